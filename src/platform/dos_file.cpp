@@ -1,0 +1,140 @@
+#include "platform/dos_file.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace quiven {
+namespace {
+
+unsigned char fold_letter(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
+
+bool equal_ignoring_letter_case(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        if (fold_letter(static_cast<unsigned char>(*a)) != fold_letter(static_cast<unsigned char>(*b))) return false;
+    }
+    return *a == *b;
+}
+
+bool entry_exists(const char* path) {
+    struct stat info;
+    return lstat(path, &info) == 0;
+}
+
+// Appends the directory entry that stands for component, in the directory named by
+// path[0..directory_length). Returns the new length, or 0 when it does not fit.
+std::size_t append_component(char* path, std::size_t directory_length, std::size_t capacity,
+                             const char* component, std::size_t component_length) {
+    const bool needs_separator = directory_length > 0 && path[directory_length - 1] != '/';
+    const std::size_t start = directory_length + (needs_separator ? 1 : 0);
+    if (start + component_length + 1 > capacity) return 0;
+    if (needs_separator) path[directory_length] = '/';
+    std::memcpy(path + start, component, component_length);
+    path[start + component_length] = '\0';
+    if (entry_exists(path) || std::strcmp(path + start, ".") == 0 || std::strcmp(path + start, "..") == 0) {
+        return start + component_length;
+    }
+
+    char wanted[256];
+    if (component_length >= sizeof wanted) return start + component_length;
+    std::memcpy(wanted, component, component_length);
+    wanted[component_length] = '\0';
+
+    path[directory_length] = '\0';
+    DIR* directory = opendir(directory_length == 0 ? "." : path);
+    char best[256] = "";
+    if (directory) {
+        while (const dirent* entry = readdir(directory)) {
+            if (equal_ignoring_letter_case(entry->d_name, wanted) &&
+                (best[0] == '\0' || std::strcmp(entry->d_name, best) < 0)) {
+                std::strncpy(best, entry->d_name, sizeof best - 1);
+                best[sizeof best - 1] = '\0';
+            }
+        }
+        closedir(directory);
+    }
+    if (needs_separator) path[directory_length] = '/';
+    std::memcpy(path + start, best[0] ? best : wanted, component_length);
+    path[start + component_length] = '\0';
+    return start + component_length;
+}
+
+}  // namespace
+
+bool resolve_dos_path(const char* dos_name, char* path, std::size_t path_capacity) {
+    if (path_capacity == 0) return false;
+    std::size_t length = 0;
+    const char* cursor = dos_name;
+    if (*cursor == '/' || *cursor == '\\') {
+        if (path_capacity < 2) return false;
+        path[length++] = '/';
+        ++cursor;
+    }
+    path[length] = '\0';
+    while (*cursor) {
+        const char* end = cursor;
+        while (*end && *end != '/' && *end != '\\') ++end;
+        const std::size_t component_length = static_cast<std::size_t>(end - cursor);
+        if (component_length > 0) {
+            length = append_component(path, length, path_capacity, cursor, component_length);
+            if (length == 0) return false;
+        }
+        cursor = *end ? end + 1 : end;
+    }
+    if (length == 0) {
+        if (path_capacity < 2) return false;
+        path[0] = '.';
+        path[1] = '\0';
+    }
+    return true;
+}
+
+bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
+    file.stream = nullptr;
+    file.text_mode = text_mode;
+    char path[kPathCapacity];
+    if (!resolve_dos_path(dos_name, path, sizeof path)) return false;
+    struct stat info;
+    if (stat(path, &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    file.stream = std::fopen(path, "rb");
+    return file.stream != nullptr;
+}
+
+void close_input_file(InputFile& file) {
+    if (file.stream) std::fclose(file.stream);
+    file.stream = nullptr;
+}
+
+bool read_line(InputFile& file, char* buffer, int limit, std::size_t* length) {
+    std::size_t count = 0;
+    if (limit <= 0 || !file.stream) {
+        if (length) *length = 0;
+        return false;
+    }
+    const std::size_t room = static_cast<std::size_t>(limit - 1);
+    while (count < room) {
+        int c = std::getc(file.stream);
+        if (c == EOF) break;
+        if (c == '\r' && file.text_mode) {
+            const int next = std::getc(file.stream);
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                std::ungetc(next, file.stream);
+            }
+        }
+        buffer[count++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    buffer[count] = '\0';
+    if (length) *length = count;
+    return count > 0;
+}
+
+bool read_block_at(InputFile& file, long offset, void* buffer, std::size_t size) {
+    if (!file.stream) return false;
+    std::fseek(file.stream, offset, SEEK_SET);
+    return std::fread(buffer, size, 1, file.stream) == 1;
+}
+
+}  // namespace quiven

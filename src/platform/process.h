@@ -1,0 +1,44 @@
+// Process-level services of the platform: exit, pauses, the local date, and the temporary
+// files that must not outlive an interrupted run.
+#pragma once
+
+#include <cstdint>
+
+namespace quiven {
+
+struct CalendarDate {
+    std::uint16_t year;
+    std::uint8_t month;
+    std::uint8_t day;
+};
+
+// The local calendar date, unless a test has fixed it.
+CalendarDate local_date();
+void set_local_date_for_tests(const CalendarDate* date);  // nullptr: the real date again
+
+// Sleeps for the given milliseconds after painting the screen; tests can make pauses
+// instant, and every pause is counted either way.
+void pause_milliseconds(int milliseconds);
+void set_instant_pauses_for_tests(bool instant);
+long pause_count();
+
+// A temporary file that an interrupted or failed run removes. One at a time is enough: the
+// run writes one bulletin at a time.
+void register_temporary_file(const char* path);
+void forget_temporary_file();
+// Async-signal-safe; for the handlers that end an interrupted run.
+void remove_temporary_file_now();
+
+// Finishes the screen, removes a registered temporary file, flushes and closes every open
+// stream and ends the process. An error message, when given, also goes to standard error as
+// one line when the screen is not painted on a terminal (or standard error is no terminal).
+[[noreturn]] void exit_process(int status, const char* error_message = nullptr);
+
+// Tests run whole runs in-process: with the trap set, exit_process finishes nothing and
+// throws ProcessExitTrapped instead of ending the process.
+struct ProcessExitTrapped {
+    int status;
+};
+void set_exit_trap_for_tests(bool trap);
+
+}  // namespace quiven

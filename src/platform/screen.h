@@ -1,0 +1,30 @@
+// The process's console and how it reaches the user: painted on a terminal while the run
+// goes on, or dumped as text at exit when standard output is not a terminal.
+#pragma once
+
+#include "platform/console_model.h"
+
+namespace quiven {
+
+// The one console of the process; every screen operation of the run draws on it.
+Console& process_console();
+
+// Resets the console model and decides how it is shown: when standard output is a terminal
+// (and TERM is not "dumb") the terminal is cleared and painted from now on; otherwise nothing
+// is painted until the dump at exit. Installs the handlers that put the terminal right on
+// SIGINT, SIGTERM and SIGHUP.
+void screen_start();
+
+// Paints the cells changed since the last paint, at most about 30 times a second.
+void screen_refresh();
+// Paints the changed cells now (before a pause and at exit).
+void screen_refresh_now();
+
+// At exit: the last frame with the model's cursor and shape and reset colours on a terminal,
+// or the 25-line text dump on standard output otherwise.
+void screen_finish();
+
+// True while the console is painted on a terminal.
+bool screen_is_painting();
+
+}  // namespace quiven

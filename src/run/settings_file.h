@@ -1,0 +1,19 @@
+// Reads RESOURCE.DAT into RunSettings and refuses contradictory settings.
+#pragma once
+
+#include "platform/dos_file.h"
+#include "run/run_settings.h"
+
+namespace quiven {
+
+// Applies every line of an open settings file.
+void load_settings(InputFile& file, RunSettings& settings);
+
+// The message that refuses these settings, or nullptr when they can run.
+const char* settings_refusal(const RunSettings& settings);
+
+// Opens RESOURCE.DAT (a missing file leaves the defaults and sets defaults_used), loads it
+// and ends the run when the settings are refused.
+void read_settings(RunSettings& settings);
+
+}  // namespace quiven
