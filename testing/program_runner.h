@@ -1,0 +1,31 @@
+// Runs the built program as a user's scheduler would: in a directory, output captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quiven::testing {
+
+struct ProgramResult {
+    int exit_status = -1;  // -1 when it did not exit normally
+    int signal = 0;        // the signal that ended it, if one did
+    std::string standard_output;
+    std::string standard_error;
+};
+
+// The program under test: $QUIVEN_BINARY, which CTest sets.
+std::string quiven_binary();
+// The source tree: $QUIVEN_SOURCE_DIR, which CTest sets.
+std::string source_directory();
+
+// Runs program with its standard output and error on pipes and no standard input.
+ProgramResult run_program(const std::string& program, const std::string& directory,
+                          const std::vector<std::string>& environment = {});
+
+// Copies a directory tree (the bundled sample league, say) into target.
+void copy_tree(const std::string& from, const std::string& target);
+
+// The lines of a text, without their "\n".
+std::vector<std::string> split_lines(const std::string& text);
+
+}  // namespace quiven::testing

@@ -1,0 +1,85 @@
+#include "testing/tmux_session.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace quiven::testing {
+namespace {
+
+std::string shell_quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string command_output(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) throw std::runtime_error("popen failed: " + command);
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
+    pclose(pipe);
+    return output;
+}
+
+}  // namespace
+
+bool tmux_available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+TmuxSession::TmuxSession(const std::string& directory, const std::string& command) {
+    static int counter = 0;
+    socket_ = "quiven-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    // remain-on-exit keeps the final screen for capture-pane after the program has ended.
+    tmux("-f /dev/null new-session -d -x 80 -y 25 -c " + shell_quote(directory) +
+         " -e TERM=xterm-256color " + shell_quote("exec " + command) + " \\; set-option -g remain-on-exit on"
+         " \\; set-option -g status off");
+}
+
+TmuxSession::~TmuxSession() { tmux("kill-server"); }
+
+std::string TmuxSession::tmux(const std::string& arguments) const {
+    return command_output("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+}
+
+bool TmuxSession::wait_for_exit(int timeout_milliseconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_milliseconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string state = tmux("display-message -p '#{pane_dead} #{pane_dead_status}'");
+        if (state.rfind("1 ", 0) == 0) {
+            exit_status_ = std::atoi(state.c_str() + 2);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+std::string TmuxSession::capture(bool with_colours) const {
+    return tmux(std::string("capture-pane -p") + (with_colours ? " -e" : "") + " -S 0 -E 24");
+}
+
+void TmuxSession::cursor(int& column, int& row, bool& visible) const {
+    const std::string state = tmux("display-message -p '#{cursor_x} #{cursor_y} #{cursor_flag}'");
+    int x = 0, y = 0, flag = 0;
+    std::sscanf(state.c_str(), "%d %d %d", &x, &y, &flag);
+    column = x + 1;
+    row = y + 1;
+    visible = flag != 0;
+}
+
+void TmuxSession::send_keys(const std::string& keys) const { tmux("send-keys " + keys); }
+
+int TmuxSession::pane_pid() const { return std::atoi(tmux("display-message -p '#{pane_pid}'").c_str()); }
+
+}  // namespace quiven::testing

@@ -1,0 +1,38 @@
+// A real terminal for end-to-end tests: a private tmux server with one 80 x 25 window.
+#pragma once
+
+#include <string>
+
+namespace quiven::testing {
+
+class TmuxSession {
+public:
+    // Starts command (a shell command line) in directory; the pane stays after it exits.
+    TmuxSession(const std::string& directory, const std::string& command);
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    // Waits until the command has exited; false on timeout. Its status is then exit_status().
+    bool wait_for_exit(int timeout_milliseconds);
+    int exit_status() const { return exit_status_; }
+
+    // What a person sees: the pane's 25 rows as text (trailing blanks trimmed), or with
+    // escape sequences for the colours when with_colours is set.
+    std::string capture(bool with_colours = false) const;
+    // The cursor's column and row (from 1) and whether the terminal shows it.
+    void cursor(int& column, int& row, bool& visible) const;
+
+    void send_keys(const std::string& keys) const;
+    // The pid of the command's process.
+    int pane_pid() const;
+
+private:
+    std::string tmux(const std::string& arguments) const;
+    std::string socket_;
+    int exit_status_ = -1;
+};
+
+bool tmux_available();
+
+}  // namespace quiven::testing
