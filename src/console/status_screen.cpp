@@ -61,7 +61,7 @@ void write_at(Console& console, int column, int row, const char* text) {
 }
 
 // Row 2: the version, the title from column 25 and the compiler flush against column 77.
-RowText banner_title_row() {
+RowText banner_title_row(const char* compiler) {
     RowText row{{}, 0};
     append(row, kVertical, 1);
     append_field(row, " Quiven v", 9);
@@ -70,12 +70,12 @@ RowText banner_title_row() {
     append_field(row, "", 24 - row.length);
     append_field(row, kProgramTitle, static_cast<int>(std::strlen(kProgramTitle)));
 
-    int compiler_length = static_cast<int>(std::strlen(kCompilerDescription));
-    while (compiler_length > 0 && kCompilerDescription[compiler_length - 1] == ' ') --compiler_length;
+    int compiler_length = static_cast<int>(std::strlen(compiler));
+    while (compiler_length > 0 && compiler[compiler_length - 1] == ' ') --compiler_length;
     const int room = 77 - row.length - 1;  // one blank after the title
     if (compiler_length > room) compiler_length = room;
     append_field(row, "", 77 - compiler_length - row.length);
-    for (int i = 0; i < compiler_length; ++i) row.bytes[row.length++] = kCompilerDescription[i];
+    for (int i = 0; i < compiler_length; ++i) row.bytes[row.length++] = compiler[i];
     append_field(row, "", 1);
     append(row, kVertical, 1);
     return row;
@@ -171,14 +171,16 @@ void write_mark(Console& console, int row) {
 
 }  // namespace
 
-void draw_banner(Console& console) { draw_banner_stamped(console, kBuildDate, kBuildTime); }
+void draw_banner(Console& console) {
+    draw_banner_for_build(console, BuildStamp{kCompilerDescription, kBuildDate, kBuildTime});
+}
 
-void draw_banner_stamped(Console& console, const char* build_date, const char* build_time) {
+void draw_banner_for_build(Console& console, const BuildStamp& build) {
     console_set_foreground(console, kBlack);
     console_set_background(console, kLightGrey);
     write_row(console, banner_border_row(kTopLeft, kTopRight));
     console_write(console, "\r\n");
-    write_row(console, banner_title_row());
+    write_row(console, banner_title_row(build.compiler));
     console_write(console, "\r\n");
     write_row(console, banner_contact_row());
     console_write(console, "\r\n");
@@ -192,7 +194,7 @@ void draw_banner_stamped(Console& console, const char* build_date, const char* b
     // No line end after the last row, so the screen does not scroll.
     console_set_foreground(console, kBlack);
     console_set_background(console, kLightGrey);
-    write_row(console, banner_bottom_row(build_date, build_time));
+    write_row(console, banner_bottom_row(build.date, build.time));
 }
 
 void draw_status_screen(Console& console) {

@@ -25,8 +25,14 @@ extern const char* const kParameterLabels[kParameterCount];
 // Rows 1-24, columns 1-79, from the top-left corner of a cleared full-screen window.
 // Column 80 and row 25 are left alone, and nothing scrolls.
 void draw_banner(Console& console);
-// The same with a given build stamp ("Mmm dd yyyy", "hh:mm:ss").
-void draw_banner_stamped(Console& console, const char* build_date, const char* build_time);
+
+// What the banner tells of the build that made the program.
+struct BuildStamp {
+    const char* compiler;  // cut on the right when it does not fit before column 77
+    const char* date;      // "Mmm dd yyyy"
+    const char* time;      // "hh:mm:ss"
+};
+void draw_banner_for_build(Console& console, const BuildStamp& build);
 
 // The panels, titles, shadows, empty gauge, "  0%", parameter labels with unlit marks and the
 // League Setup labels. Expects the whole screen to be the current window.

@@ -78,7 +78,7 @@ protected:
 
 TEST_F(StatusScreenTest, BannerRowsHaveTheirFixedColumnsAndColours) {
     mark_untouched_cells(console);
-    draw_banner_stamped(console, "Jan  5 2024", "09:07:59");
+    draw_banner_for_build(console, BuildStamp{"Clang 14.0.6 ", "Jan  5 2024", "09:07:59"});
 
     const std::string top = "\xDA" + std::string(77, '\xC4') + "\xBF";
     const std::string bottom = "\xC0" + std::string(77, '\xC4') + "\xD9";
@@ -89,14 +89,9 @@ TEST_F(StatusScreenTest, BannerRowsHaveTheirFixedColumnsAndColours) {
     EXPECT_EQ(title_row.substr(0, 24), "\xB3 Quiven v1.8" + std::string(11, ' '));
     EXPECT_EQ(title_row.substr(24, std::strlen(kProgramTitle)), kProgramTitle);
     // The compiler's name and version end at column 77, after at least one blank.
-    const std::string tail = title_row.substr(24 + std::strlen(kProgramTitle));
-    ASSERT_GE(tail.size(), 4u);
-    EXPECT_EQ(tail[0], ' ');
-    EXPECT_NE(tail[tail.size() - 3], ' ');
-    EXPECT_EQ(tail.substr(tail.size() - 2), " \xB3");
-    std::string compiler(kCompilerDescription);
-    while (!compiler.empty() && compiler.back() == ' ') compiler.pop_back();
-    EXPECT_NE(tail.find(compiler.substr(0, 5)), std::string::npos) << tail;
+    // The compiler's trailing blank is dropped so that its version ends at column 77.
+    EXPECT_EQ(title_row.substr(24 + std::strlen(kProgramTitle)),
+              std::string(53 - std::strlen(kProgramTitle) - 12, ' ') + "Clang 14.0.6 \xB3");
 
     const std::string contact_row = row_text(console, 3, 1, 79);
     EXPECT_EQ(contact_row.front(), '\xB3');
@@ -129,6 +124,16 @@ TEST_F(StatusScreenTest, BannerRowsHaveTheirFixedColumnsAndColours) {
     // Nothing scrolled: the cursor rests after column 79 of row 24.
     EXPECT_EQ(console_cursor_column(console), 80);
     EXPECT_EQ(console_cursor_row(console), 24);
+}
+
+TEST_F(StatusScreenTest, ALongCompilerVersionIsCutToLeaveABlankAfterTheTitle) {
+    const std::string long_compiler = "Clang 18.1.8 (https://github.com/llvm/llvm-project 3b5b5c1ec4a3)";
+    draw_banner_for_build(console, BuildStamp{long_compiler.c_str(), "Jan  5 2024", "09:07:59"});
+    const int title_end = 24 + static_cast<int>(std::strlen(kProgramTitle));  // last column of the title
+    const int room = 77 - title_end - 1;
+    EXPECT_EQ(console_cell(console, title_end + 1, 2).glyph, ' ');
+    EXPECT_EQ(row_text(console, 2, title_end + 2, 79), long_compiler.substr(0, room) + " \xB3");
+    EXPECT_EQ(console_cell(console, 1, 3).glyph, 0xB3);  // nothing wrapped
 }
 
 TEST_F(StatusScreenTest, BannerShowsTheBuildDateAndTheTimeWithoutSeconds) {
