@@ -133,7 +133,9 @@ bool read_line(InputFile& file, char* buffer, int limit, std::size_t* length) {
 
 bool read_block_at(InputFile& file, long offset, void* buffer, std::size_t size) {
     if (!file.stream) return false;
-    std::fseek(file.stream, offset, SEEK_SET);
+    // A failed seek leaves the position where it was: reading there would return another
+    // block's bytes.
+    if (offset < 0 || std::fseek(file.stream, offset, SEEK_SET) != 0) return false;
     return std::fread(buffer, size, 1, file.stream) == 1;
 }
 

@@ -54,7 +54,10 @@ long pause_count() { return g_pause_count; }
 
 void register_temporary_file(const char* path) {
     g_temporary_registered = 0;
-    std::snprintf(g_temporary_path, sizeof g_temporary_path, "%s", path);
+    // A name cut to fit would be another file's name, and removing that is worse than
+    // leaving a temporary file behind.
+    const int length = std::snprintf(g_temporary_path, sizeof g_temporary_path, "%s", path);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof g_temporary_path) return;
     g_temporary_registered = 1;
 }
 

@@ -2,6 +2,8 @@
 // goes on, or dumped as text at exit when standard output is not a terminal.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/console_model.h"
 
 namespace quiven {
@@ -12,7 +14,7 @@ Console& process_console();
 // Resets the console model and decides how it is shown: when standard output is a terminal
 // (and TERM is not "dumb") the terminal is cleared and painted from now on; otherwise nothing
 // is painted until the dump at exit. Installs the handlers that put the terminal right on
-// SIGINT, SIGTERM and SIGHUP.
+// SIGINT, SIGTERM and SIGHUP (unless the signal was ignored when the run began).
 void screen_start();
 
 // Paints the cells changed since the last paint, at most about 30 times a second.
@@ -21,10 +23,24 @@ void screen_refresh();
 void screen_refresh_now();
 
 // At exit: the last frame with the model's cursor and shape and reset colours on a terminal,
-// or the 25-line text dump on standard output otherwise.
+// or the 25-line text dump on standard output otherwise. Later calls do nothing.
 void screen_finish();
 
 // True while the console is painted on a terminal.
 bool screen_is_painting();
+
+// Tests drive the screen without a terminal: painted or dumped into a descriptor of their
+// own, against a clock of their own.
+struct ScreenSetup {
+    bool paint;                            // as on a terminal; otherwise the dump at finish
+    int output_descriptor;
+    long long (*monotonic_nanoseconds)();  // nullptr: the system's monotonic clock
+};
+void screen_start_with(const ScreenSetup& setup);
+
+// Since the last start: the bytes the painter wrote (start, paints and finish) and the
+// number of paints that wrote any cell.
+std::size_t screen_painted_bytes();
+long screen_paint_count();
 
 }  // namespace quiven

@@ -1,0 +1,24 @@
+#include "platform/console_dump.h"
+
+namespace quiven {
+
+std::size_t render_console_dump(const Console& console, char* out) {
+    std::size_t length = 0;
+    for (int row = 0; row < kScreenRows; ++row) {
+        std::size_t kept = length;  // the line's length without its trailing spaces
+        for (int column = 0; column < kScreenColumns; ++column) {
+            length += cp437_to_utf8(console.cells[row][column].glyph, out + length);
+            if (out[length - 1] != ' ') kept = length;
+        }
+        length = kept;
+        out[length++] = '\n';
+    }
+    return length;
+}
+
+void write_console_dump(const Console& console, std::FILE* stream) {
+    static char dump[kConsoleDumpCapacity];
+    std::fwrite(dump, 1, render_console_dump(console, dump), stream);
+}
+
+}  // namespace quiven

@@ -1,0 +1,160 @@
+#include "platform/dos_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/scratch_directory.h"
+
+namespace quiven {
+namespace {
+
+using testing::ScratchDirectory;
+using testing::WorkingDirectory;
+
+std::string resolved(const std::string& dos_name) {
+    char path[kPathCapacity];
+    if (!resolve_dos_path(dos_name.c_str(), path, sizeof path)) return "<does not fit>";
+    return path;
+}
+
+std::string upper_letters(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+struct NameCase {
+    const char* dos_name;
+    const char* path;
+};
+
+class DosNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"data/planet.bre", "BRNODES.DAT", "Exact.TXT", "exact.txt", "EXACT.TXT",
+                                 "text/quiven.ans", "x[1]", "Mixed/Inner/file.Dat"}) {
+            scratch.write(name, name);
+        }
+    }
+    ScratchDirectory scratch;
+};
+
+TEST_F(DosNames, ResolveToTheEntriesAUserMeant) {
+    WorkingDirectory inside(scratch.path());
+    const NameCase cases[] = {
+        {"DATA\\PLANET.BRE", "data/planet.bre"},         // "\" separates, each component folds
+        {"data/planet.bre", "data/planet.bre"},
+        {"brnodes.dat", "BRNODES.DAT"},
+        {"Exact.TXT", "Exact.TXT"},                      // an exact match wins
+        {"exact.txt", "exact.txt"},
+        {"eXACT.txt", "EXACT.TXT"},                      // otherwise the first in byte order
+        {"MIXED\\INNER\\FILE.DAT", "Mixed/Inner/file.Dat"},
+        {"X{1}", "X{1}"},                                // only letters fold: "{" is not "["
+        {"DATA\\NEW.BRE", "data/NEW.BRE"},               // a new file keeps the name as given
+        {"NEWDIR\\New.Txt", "NEWDIR/New.Txt"},
+        {"DATA\\\\PLANET.BRE", "data/planet.bre"},
+        {"", "."},
+    };
+    for (const NameCase& c : cases) EXPECT_EQ(resolved(c.dos_name), c.path) << c.dos_name;
+}
+
+TEST_F(DosNames, AnAbsoluteNameInCapitalsFindsTheFile) {
+    const std::string name = upper_letters(scratch.path()) + "\\TEXT\\QUIVEN.ANS";
+    EXPECT_EQ(resolved(name), scratch.file("text/quiven.ans"));
+
+    InputFile file;
+    ASSERT_TRUE(open_input_file(file, name.c_str(), false));
+    char line[80];
+    ASSERT_TRUE(read_line(file, line, sizeof line));
+    EXPECT_STREQ(line, "text/quiven.ans");
+    close_input_file(file);
+}
+
+TEST_F(DosNames, OpenRefusesMissingFilesDirectoriesAndNamesThatDoNotFit) {
+    WorkingDirectory inside(scratch.path());
+    InputFile file;
+    EXPECT_FALSE(open_input_file(file, "MISSING.DAT", false));
+    EXPECT_FALSE(open_input_file(file, "DATA", false));
+    EXPECT_EQ(file.stream, nullptr);
+
+    char small[8];
+    EXPECT_FALSE(resolve_dos_path("DATA\\PLANET.BRE", small, sizeof small));
+    const std::string long_name(kPathCapacity, 'a');
+    EXPECT_EQ(resolved(long_name), "<does not fit>");
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    bool text_mode;
+    int limit;
+    std::vector<std::string> lines;
+};
+
+class LineReads : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineReads, HaveTheShapeOfFgets) {
+    const LineCase& c = GetParam();
+    ScratchDirectory scratch;
+    scratch.write("LINES.DAT", c.bytes);
+    InputFile file;
+    ASSERT_TRUE(open_input_file(file, scratch.file("LINES.DAT").c_str(), c.text_mode));
+    std::vector<std::string> lines;
+    char buffer[128];
+    std::size_t length = 0;
+    while (read_line(file, buffer, c.limit, &length)) {
+        EXPECT_EQ(buffer[length], '\0');
+        lines.emplace_back(buffer, length);
+        ASSERT_LT(lines.size(), 50u);
+    }
+    EXPECT_EQ(length, 0u);
+    close_input_file(file);
+    EXPECT_EQ(lines, c.lines);
+}
+
+using Lines = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineReads,
+    ::testing::Values(
+        LineCase{"TextModeTranslatesCrLf", "ab\r\ncd\r\n", true, 80, Lines{"ab\n", "cd\n"}},
+        LineCase{"BinaryModeKeepsBytes", "ab\r\ncd\r\n", false, 80, Lines{"ab\r\n", "cd\r\n"}},
+        // The limit counts what the read delivers: "ab\r\n" is three characters.
+        LineCase{"LimitCountsTranslatedCharacters", "ab\r\ncd", true, 4, Lines{"ab\n", "cd"}},
+        LineCase{"LongLineArrivesInPieces", "abcdefgh\nij\n", false, 4, Lines{"abc", "def", "gh\n", "ij\n"}},
+        LineCase{"PieceEndingBeforeCrLf", "abc\r\nd\r\n", true, 4, Lines{"abc", "\n", "d\n"}},
+        LineCase{"LoneCarriageReturnsStay", "a\rb\r\r\nc\r", true, 80, Lines{"a\rb\r\n", "c\r"}},
+        LineCase{"NulBytesInsideLines", std::string("a\0b\n\0\n", 6), false, 80,
+                 Lines{std::string("a\0b\n", 4), std::string("\0\n", 2)}},
+        LineCase{"LastLineWithoutLineFeed", "one\ntwo", true, 80, Lines{"one\n", "two"}},
+        LineCase{"EmptyFile", "", true, 80, Lines{}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST(BlockReads, ReadExactlyTheBlockAtTheOffsetOrFail) {
+    ScratchDirectory scratch;
+    scratch.write("PLANET.BRE", "0123456789");
+    InputFile file;
+    ASSERT_TRUE(open_input_file(file, scratch.file("PLANET.BRE").c_str(), false));
+    char block[5] = {};
+
+    EXPECT_TRUE(read_block_at(file, 2, block, 4));
+    EXPECT_EQ(std::string(block, 4), "2345");
+    EXPECT_TRUE(read_block_at(file, 6, block, 4));  // the last whole block
+    EXPECT_EQ(std::string(block, 4), "6789");
+    EXPECT_TRUE(read_block_at(file, 0, block, 4));  // backwards too
+    EXPECT_EQ(std::string(block, 4), "0123");
+
+    EXPECT_FALSE(read_block_at(file, 8, block, 4));   // short
+    EXPECT_FALSE(read_block_at(file, 40, block, 4));  // past the end
+    // A failed seek must not read from wherever the file happened to be.
+    ASSERT_TRUE(read_block_at(file, 6, block, 2));
+    EXPECT_FALSE(read_block_at(file, -3, block, 2));
+    close_input_file(file);
+    EXPECT_FALSE(read_block_at(file, 0, block, 4));
+}
+
+}  // namespace
+}  // namespace quiven
