@@ -1,0 +1,94 @@
+#include "run/settings_file.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "console/fatal_error.h"
+
+namespace quiven {
+namespace {
+
+constexpr int kLineLimit = 81;  // 80 characters and the terminator
+
+const char kBothOutputsOff[] = "You disabled ANSI and TEXT output...  You must enable one!";
+const char kRealNameOnOneFile[] = "You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!";
+
+void upper_case_letters(char* text) {
+    for (; *text; ++text) {
+        if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
+    }
+}
+
+bool contains(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
+
+// The name between the line's first double quote and the next one; an unclosed name ends
+// where the line does, before its CR or LF.
+template <std::size_t Size>
+void take_quoted_name(const char* opening_quote, char (&name)[Size]) {
+    const char* start = opening_quote + 1;
+    std::size_t length = 0;
+    while (start[length] && start[length] != '"' && start[length] != '\r' && start[length] != '\n' &&
+           length < Size - 1) {
+        ++length;
+    }
+    std::memcpy(name, start, length);
+    name[length] = '\0';
+}
+
+// QUIVENANSI and QUIVENTEXT: FALSE over TRUE over a quoted name. A line with none of the
+// three still names the output, so it turns it on and leaves its file name alone.
+template <std::size_t Size>
+void apply_output_key(const char* line, bool& output, char (&file_name)[Size]) {
+    if (contains(line, "FALSE")) {
+        output = false;
+    } else if (contains(line, "TRUE")) {
+        output = true;
+    } else {
+        if (const char* quote = std::strchr(line, '"')) take_quoted_name(quote, file_name);
+        output = true;
+    }
+}
+
+void apply_settings_line(const char* line, RunSettings& settings) {
+    if (contains(line, "QUIVENANSI")) apply_output_key(line, settings.ansi_output, settings.ansi_file_name);
+    if (contains(line, "QUIVENTEXT")) apply_output_key(line, settings.text_output, settings.text_file_name);
+    if (contains(line, "QUIVENBULLETIN") && contains(line, "TRUE")) settings.bulletin_format = true;
+    if (contains(line, "QUIVENINDEX") && contains(line, "FALSE")) settings.include_index = false;
+    if (contains(line, "QUIVENREALNAME") && contains(line, "TRUE")) settings.real_name_markers = true;
+    if (contains(line, "QUIVENSCORE") && contains(line, "TRUE")) {
+        settings.score_column = true;
+        std::memcpy(settings.last_column_heading, "  Score", sizeof settings.last_column_heading);
+    }
+}
+
+}  // namespace
+
+void load_settings(InputFile& file, RunSettings& settings) {
+    char line[kLineLimit];
+    while (read_line(file, line, kLineLimit)) {
+        upper_case_letters(line);
+        apply_settings_line(line, settings);
+    }
+}
+
+const char* settings_refusal(const RunSettings& settings) {
+    if (!settings.text_output && !settings.ansi_output) return kBothOutputsOff;
+    if (settings.real_name_markers && settings.bulletin_format &&
+        std::strcmp(settings.ansi_file_name, settings.text_file_name) == 0) {
+        return kRealNameOnOneFile;
+    }
+    return nullptr;
+}
+
+void read_settings(RunSettings& settings) {
+    InputFile file;
+    if (open_input_file(file, "RESOURCE.DAT", false)) {
+        load_settings(file, settings);
+        close_input_file(file);
+    } else {
+        settings.defaults_used = true;
+    }
+    if (const char* refusal = settings_refusal(settings)) fatal_error(refusal, false);
+}
+
+}  // namespace quiven

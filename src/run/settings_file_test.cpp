@@ -1,0 +1,277 @@
+#include "run/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "platform/screen.h"
+#include "testing/league_fixture.h"
+#include "testing/scratch_directory.h"
+
+namespace quiven {
+namespace {
+
+const char kBothOff[] = "You disabled ANSI and TEXT output...  You must enable one!";
+const char kRealNameOnOneFile[] = "You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!";
+
+RunSettings load_from(const std::string& bytes) {
+    testing::ScratchDirectory scratch;
+    scratch.write("RESOURCE.DAT", bytes);
+    InputFile file;
+    EXPECT_TRUE(open_input_file(file, scratch.file("RESOURCE.DAT").c_str(), false));
+    RunSettings settings;
+    load_settings(file, settings);
+    close_input_file(file);
+    return settings;
+}
+
+void expect_same(const RunSettings& got, const RunSettings& want) {
+    EXPECT_EQ(got.ansi_output, want.ansi_output);
+    EXPECT_EQ(got.text_output, want.text_output);
+    EXPECT_EQ(got.bulletin_format, want.bulletin_format);
+    EXPECT_EQ(got.include_index, want.include_index);
+    EXPECT_EQ(got.real_name_markers, want.real_name_markers);
+    EXPECT_EQ(got.score_column, want.score_column);
+    EXPECT_EQ(got.defaults_used, want.defaults_used);
+    EXPECT_STREQ(got.ansi_file_name, want.ansi_file_name);
+    EXPECT_STREQ(got.text_file_name, want.text_file_name);
+    EXPECT_STREQ(got.last_column_heading, want.last_column_heading);
+}
+
+void set_name(char (&field)[kFileNameCapacity + 1], const std::string& name) {
+    ASSERT_LE(name.size(), static_cast<std::size_t>(kFileNameCapacity));
+    std::memcpy(field, name.c_str(), name.size() + 1);
+}
+
+struct SettingsCase {
+    const char* title;
+    std::string file;
+    std::function<void(RunSettings&)> change;  // what the file changes in the defaults
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.title; }
+
+class SettingsLinesTest : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsLinesTest, ChangeExactlyWhatTheyName) {
+    const SettingsCase& c = GetParam();
+    RunSettings want;
+    c.change(want);
+    expect_same(load_from(c.file), want);
+}
+
+const std::string kPad76(76, '-');
+const std::string kPad80(80, '-');
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SettingsLinesTest,
+    ::testing::Values(
+        SettingsCase{"empty file", "", [](RunSettings&) {}},
+        SettingsCase{"comment lines without keys", "; Set TRUE or FALSE, or a \"NAME\".\r\n\r\nQuiven settings\r\n",
+                     [](RunSettings&) {}},
+        SettingsCase{"key and word in lower case", "quivenansi = false\r\nQuivenText true\r\n",
+                     [](RunSettings& s) {
+                         s.ansi_output = false;
+                         s.text_output = true;
+                     }},
+        SettingsCase{"FALSE wins over TRUE", "QUIVENANSI TRUE or FALSE\r\n", [](RunSettings& s) { s.ansi_output = false; }},
+        SettingsCase{"a quoted name is stored in capitals and turns the output on",
+                     "QuivenANSI FALSE\r\nQuivenANSI \"c:\\bbs\\sc\x81res.ans\" ; scores\r\n",
+                     [](RunSettings& s) { set_name(s.ansi_file_name, "C:\\BBS\\SC\x81RES.ANS"); }},
+        SettingsCase{"a word wins over a quoted name, also one inside it",
+                     "QuivenANSI FALSE\r\nQuivenANSI \"TRUEBLUE.ANS\"\r\nQuivenText \"falsehood.txt\"\r\n"
+                     "QuivenText \"x.txt\" true\r\n",
+                     [](RunSettings& s) { s.text_output = true; }},
+        SettingsCase{"later lines win",
+                     "QuivenText \"one.txt\"\r\nQuivenText \"two.txt\"\r\nQuivenText FALSE\r\n"
+                     "QuivenANSI FALSE\r\nQuivenANSI TRUE\r\n",
+                     [](RunSettings& s) { set_name(s.text_file_name, "TWO.TXT"); }},
+        SettingsCase{"two keys on one line take the same first quoted name",
+                     "QuivenANSI QuivenTEXT \"both.txt\" \"other\"\r\n",
+                     [](RunSettings& s) {
+                         s.text_output = true;
+                         set_name(s.ansi_file_name, "BOTH.TXT");
+                         set_name(s.text_file_name, "BOTH.TXT");
+                     }},
+        SettingsCase{"two keys on one line take the same word", "QuivenANSI QuivenText false\r\n",
+                     [](RunSettings& s) { s.ansi_output = false; }},
+        SettingsCase{"an unclosed quote runs to the line end", "QuivenText \"open name\r\nQuivenANSI \"lf only\n",
+                     [](RunSettings& s) {
+                         s.text_output = true;
+                         set_name(s.text_file_name, "OPEN NAME");
+                         set_name(s.ansi_file_name, "LF ONLY");
+                     }},
+        SettingsCase{"an unclosed quote at the start of an 80-character line",
+                     "\"QUIVENTEXT" + std::string(69, 'x') + "rest\r\n",
+                     [](RunSettings& s) {
+                         s.text_output = true;
+                         set_name(s.text_file_name, "QUIVENTEXT" + std::string(69, 'X'));
+                     }},
+        SettingsCase{"the key in quotes becomes the name", "\"QuivenANSI\" = \"scores.ans\"\r\n",
+                     [](RunSettings& s) { set_name(s.ansi_file_name, "QUIVENANSI"); }},
+        SettingsCase{"a key split at column 80 is not found", kPad76 + "QuivenANSI FALSE\r\n", [](RunSettings&) {}},
+        SettingsCase{"a key wholly in the second piece is found", kPad80 + "QuivenANSI FALSE\r\n",
+                     [](RunSettings& s) { s.ansi_output = false; }},
+        SettingsCase{"neither word nor quote: output on, name unchanged",
+                     "QuivenANSI FALSE\r\nQuivenANSI yes please\r\nQuivenText\r\n",
+                     [](RunSettings& s) { s.text_output = true; }},
+        SettingsCase{"text after a NUL is not seen", std::string("QuivenANSI \0 FALSE\r\n", 20),
+                     [](RunSettings&) {}},
+        SettingsCase{"one-way switches turn once and stay",
+                     "QuivenBulletin TRUE\r\nQuivenBulletin FALSE\r\nQuivenIndex FALSE\r\nQuivenIndex TRUE\r\n"
+                     "QuivenRealName true\r\nQuivenRealName false\r\nQuivenScore TRUE\r\nQuivenScore FALSE\r\n",
+                     [](RunSettings& s) {
+                         s.bulletin_format = true;
+                         s.include_index = false;
+                         s.real_name_markers = true;
+                         s.score_column = true;
+                         std::memcpy(s.last_column_heading, "  Score", 8);
+                     }},
+        SettingsCase{"one-way switches ignore the other word",
+                     "QuivenBulletin FALSE\r\nQuivenIndex TRUE\r\nQuivenRealName FALSE\r\nQuivenScore yes\r\n",
+                     [](RunSettings&) {}}));
+
+TEST(SettingsFixture, LinesReadBackAsTheSettingsTheyWereMadeFrom) {
+    RunSettings wanted;
+    wanted.ansi_output = false;
+    wanted.text_output = true;
+    wanted.bulletin_format = true;
+    wanted.include_index = false;
+    wanted.score_column = true;
+    std::memcpy(wanted.last_column_heading, "  Score", 8);
+    set_name(wanted.text_file_name, "BULLETS\\SCORES.TXT");
+    expect_same(load_from(testing::resource_dat_text(testing::resource_dat_lines(wanted))), wanted);
+}
+
+struct RefusalCase {
+    const char* title;
+    std::function<void(RunSettings&)> change;
+    const char* refusal;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.title; }
+
+class SettingsRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SettingsRefusalTest, RefusesContradictions) {
+    RunSettings settings;
+    GetParam().change(settings);
+    const char* refusal = settings_refusal(settings);
+    if (GetParam().refusal) {
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_STREQ(refusal, GetParam().refusal);
+    } else {
+        EXPECT_EQ(refusal, nullptr) << refusal;
+    }
+}
+
+void real_names_in_one_bulletin(RunSettings& s) {
+    s.real_name_markers = true;
+    s.bulletin_format = true;
+    set_name(s.ansi_file_name, "QUIVEN.TXT");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, SettingsRefusalTest,
+    ::testing::Values(
+        RefusalCase{"defaults", [](RunSettings&) {}, nullptr},
+        RefusalCase{"both outputs off", [](RunSettings& s) { s.ansi_output = false; }, kBothOff},
+        RefusalCase{"both off comes first",
+                    [](RunSettings& s) {
+                        real_names_in_one_bulletin(s);
+                        s.ansi_output = false;
+                    },
+                    kBothOff},
+        RefusalCase{"real names, bulletin, equal names, one output on", real_names_in_one_bulletin, kRealNameOnOneFile},
+        RefusalCase{"real names and bulletin with the default names",
+                    [](RunSettings& s) {
+                        s.real_name_markers = true;
+                        s.bulletin_format = true;
+                        s.text_output = true;
+                    },
+                    nullptr},
+        RefusalCase{"equal names without bulletin format",
+                    [](RunSettings& s) {
+                        real_names_in_one_bulletin(s);
+                        s.bulletin_format = false;
+                    },
+                    nullptr},
+        RefusalCase{"equal names without real names",
+                    [](RunSettings& s) {
+                        real_names_in_one_bulletin(s);
+                        s.real_name_markers = false;
+                    },
+                    nullptr},
+        RefusalCase{"names differing in letter case only",
+                    [](RunSettings& s) {
+                        real_names_in_one_bulletin(s);
+                        set_name(s.ansi_file_name, "quiven.txt");
+                    },
+                    nullptr}));
+
+std::string message_on_screen() {
+    const Console& console = process_console();
+    std::string row;  // inside the error box's frame
+    for (int column = 5; column <= 73; ++column) row += static_cast<char>(console_cell(console, column, 12).glyph);
+    const std::size_t first = row.find_first_not_of(' ');
+    const std::size_t last = row.find_last_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first, last - first + 1);
+}
+
+class ReadSettingsTest : public ::testing::Test {
+protected:
+    // The exit status when read_settings ended the run, -1 when it returned.
+    int read_in_scratch(RunSettings& settings) {
+        testing::WorkingDirectory inside(scratch_.path());
+        set_exit_trap_for_tests(true);
+        console_reset(process_console());
+        int status = -1;
+        try {
+            read_settings(settings);
+        } catch (const ProcessExitTrapped& trapped) {
+            status = trapped.status;
+        }
+        set_exit_trap_for_tests(false);
+        return status;
+    }
+
+    testing::ScratchDirectory scratch_;
+};
+
+TEST_F(ReadSettingsTest, MissingFileOrDirectoryLeavesTheDefaults) {
+    for (const bool directory : {false, true}) {
+        if (directory) scratch_.write("RESOURCE.DAT/inside", "QuivenANSI FALSE\r\n");
+        RunSettings settings;
+        EXPECT_EQ(read_in_scratch(settings), -1);
+        RunSettings want;
+        want.defaults_used = true;
+        expect_same(settings, want);
+    }
+}
+
+TEST_F(ReadSettingsTest, AnExistingFileInAnyLetterCaseIsRead) {
+    scratch_.write("resource.dat", "QuivenText TRUE\r\n");
+    RunSettings settings;
+    EXPECT_EQ(read_in_scratch(settings), -1);
+    EXPECT_FALSE(settings.defaults_used);
+    EXPECT_TRUE(settings.text_output);
+}
+
+TEST_F(ReadSettingsTest, RefusedSettingsEndTheRunWithTheirMessage) {
+    scratch_.write("RESOURCE.DAT", "QuivenANSI FALSE\r\n");
+    RunSettings settings;
+    EXPECT_EQ(read_in_scratch(settings), 1);
+    EXPECT_EQ(message_on_screen(), kBothOff);
+
+    scratch_.write("RESOURCE.DAT", "QuivenRealName TRUE\r\nQuivenBulletin TRUE\r\nQuivenANSI \"quiven.txt\"\r\n");
+    RunSettings other;
+    EXPECT_EQ(read_in_scratch(other), 1);
+    EXPECT_EQ(message_on_screen(), kRealNameOnOneFile);
+}
+
+}  // namespace
+}  // namespace quiven
