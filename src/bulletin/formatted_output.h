@@ -14,6 +14,11 @@
 
 namespace quiven {
 
+struct FormatText {
+    const char* data;
+    std::size_t length;  // kUnmeasured: NUL-terminated, measured only as far as needed
+};
+
 struct FormatArgument {
     enum class Kind : unsigned char { integer, character, text, real };
     Kind kind;
@@ -21,10 +26,7 @@ struct FormatArgument {
         long long integer;
         char character;
         double real;
-        struct {
-            const char* data;
-            std::size_t length;  // kUnmeasured: NUL-terminated, measured only as far as needed
-        } text;
+        FormatText text;
     };
 };
 
