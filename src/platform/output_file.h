@@ -10,18 +10,26 @@ namespace quiven {
 
 constexpr std::size_t kOutputBufferSize = 64 * 1024;
 
+// Plain data, zero-filled before the first use like the rest of the run's records.
 struct OutputFile {
     int descriptor;
+    bool open;               // descriptor is ours and writable
     bool failed;             // a write failed; the file will not replace its target
     bool replaces_target;    // written to a temporary file that is renamed over the target
+    bool pending;            // closed without replacing its target yet, open to appending
+    unsigned int mode;       // permissions the finished file gets
     std::size_t buffered;
-    char target_path[kPathCapacity];
-    char temporary_path[kPathCapacity];
+    char target_path[kPathCapacity];     // the real file, symbolic links followed
+    char temporary_path[kPathCapacity];  // empty when the target is written directly
     char buffer[kOutputBufferSize];
 };
 
-// Starts a new file for the DOS name: false when it cannot be opened ("Can't open").
+// Starts a new file for the DOS name: false when it cannot be opened ("Can't open"): the
+// target is a directory, its directory is missing or not writable, or an existing target is
+// not writable. An existing target that is not a regular file (a device, a FIFO) is written
+// directly; any other goes to a temporary file in the target's directory.
 bool output_create(OutputFile& file, const char* dos_name);
+
 // Reopens a file that output_close left pending, to append to it.
 bool output_reopen_for_append(OutputFile& file);
 
@@ -33,5 +41,9 @@ void output_write(OutputFile& file, const char* data, std::size_t length);
 // replacement failed ("Can't write"); the target is then left as it was and no temporary
 // file is left behind.
 bool output_close(OutputFile& file, bool commit);
+
+// Tests make the failing_write-th low-level write from now on fail with ENOSPC (0: none),
+// and the next close fail when failing_close is set.
+void set_output_fault_for_tests(int failing_write, bool failing_close);
 
 }  // namespace quiven

@@ -1,0 +1,113 @@
+#include "bulletin/bulletin_document.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "bulletin/formatted_output.h"
+#include "console/fatal_error.h"
+
+namespace quiven {
+namespace {
+
+const char* file_name_of(OutputPass pass, const RunSettings& settings) {
+    return pass == OutputPass::ansi ? settings.ansi_file_name : settings.text_file_name;
+}
+
+// The error box of the TEXT pass clears the body: the screen behind it shows the ANSI pass.
+bool clears_body(OutputPass pass) { return pass == OutputPass::text; }
+
+int listed_node_count(const NodeTable& nodes) {
+    int count = 0;
+    for (const NodeRecord& node : nodes.entries) count += node.number != 0 ? 1 : 0;
+    return count;
+}
+
+int next_listed_position(const NodeTable& nodes, int position) {
+    while (position < kNodeTableSize && nodes.entries[position].number == 0) ++position;
+    return position;
+}
+
+std::string_view name_of(const NodeRecord& node) { return {node.name, strnlen(node.name, sizeof node.name - 1)}; }
+
+void write_marker_line(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeRecord& node, int k) {
+    if (settings.real_name_markers) {
+        char upper[sizeof node.name];
+        const std::string_view name = name_of(node);
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        format_to(file, "^%s\n", std::string_view(upper, name.size()));
+    } else {
+        format_to(file, pass == OutputPass::ansi ? "^ANS%d\n" : "^TXT%d\n", k + 1);
+    }
+}
+
+}  // namespace
+
+bool writes_combined_file(const RunSettings& settings) {
+    return settings.ansi_output && settings.text_output &&
+           std::strcmp(settings.ansi_file_name, settings.text_file_name) == 0;
+}
+
+void open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {
+    const bool opened = pass == OutputPass::text && writes_combined_file(settings)
+                            ? output_reopen_for_append(file)
+                            : output_create(file, file_name_of(pass, settings));
+    if (!opened) fatal_file_error("Can't open ", file_name_of(pass, settings), clears_body(pass));
+}
+
+void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeTable& nodes,
+                         std::int16_t /*node_count: the entries decide, see the header*/) {
+    if (!settings.bulletin_format || !settings.include_index) return;
+    const bool combined = writes_combined_file(settings);
+    if (pass == OutputPass::text && combined) return;
+    const bool plain = pass == OutputPass::text || (settings.text_output && combined);
+    const char* left_cell = plain ? "<%3d>  %-32s" : "\x1b[1;34m<\x1b[36m%3d\x1b[34m>  \x1b[33m%-32s\x1b[0m";
+    const char* right_cell = plain ? "<%3d>  %s\n" : "\x1b[1;34m<\x1b[36m%3d\x1b[34m>  \x1b[33m%s\x1b[0m\n";
+
+    const int listed = listed_node_count(nodes);
+    const int index_rows = (listed + 1) / 2;
+    format_to(file, "^INDEX\n\f");
+
+    int right = -1;
+    for (int counted = 0; counted < index_rows;) {
+        right = next_listed_position(nodes, right + 1);
+        ++counted;
+    }
+    ++right;
+    int left = 0;
+    for (int row = 0; row < index_rows; ++row) {
+        left = next_listed_position(nodes, left);
+        format_to(file, left_cell, nodes.entries[left].number, name_of(nodes.entries[left]));
+        ++left;
+        right = next_listed_position(nodes, right);
+        if (right >= kNodeTableSize) continue;
+        format_to(file, right_cell, nodes.entries[right].number, name_of(nodes.entries[right]));
+        ++right;
+    }
+    if (listed % 2 != 0) format_to(file, "\n");
+    format_to(file, "^END\n");
+}
+
+void write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k,
+                       RunCounters& counters) {
+    if (k < 0 || k >= kNodeTableSize) return;
+    const bool bulletin_format = context.settings.bulletin_format;
+    if (bulletin_format) write_marker_line(file, pass, context.settings, context.nodes.entries[k], k);
+    const bool written = write_node_report_body(file, pass, context, k, counters);
+    if (bulletin_format) {
+        format_to(file, "^END\n");
+    } else if (written) {
+        format_to(file, "\n");
+    }
+}
+
+void close_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {
+    const bool leaves_pending = pass == OutputPass::ansi && writes_combined_file(settings);
+    if (!output_close(file, !leaves_pending)) {
+        fatal_file_error("Can't write ", file_name_of(pass, settings), clears_body(pass));
+    }
+}
+
+}  // namespace quiven

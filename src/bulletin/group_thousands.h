@@ -1,0 +1,19 @@
+// Figures in decimal with a comma between groups of three digits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quiven {
+
+// Room for the longest grouped figure, "4,294,967,295", and its terminator.
+constexpr std::size_t kGroupedFigureCapacity = 15;
+
+// Writes the grouped figure into result and returns its length.
+std::size_t group_thousands_into(std::uint32_t value, char (&result)[kGroupedFigureCapacity]);
+
+// The grouped figure in one shared buffer: each call overwrites the previous result, so a
+// caller writes each figure before it asks for the next.
+const char* group_thousands(std::uint32_t value);
+
+}  // namespace quiven

@@ -1,0 +1,276 @@
+#include "bulletin/node_report.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "bulletin/day_number.h"
+#include "bulletin/formatted_output.h"
+#include "bulletin/group_thousands.h"
+#include "league/planet_file.h"
+
+namespace quiven {
+namespace {
+
+constexpr std::size_t kRuleWidth = 79;
+
+struct Rule {
+    char text[kRuleWidth + 1];
+};
+
+constexpr Rule make_rule(char left, char fill, char right) {
+    Rule rule{};
+    rule.text[0] = left;
+    for (std::size_t i = 1; i + 1 < kRuleWidth; ++i) rule.text[i] = fill;
+    rule.text[kRuleWidth - 1] = right;
+    return rule;
+}
+
+constexpr Rule kAnsiMiddleRule = make_rule('\xC6', '\xCD', '\xB5');
+constexpr Rule kAnsiBottomRule = make_rule('\xD4', '\xCD', '\xBE');
+constexpr Rule kAnsiFillSource = make_rule('\xCD', '\xCD', '\xCD');
+constexpr Rule kTextRule = make_rule('+', '-', '+');
+constexpr Rule kTextFillSource = make_rule('-', '-', '-');
+
+// Every line of the report in one template; the two templates give the same figures in the
+// same columns.
+struct ReportTemplate {
+    const char* clear_screen;  // before the body in bulletin format
+    const char* no_data;
+    const char* no_empires;
+    const char* title;
+    const char* place;
+    const char* place_left_out;
+    const char* stale_date;
+    const char* current_date;
+    const char* headings;
+    const char* rule_line;
+    const char* empire_letter_name_regions;
+    const char* empire_net_worth;
+    const char* empire_score;
+    const char* empire_net_worth_per_region;
+    const char* players_count;
+    const char* players_regions;
+    const char* players_region_share;
+    const char* players_net_worth;
+    const char* summary_score;
+    const char* summary_net_worth_per_region;
+    const char* totals_regions;
+    const char* totals_net_worth_millions;
+    const char* totals_net_worth_thousands;
+    const char* bottom_line;
+    const Rule& middle_rule;
+    const Rule& bottom_rule;
+    const Rule& fill_source;
+};
+
+const ReportTemplate kAnsiTemplate{
+    "\x1b[2J",
+    "\x1b[1;36mWe haven't detected any intelligent life on \x1b[1;33m%s \x1b[36myet!\x1b[0m\n",
+    "\x1b[1;36mAll players on \x1b[1;33m%s \x1b[36mhave ABDICATED!!!\x1b[0m\n",
+    "\x1b[0;1;34m\xD5\xCD[ \x1b[36m%0.30s \x1b[0;36m#%d \x1b[1;34m]",
+    "%s[ \x1b[36m%s, \x1b[0;36m%s \x1b[1;34m]%s[",
+    "%s[",
+    " \x1b[5;31m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;1;34m ]\xCD\xB8\n",
+    " \x1b[36m%02d\x1b[0;36m/\x1b[1m%02d\x1b[0;36m/\x1b[1m%02d\x1b[34m ]\xCD\xB8\n",
+    "\x1b[1;34m\xB3  \x1b[37m#  Empire Name                    Regions    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  "
+    "\x1b[1;37mNetWorth    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  \x1b[1;37m%s \x1b[34m\xB3\n",
+    "%s\n",
+    "\x1b[1;34m\xB3 \x1b[31m<\x1b[33m%c\x1b[31m> \x1b[36m%-31s\x1b[33m%7s \x1b[35m%5.1f\x1b[0;35m%",
+    "\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%",
+    "\x1b[1;36m%8s\x1b[0;36mk \x1b[0;1;34m\xB3\n",
+    "\x1b[1;36m%9s \x1b[0;1;34m\xB3\n",
+    "\x1b[1;34m\xB3 \x1b[33m%2.0f  \x1b[36m<-- Players",
+    "               Avg: \x1b[33m%7s",
+    " \x1b[35m%5.1f\x1b[0;35m%",
+    "\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%",
+    "\x1b[1;36m%8s\x1b[0;36mk \x1b[1;34m\xB3\n",
+    "\x1b[1;36m%9s \x1b[1;34m\xB3\n",
+    "\x1b[1;34m\xB3 \x1b[36mNode Number: \x1b[0;36m%-14.14s \x1b[1mTotal: \x1b[33m%7s \x1b[35m100.0\x1b[0;35m%",
+    "\x1b[1;31m%9s\x1b[0;31mM \x1b[1;35m100.0\x1b[0;35m%",
+    "\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m100.0\x1b[0;35m%",
+    "\x1b[1;34m%s\x1b[0m\n",
+    kAnsiMiddleRule,
+    kAnsiBottomRule,
+    kAnsiFillSource,
+};
+
+const ReportTemplate kTextTemplate{
+    "\f",
+    "We haven't detected any intelligent life on %s yet!\n",
+    "All players on %s have ABDICATED!!!\n",
+    "+-[ %0.30s #%d ]",
+    "%s[ %s, %s ]%s[",
+    "%s[",
+    " %02d/%02d/%02d ]-+\n",
+    " %02d/%02d/%02d ]-+\n",
+    "|  #  Empire Name                    Regions    (%c)  NetWorth    (%c)  %s |\n",
+    "%s\n",
+    "| <%c> %-31s%7s %5.1f%",
+    "%9sk %5.1f%",
+    "%8sk |\n",
+    "%9s |\n",
+    "| %2.0f  <-- Players",
+    "               Avg: %7s",
+    " %5.1f%",
+    "%9sk %5.1f%",
+    "%8sk |\n",
+    "%9s |\n",
+    "| Node Number: %-14.14s Total: %7s 100.0%",
+    "%9sM 100.0%",
+    "%9sk 100.0%",
+    "%s\n",
+    kTextRule,
+    kTextRule,
+    kTextFillSource,
+};
+
+constexpr int kSlowModePauseMilliseconds = 250;
+
+// Fields are NUL-terminated within their capacities; the bound keeps a damaged entry from
+// being read past its field.
+std::string_view field_text(const char* field, std::size_t capacity) { return {field, strnlen(field, capacity)}; }
+
+std::string_view fill_run(const Rule& source, long length) {
+    if (length < 0) length = 0;
+    if (length > static_cast<long>(kRuleWidth)) length = static_cast<long>(kRuleWidth);
+    return {source.text, static_cast<std::size_t>(length)};
+}
+
+int decimal_width(int value) {
+    int width = value < 0 ? 2 : 1;
+    for (unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+         magnitude >= 10; magnitude /= 10) {
+        ++width;
+    }
+    return width;
+}
+
+// trunc(x), of which the low 32 bits are shown; the sums never reach 2^63.
+std::uint32_t truncated(double value) { return static_cast<std::uint32_t>(static_cast<std::int64_t>(value)); }
+
+float share_of(std::uint32_t part, double total) {
+    return total > 0 ? static_cast<float>(static_cast<double>(part) / total * 100) : 0.0f;
+}
+
+void write_header(OutputFile& file, const ReportTemplate& t, const NodeRecord& node, const PlanetRecord& planet,
+                  CalendarDate today) {
+    const std::string_view name = field_text(node.name, sizeof node.name - 1);
+    const std::string_view city = field_text(node.city, sizeof node.city - 1);
+    const std::string_view state = field_text(node.state, sizeof node.state - 1);
+    const long header_filler = 49 - static_cast<long>(name.size()) - static_cast<long>(city.size()) -
+                               decimal_width(node.number);
+
+    format_to(file, t.title, name, node.number);
+    if (header_filler > 0) {
+        const long left = header_filler / 2;
+        format_to(file, t.place, fill_run(t.fill_source, left), city, state,
+                  fill_run(t.fill_source, header_filler - left));
+    } else {
+        format_to(file, t.place_left_out, fill_run(t.fill_source, header_filler + static_cast<long>(city.size()) + 8));
+    }
+    // Two digits of the year keep the header 79 columns wide after 1999.
+    format_to(file, is_stale_date(planet, today) ? t.stale_date : t.current_date, planet.month, planet.day,
+              planet.year % 100);
+}
+
+}  // namespace
+
+bool is_stale_date(const PlanetRecord& planet, CalendarDate today) {
+    const std::int32_t data_day = day_number(planet.year, static_cast<std::int16_t>(planet.month),
+                                             static_cast<std::int16_t>(planet.day));
+    const std::int32_t today_day = day_number(today.year, today.month, today.day);
+    return data_day < today_day - 2;
+}
+
+void write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeRecord& node,
+                       const PlanetRecord& planet, CalendarDate today, bool slow_mode, RunCounters& counters) {
+    const ReportTemplate& t = pass == OutputPass::ansi ? kAnsiTemplate : kTextTemplate;
+    const std::string_view name = field_text(node.name, sizeof node.name - 1);
+
+    if (planet.year == 0) {
+        if (settings.bulletin_format) format_to(file, t.clear_screen);
+        format_to(file, t.no_data, name);
+        ++counters.zero_recon_count;
+        return;
+    }
+
+    double players = 0;
+    double total_regions = 0;
+    double total_net_worth = 0;
+    double total_score = 0;
+    for (int i = 0; i < kEmpireSlots; ++i) {
+        if (planet.regions[i] == 0) continue;
+        players += 1;
+        total_net_worth += planet.net_worth[i];
+        total_regions += planet.regions[i];
+        total_score += planet.score[i];
+    }
+
+    if (!(players > 0)) {
+        if (settings.bulletin_format) format_to(file, t.clear_screen);
+        format_to(file, t.no_empires, name);
+        return;
+    }
+
+    if (settings.bulletin_format) format_to(file, t.clear_screen);
+    write_header(file, t, node, planet, today);
+    format_to(file, t.headings, '%', '%', field_text(settings.last_column_heading, 7));
+    format_to(file, t.rule_line, t.middle_rule.text);
+
+    for (int i = 0; i < kEmpireSlots; ++i) {
+        if (slow_mode) pause_milliseconds(kSlowModePauseMilliseconds);
+        const std::uint32_t regions = planet.regions[i];
+        if (regions == 0) continue;
+        const std::uint32_t net_worth = planet.net_worth[i];
+        const char letter = static_cast<char>('A' + i);
+        format_to(file, t.empire_letter_name_regions, letter,
+                  field_text(planet.empire_name[i], kEmpireNameCapacity), group_thousands(regions),
+                  share_of(regions, total_regions));
+        format_to(file, t.empire_net_worth, group_thousands(net_worth / 1000), share_of(net_worth, total_net_worth));
+        if (settings.score_column) {
+            format_to(file, t.empire_score, group_thousands(planet.score[i] / 1000));
+        } else {
+            format_to(file, t.empire_net_worth_per_region, group_thousands(net_worth / regions));
+        }
+    }
+
+    const std::uint32_t node_net_worth_per_region = total_regions > 0 ? truncated(total_net_worth / total_regions) : 0;
+    const double average_share = 100 / players;
+
+    format_to(file, t.rule_line, t.middle_rule.text);
+    format_to(file, t.players_count, players);
+    format_to(file, t.players_regions, group_thousands(truncated(total_regions / players)));
+    format_to(file, t.players_region_share, average_share);
+    format_to(file, t.players_net_worth, group_thousands(truncated(total_net_worth / players / 1000)), average_share);
+    if (settings.score_column) {
+        format_to(file, t.summary_score, group_thousands(truncated(total_score / players / 1000)));
+    } else {
+        format_to(file, t.summary_net_worth_per_region, group_thousands(node_net_worth_per_region));
+    }
+
+    format_to(file, t.totals_regions, field_text(node.address, sizeof node.address - 1),
+              group_thousands(truncated(total_regions)));
+    if (total_net_worth / 1000 > 9999999) {
+        format_to(file, t.totals_net_worth_millions, group_thousands(truncated(total_net_worth / 1000 / 1000)));
+    } else {
+        format_to(file, t.totals_net_worth_thousands, group_thousands(truncated(total_net_worth / 1000)));
+    }
+    if (settings.score_column) {
+        format_to(file, t.summary_score, group_thousands(truncated(total_score / 1000)));
+    } else {
+        format_to(file, t.summary_net_worth_per_region, group_thousands(node_net_worth_per_region));
+    }
+    format_to(file, t.bottom_line, t.bottom_rule.text);
+}
+
+bool write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k,
+                            RunCounters& counters) {
+    if (k < 0 || k >= kNodeTableSize) return false;
+    if (!read_planet_record(context.planet_file, k, context.planet)) return false;
+    write_report_body(file, pass, context.settings, context.nodes.entries[k], context.planet, context.today,
+                      context.slow_mode, counters);
+    return true;
+}
+
+}  // namespace quiven

@@ -1,0 +1,328 @@
+#include "bulletin/node_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bulletin/bulletin_test_support.h"
+
+namespace quiven {
+namespace {
+
+using testing::bulletin_bytes;
+using testing::CapturedFile;
+using testing::harbor_lights_node;
+using testing::harbor_lights_planet;
+using testing::kHarborLightsToday;
+using testing::line_of;
+using testing::make_node;
+using testing::set_empire;
+
+struct Report {
+    OutputPass pass = OutputPass::text;
+    RunSettings settings{};
+    NodeRecord node = harbor_lights_node();
+    PlanetRecord planet = harbor_lights_planet();
+    CalendarDate today = kHarborLightsToday;
+    bool slow_mode = false;
+    RunCounters counters{};
+
+    std::string bytes() {
+        CapturedFile capture;
+        write_report_body(*capture.file, pass, settings, node, planet, today, slow_mode, counters);
+        return capture.bytes();
+    }
+    std::string line(int index) { return line_of(bytes(), index); }
+};
+
+const char kHarborLightsText[] = R"x(+-[ Harbor Lights #7 ]-------------[ Riverton, OH ]--------------[ 10/14/94 ]-+
+|  #  Empire Name                    Regions    (%)  NetWorth    (%)  Net/Reg |
++-----------------------------------------------------------------------------+
+| <A> Red Dawn                           120  60.0%    2,345k  65.5%   19,547 |
+| <C> Blue Sky                            80  40.0%    1,234k  34.5%   15,432 |
++-----------------------------------------------------------------------------+
+|  2  <-- Players               Avg:     100  50.0%    1,790k  50.0%   17,901 |
+| Node Number: 1:23/45        Total:     200 100.0%    3,580k 100.0%   17,901 |
++-----------------------------------------------------------------------------+
+)x";
+
+const char kHarborLightsAnsi[] = R"x(\e[0;1;34m╒═[ \e[36mHarbor Lights \e[0;36m#7 \e[1;34m]═════════════[ \e[36mRiverton, \e[0;36mOH \e[1;34m]══════════════[ \e[36m10\e[0;36m/\e[1m14\e[0;36m/\e[1m94\e[34m ]═╕
+\e[1;34m│  \e[37m#  Empire Name                    Regions    \e[0;35m(\e[1m%\e[0;35m)  \e[1;37mNetWorth    \e[0;35m(\e[1m%\e[0;35m)  \e[1;37mNet/Reg \e[34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[31m<\e[33mA\e[31m> \e[36mRed Dawn                       \e[33m    120 \e[35m 60.0\e[0;35m%\e[1;31m    2,345\e[0;31mk \e[1;35m 65.5\e[0;35m%\e[1;36m   19,547 \e[0;1;34m│
+\e[1;34m│ \e[31m<\e[33mC\e[31m> \e[36mBlue Sky                       \e[33m     80 \e[35m 40.0\e[0;35m%\e[1;31m    1,234\e[0;31mk \e[1;35m 34.5\e[0;35m%\e[1;36m   15,432 \e[0;1;34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33m 2  \e[36m<-- Players               Avg: \e[33m    100 \e[35m 50.0\e[0;35m%\e[1;31m    1,790\e[0;31mk \e[1;35m 50.0\e[0;35m%\e[1;36m   17,901 \e[1;34m│
+\e[1;34m│ \e[36mNode Number: \e[0;36m1:23/45        \e[1mTotal: \e[33m    200 \e[35m100.0\e[0;35m%\e[1;31m    3,580\e[0;31mk \e[1;35m100.0\e[0;35m%\e[1;36m   17,901 \e[1;34m│
+\e[1;34m╘═════════════════════════════════════════════════════════════════════════════╛\e[0m
+)x";
+
+TEST(NodeReport, WorkedExampleInBothTemplates) {
+    Report text;
+    EXPECT_EQ(text.bytes(), bulletin_bytes(kHarborLightsText));
+    Report ansi;
+    ansi.pass = OutputPass::ansi;
+    EXPECT_EQ(ansi.bytes(), bulletin_bytes(kHarborLightsAnsi));
+    EXPECT_EQ(text.counters.zero_recon_count + ansi.counters.zero_recon_count, 0);
+}
+
+TEST(NodeReport, WorkedExampleWithTheScoreColumn) {
+    Report text;
+    text.settings.score_column = true;
+    std::strcpy(text.settings.last_column_heading, "  Score");
+    EXPECT_EQ(text.bytes(), bulletin_bytes(R"x(+-[ Harbor Lights #7 ]-------------[ Riverton, OH ]--------------[ 10/14/94 ]-+
+|  #  Empire Name                    Regions    (%)  NetWorth    (%)    Score |
++-----------------------------------------------------------------------------+
+| <A> Red Dawn                           120  60.0%    2,345k  65.5%      45k |
+| <C> Blue Sky                            80  40.0%    1,234k  34.5%      12k |
++-----------------------------------------------------------------------------+
+|  2  <-- Players               Avg:     100  50.0%    1,790k  50.0%      29k |
+| Node Number: 1:23/45        Total:     200 100.0%    3,580k 100.0%      58k |
++-----------------------------------------------------------------------------+
+)x"));
+
+    Report ansi = text;
+    ansi.pass = OutputPass::ansi;
+    const std::string bytes = ansi.bytes();
+    const auto ends_with = [](const std::string& line, const std::string& end) {
+        return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_TRUE(ends_with(line_of(bytes, 1), bulletin_bytes(R"x(\e[1;37m  Score \e[34m│)x")));
+    EXPECT_TRUE(ends_with(line_of(bytes, 3), bulletin_bytes(R"x(\e[1;36m      45\e[0;36mk \e[0;1;34m│)x")));
+    EXPECT_TRUE(ends_with(line_of(bytes, 6), bulletin_bytes(R"x(\e[1;36m      29\e[0;36mk \e[1;34m│)x")));
+    EXPECT_TRUE(ends_with(line_of(bytes, 7), bulletin_bytes(R"x(\e[1;36m      58\e[0;36mk \e[1;34m│)x")));
+}
+
+TEST(NodeReport, HeaderFillerLayouts) {
+    const std::string dashes(79, '-');
+    const struct {
+        const char* what;
+        const char* name;
+        const char* city;
+        const char* state;
+        std::int16_t number;
+        std::string header;
+    } cases[] = {
+        {"odd filler 27: the extra fill character goes right", "Harbor Lights", "Riverton", "OH", 7,
+         "+-[ Harbor Lights #7 ]" + dashes.substr(0, 13) + "[ Riverton, OH ]" + dashes.substr(0, 14) + "[ 10/14/94 ]-+"},
+        {"filler 1", "NNNNNNNNNNNNNNNNNNNN", "CCCCCCCCCCCCCCCCCCCCCCCCCCC", "OH", 7,
+         "+-[ NNNNNNNNNNNNNNNNNNNN #7 ][ CCCCCCCCCCCCCCCCCCCCCCCCCCC, OH ]-[ 10/14/94 ]-+"},
+        {"filler 0 leaves the place box out", "NNNNNNNNNNNNNNNNNNNN", "CCCCCCCCCCCCCCCCCCCCCCCCCCCC", "OH", 7,
+         "+-[ NNNNNNNNNNNNNNNNNNNN #7 ]" + dashes.substr(0, 36) + "[ 10/14/94 ]-+"},
+        {"negative filler", "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN", "CCCCCCCCCCCCCCCCCCCCCCCCCCCCCC", "OH", 255,
+         "+-[ NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN #255 ]" + dashes.substr(0, 24) + "[ 10/14/94 ]-+"},
+        {"short state", "Harbor Lights", "Riverton", "O", 7,
+         "+-[ Harbor Lights #7 ]" + dashes.substr(0, 13) + "[ Riverton, O ]" + dashes.substr(0, 14) + "[ 10/14/94 ]-+"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Report report;
+        report.node = make_node(c.number, c.name, "1:23/45", c.city, c.state);
+        EXPECT_EQ(report.line(0), c.header);
+        EXPECT_EQ(c.header.size(), std::strlen(c.state) == 2 ? 79u : 78u);
+    }
+}
+
+TEST(NodeReport, DateIsStaleWhenMoreThanTwoDaysOld) {
+    const char stale[] = R"x( \e[5;31m10\e[0;5;31m/\e[1m14\e[0;5;31m/\e[1m94\e[0;1;34m ]═╕)x";
+    const char current[] = R"x( \e[36m10\e[0;36m/\e[1m14\e[0;36m/\e[1m94\e[34m ]═╕)x";
+    const struct {
+        CalendarDate today;
+        bool stale;
+    } cases[] = {
+        {{1994, 10, 14}, false}, {{1994, 10, 16}, false}, {{1994, 10, 17}, true},
+        {{1994, 10, 13}, false},  // data from the future
+        {{1995, 1, 1}, true},     {{2026, 5, 1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.today.year) + "-" + std::to_string(c.today.month) + "-" +
+                     std::to_string(c.today.day));
+        Report ansi;
+        ansi.pass = OutputPass::ansi;
+        ansi.today = c.today;
+        const std::string header = ansi.line(0);
+        const std::string date = bulletin_bytes(c.stale ? stale : current);
+        ASSERT_GE(header.size(), date.size());
+        EXPECT_EQ(header.substr(header.size() - date.size()), date);
+        EXPECT_EQ(is_stale_date(ansi.planet, c.today), c.stale);
+        Report text;
+        text.today = c.today;
+        EXPECT_EQ(text.line(0), line_of(bulletin_bytes(kHarborLightsText), 0));
+    }
+}
+
+TEST(NodeReport, YearPrintsAsTwoDigitsInEveryCentury) {
+    const struct {
+        std::uint16_t year;
+        const char* shown;
+    } cases[] = {{1994, "94"}, {1999, "99"}, {2000, "00"}, {2001, "01"}, {2026, "26"}};
+    for (const auto& c : cases) {
+        Report report;
+        report.planet.year = c.year;
+        report.today = {c.year, 10, 14};
+        const std::string header = report.line(0);
+        EXPECT_EQ(header.size(), 79u) << c.year;
+        EXPECT_EQ(header.substr(header.size() - 14), std::string("[ 10/14/") + c.shown + " ]-+") << c.year;
+    }
+}
+
+TEST(NodeReport, NoDataAndNoEmpireLines) {
+    const struct {
+        const char* what;
+        std::uint16_t year;
+        OutputPass pass;
+        const char* line;
+        int counted;
+    } cases[] = {
+        {"no data, text", 0, OutputPass::text, "We haven't detected any intelligent life on Harbor Lights yet!\n", 1},
+        {"no data, ansi", 0, OutputPass::ansi,
+         R"x(\e[1;36mWe haven't detected any intelligent life on \e[1;33mHarbor Lights \e[36myet!\e[0m)x" "\n", 1},
+        {"no empires, text", 1994, OutputPass::text, "All players on Harbor Lights have ABDICATED!!!\n", 0},
+        {"no empires, ansi", 1994, OutputPass::ansi,
+         R"x(\e[1;36mAll players on \e[1;33mHarbor Lights \e[36mhave ABDICATED!!!\e[0m)x" "\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Report report;
+        report.pass = c.pass;
+        report.planet = PlanetRecord{};
+        report.planet.year = c.year;
+        // Slots with net worth or score but no regions are empty; without data the slots are
+        // not looked at at all.
+        set_empire(report.planet, 3, "Ghost", 0, 5000, 5000);
+        if (c.year == 0) set_empire(report.planet, 4, "Early Bird", 10, 5000, 5000);
+        EXPECT_EQ(report.bytes(), bulletin_bytes(c.line));
+        EXPECT_EQ(report.counters.zero_recon_count, c.counted);
+    }
+}
+
+TEST(NodeReport, BulletinFormatClearsTheScreenBeforeEveryKindOfBody) {
+    for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
+        const std::string clear = pass == OutputPass::ansi ? "\x1b[2J" : "\f";
+        for (std::uint16_t year : {std::uint16_t{0}, std::uint16_t{1994}}) {
+            for (bool empires : {false, true}) {
+                Report plain;
+                plain.pass = pass;
+                if (!empires) plain.planet = PlanetRecord{};
+                plain.planet.year = year;
+                Report framed = plain;
+                framed.settings.bulletin_format = true;
+                EXPECT_EQ(framed.bytes(), clear + plain.bytes()) << static_cast<int>(pass) << " " << year << " " << empires;
+            }
+        }
+    }
+}
+
+TEST(NodeReport, OneEmpireHasEveryShareWhole) {
+    Report report;
+    report.planet = PlanetRecord{};
+    report.planet.year = 1994;
+    report.planet.month = 10;
+    report.planet.day = 14;
+    set_empire(report.planet, 24, "Lonely", 7, 700000, 1000);
+    const std::string bytes = report.bytes();
+    EXPECT_EQ(line_of(bytes, 3), "| <Y> Lonely                               7 100.0%      700k 100.0%  100,000 |");
+    EXPECT_EQ(line_of(bytes, 5), "|  1  <-- Players               Avg:       7 100.0%      700k 100.0%  100,000 |");
+    EXPECT_EQ(line_of(bytes, 6), "| Node Number: 1:23/45        Total:       7 100.0%      700k 100.0%  100,000 |");
+}
+
+TEST(NodeReport, FullPlanetListsSlotsAToY) {
+    Report report;
+    for (int slot = 0; slot < kEmpireSlots; ++slot) set_empire(report.planet, slot, "Empire", 4, 4000, 0);
+    const std::string bytes = report.bytes();
+    for (int slot = 0; slot < kEmpireSlots; ++slot) {
+        EXPECT_EQ(line_of(bytes, 3 + slot),
+                  std::string("| <") + static_cast<char>('A' + slot) + "> Empire" + std::string(25, ' ') +
+                      "      4   4.0%        4k   4.0%    1,000 |");
+    }
+    EXPECT_EQ(line_of(bytes, 29), "| 25  <-- Players               Avg:       4   4.0%        4k   4.0%    1,000 |");
+    EXPECT_EQ(line_of(bytes, 30), "| Node Number: 1:23/45        Total:     100 100.0%      100k 100.0%    1,000 |");
+}
+
+TEST(NodeReport, SharesAreRoundedAsSinglePrecision) {
+    // As doubles 23/80 and 49/80 of 100 lie just off 28.75 and 61.25; their single-precision
+    // values are the halfway points themselves, which round to even.
+    Report report;
+    report.planet = harbor_lights_planet();
+    set_empire(report.planet, 0, "Red Dawn", 23, 23, 0);
+    set_empire(report.planet, 1, "Green Hill", 49, 49, 0);
+    set_empire(report.planet, 2, "Blue Sky", 8, 8, 0);
+    const std::string bytes = report.bytes();
+    EXPECT_EQ(line_of(bytes, 3).substr(44, 7), "  28.8%");  // region share
+    EXPECT_EQ(line_of(bytes, 4).substr(44, 7), "  61.2%");
+    EXPECT_EQ(line_of(bytes, 5).substr(44, 7), "  10.0%");
+    EXPECT_EQ(line_of(bytes, 3).substr(61, 7), "  28.8%");  // net worth share
+    EXPECT_EQ(line_of(bytes, 4).substr(61, 7), "  61.2%");
+}
+
+TEST(NodeReport, ZeroNetWorthGivesZeroSharesAndFigures) {
+    Report report;
+    set_empire(report.planet, 0, "Red Dawn", 120, 0, 0);
+    set_empire(report.planet, 2, "Blue Sky", 80, 0, 0);
+    const std::string bytes = report.bytes();
+    EXPECT_EQ(line_of(bytes, 3), "| <A> Red Dawn                           120  60.0%        0k   0.0%        0 |");
+    EXPECT_EQ(line_of(bytes, 7), "| Node Number: 1:23/45        Total:     200 100.0%        0k 100.0%        0 |");
+}
+
+TEST(NodeReport, EmptySlotsAddNothingToTheTotals) {
+    Report report;
+    set_empire(report.planet, 1, "Ghost", 0, 900000000, 900000000);
+    EXPECT_EQ(report.bytes(), bulletin_bytes(kHarborLightsText));
+}
+
+TEST(NodeReport, TotalNetWorthSwitchesToMillionsAbove9999999Thousand) {
+    const struct {
+        std::uint32_t third_net_worth;
+        const char* shown;
+    } cases[] = {
+        {1999999000u, "9,999,999k"},  // 9,999,999,000 in all
+        {1999999001u, "    9,999M"},  // 9,999,999,001: truncated, not rounded
+        {2000000000u, "   10,000M"},  // 10,000,000,000, beyond 32 bits
+    };
+    for (const auto& c : cases) {
+        Report report;
+        report.planet = PlanetRecord{};
+        report.planet.year = 1994;
+        report.planet.month = 10;
+        report.planet.day = 14;
+        set_empire(report.planet, 0, "One", 1, 4000000000u, 0);
+        set_empire(report.planet, 1, "Two", 1, 4000000000u, 0);
+        set_empire(report.planet, 2, "Three", 1, c.third_net_worth, 0);
+        const std::string totals = report.line(8);
+        EXPECT_EQ(totals.substr(51, 10), c.shown) << c.third_net_worth;
+        EXPECT_EQ(totals.substr(61, 7), " 100.0%") << c.third_net_worth;
+    }
+}
+
+TEST(NodeReport, FiguresOfTwoToThe31AndAboveAreLargePositives) {
+    Report report;
+    report.planet = PlanetRecord{};
+    report.planet.year = 1994;
+    set_empire(report.planet, 0, "Giant", 3000000000u, 4294967295u, 0);
+    const std::string bytes = report.bytes();
+    // 4294967295 / 3000000000 in unsigned division; the 13-character regions widen the line.
+    EXPECT_EQ(line_of(bytes, 3), "| <A> Giant" + std::string(26, ' ') + "3,000,000,000 100.0%4,294,967k 100.0%        1 |");
+}
+
+TEST(NodeReport, SlowModePausesAtEverySlotOfAFullReportOnly) {
+    set_instant_pauses_for_tests(true);
+    for (std::uint16_t year : {std::uint16_t{0}, std::uint16_t{1994}}) {
+        for (bool empires : {false, true}) {
+            Report report;
+            report.slow_mode = true;
+            if (!empires) report.planet = PlanetRecord{};
+            report.planet.year = year;
+            const long before = pause_count();
+            report.bytes();
+            EXPECT_EQ(pause_count() - before, year != 0 && empires ? 25 : 0) << year << " " << empires;
+        }
+    }
+    Report fast;
+    const long before = pause_count();
+    fast.bytes();
+    EXPECT_EQ(pause_count(), before);
+    set_instant_pauses_for_tests(false);
+}
+
+}  // namespace
+}  // namespace quiven

@@ -1,0 +1,270 @@
+#include "platform/output_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/process.h"
+#include "testing/scratch_directory.h"
+
+namespace quiven {
+namespace {
+
+using testing::ScratchDirectory;
+
+std::vector<std::string> entries_of(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+unsigned int mode_of(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 07777u;
+}
+
+// Several buffers' worth of lines, so that the buffer is written out more than once and
+// line ends fall on the buffer's edge.
+std::string long_text() {
+    std::string text;
+    for (int line = 0; text.size() < 3 * kOutputBufferSize; ++line) {
+        text += "line " + std::to_string(line) + std::string(static_cast<std::size_t>(line % 97), '=') + "\n";
+    }
+    return text;
+}
+
+std::string as_text_mode(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        if (c == '\n') result += '\r';
+        result += c;
+    }
+    return result;
+}
+
+struct OutputFileTest : ::testing::Test {
+    ScratchDirectory scratch;
+    std::unique_ptr<OutputFile> file = std::make_unique<OutputFile>();
+
+    void TearDown() override { set_output_fault_for_tests(0, false); }
+
+    void write(const std::string& text) { output_write(*file, text.data(), text.size()); }
+    void write_in_pieces(const std::string& text, std::size_t piece) {
+        for (std::size_t at = 0; at < text.size(); at += piece) {
+            output_write(*file, text.data() + at, std::min(piece, text.size() - at));
+        }
+    }
+};
+
+TEST_F(OutputFileTest, WritesTextModeAndAppearsOnlyWhenClosed) {
+    const std::string target = scratch.file("QUIVEN.ANS");
+    ASSERT_TRUE(output_create(*file, target.c_str()));
+    const std::string text = long_text();
+    write("\n");
+    write_in_pieces(text, 1000);
+    write("tail without line end");
+    EXPECT_FALSE(scratch.exists("QUIVEN.ANS"));
+    ASSERT_EQ(entries_of(scratch.path()).size(), 1u);  // the temporary, beside the target
+    ASSERT_TRUE(output_close(*file, true));
+    EXPECT_EQ(scratch.read("QUIVEN.ANS"), "\r\n" + as_text_mode(text) + "tail without line end");
+    EXPECT_EQ(entries_of(scratch.path()), std::vector<std::string>{"QUIVEN.ANS"});
+}
+
+TEST_F(OutputFileTest, WriteLargerThanTheBufferInOneCall) {
+    const std::string target = scratch.file("big.txt");
+    ASSERT_TRUE(output_create(*file, target.c_str()));
+    const std::string text = long_text();
+    write("x");
+    write(text);
+    ASSERT_TRUE(output_close(*file, true));
+    EXPECT_EQ(scratch.read("big.txt"), "x" + as_text_mode(text));
+}
+
+TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissions) {
+    scratch.write("QUIVEN.TXT", "old");
+    chmod(scratch.file("QUIVEN.TXT").c_str(), 0604);
+    ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.TXT").c_str()));
+    write("new\n");
+    ASSERT_TRUE(output_close(*file, true));
+    EXPECT_EQ(scratch.read("QUIVEN.TXT"), "new\r\n");
+    EXPECT_EQ(mode_of(scratch.file("QUIVEN.TXT")), 0604u);
+}
+
+TEST_F(OutputFileTest, NewFileGetsTheUsualModeLessTheUmask) {
+    const mode_t previous = umask(027);
+    const bool created = output_create(*file, scratch.file("new.ans").c_str());
+    write("x");
+    const bool closed = created && output_close(*file, true);
+    umask(previous);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(mode_of(scratch.file("new.ans")), 0640u);
+}
+
+TEST_F(OutputFileTest, DosNameFindsTheExistingFileInAnyLetterCase) {
+    scratch.write("text/quiven.ans", "old");
+    const std::string name = scratch.path() + "/TEXT/QUIVEN.ANS";
+    ASSERT_TRUE(output_create(*file, name.c_str()));
+    write("new");
+    ASSERT_TRUE(output_close(*file, true));
+    EXPECT_EQ(scratch.read("text/quiven.ans"), "new");
+    EXPECT_EQ(entries_of(scratch.file("text")), std::vector<std::string>{"quiven.ans"});
+}
+
+TEST_F(OutputFileTest, SymbolicLinkStaysAndItsRealFileIsReplaced) {
+    scratch.write("real/bulletin.ans", "old");
+    std::filesystem::create_directories(scratch.file("board"));
+    ASSERT_EQ(symlink("../real/bulletin.ans", scratch.file("board/QUIVEN.ANS").c_str()), 0);
+    ASSERT_TRUE(output_create(*file, scratch.file("board/QUIVEN.ANS").c_str()));
+    write("new\n");
+    EXPECT_EQ(entries_of(scratch.file("real")).size(), 2u);  // the temporary sits beside the real file
+    ASSERT_TRUE(output_close(*file, true));
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.file("board/QUIVEN.ANS")));
+    EXPECT_EQ(scratch.read("board/QUIVEN.ANS"), "new\r\n");
+    EXPECT_EQ(entries_of(scratch.file("real")), std::vector<std::string>{"bulletin.ans"});
+    EXPECT_EQ(entries_of(scratch.file("board")), std::vector<std::string>{"QUIVEN.ANS"});
+}
+
+TEST_F(OutputFileTest, PendingFileIsAppendedToAndMovedInPlaceOnCommit) {
+    scratch.write("QUIVEN.ANS", "previous run");
+    ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.ANS").c_str()));
+    write("ansi part\n");
+    ASSERT_TRUE(output_close(*file, false));
+    EXPECT_EQ(scratch.read("QUIVEN.ANS"), "previous run");
+    ASSERT_TRUE(output_reopen_for_append(*file));
+    write("text part\n");
+    ASSERT_TRUE(output_close(*file, true));
+    EXPECT_EQ(scratch.read("QUIVEN.ANS"), "ansi part\r\ntext part\r\n");
+    EXPECT_EQ(entries_of(scratch.path()), std::vector<std::string>{"QUIVEN.ANS"});
+}
+
+TEST_F(OutputFileTest, FailedWriteOrCloseLeavesThePreviousFileAndNoTemporary) {
+    const struct {
+        const char* what;
+        int failing_write;
+        bool failing_close;
+        bool commit_first;  // the failure comes in the appending part of a combined file
+    } cases[] = {
+        {"first write", 1, false, true},
+        {"second write", 2, false, true},
+        {"last write, at the close's flush", 4, false, true},
+        {"close", 0, true, true},
+        {"close of the pending part", 0, true, false},
+    };
+    const std::string text = long_text();  // three buffers and a bit: four writes
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch.write("QUIVEN.TXT", "previous bulletin");
+        chmod(scratch.file("QUIVEN.TXT").c_str(), 0644);
+        ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.TXT").c_str()));
+        set_output_fault_for_tests(c.failing_write, c.failing_close);
+        write(text);
+        EXPECT_FALSE(output_close(*file, c.commit_first));
+        set_output_fault_for_tests(0, false);
+        EXPECT_EQ(scratch.read("QUIVEN.TXT"), "previous bulletin");
+        EXPECT_EQ(mode_of(scratch.file("QUIVEN.TXT")), 0644u);
+        EXPECT_EQ(entries_of(scratch.path()), std::vector<std::string>{"QUIVEN.TXT"});
+    }
+}
+
+TEST_F(OutputFileTest, FailureInTheAppendedPartLeavesThePreviousFile) {
+    scratch.write("QUIVEN.ANS", "previous bulletin");
+    ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.ANS").c_str()));
+    write("ansi part\n");
+    ASSERT_TRUE(output_close(*file, false));
+    ASSERT_TRUE(output_reopen_for_append(*file));
+    set_output_fault_for_tests(1, false);
+    write("text part\n");
+    EXPECT_FALSE(output_close(*file, true));
+    EXPECT_EQ(scratch.read("QUIVEN.ANS"), "previous bulletin");
+    EXPECT_EQ(entries_of(scratch.path()), std::vector<std::string>{"QUIVEN.ANS"});
+}
+
+TEST_F(OutputFileTest, InterruptedRunRemovesTheTemporary) {
+    ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.ANS").c_str()));
+    write("half a bulletin");
+    ASSERT_EQ(entries_of(scratch.path()).size(), 1u);
+    remove_temporary_file_now();  // what the signal handlers and a fatal exit do
+    EXPECT_TRUE(entries_of(scratch.path()).empty());
+    ::close(file->descriptor);
+}
+
+TEST_F(OutputFileTest, CannotCreateInAMissingDirectoryOrOverADirectory) {
+    std::filesystem::create_directories(scratch.file("QUIVEN.ANS"));
+    EXPECT_FALSE(output_create(*file, scratch.file("QUIVEN.ANS").c_str()));
+    EXPECT_FALSE(output_create(*file, scratch.file("missing/QUIVEN.ANS").c_str()));
+    EXPECT_EQ(entries_of(scratch.path()), std::vector<std::string>{"QUIVEN.ANS"});
+}
+
+// Runs check as an unprivileged user when the tests run as root, who may write anywhere.
+bool holds_without_privileges(bool (*check)(const char* directory), const std::string& directory) {
+    if (geteuid() != 0) return check(directory.c_str());
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+        _exit(dropped && check(directory.c_str()) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(OutputFileTest, CannotCreateWithoutWritePermission) {
+    chmod(scratch.path().c_str(), 0755);
+    scratch.write("locked/QUIVEN.ANS", "previous bulletin");
+    scratch.write("open/QUIVEN.ANS", "previous bulletin");
+    chmod(scratch.file("locked").c_str(), 0555);
+    chmod(scratch.file("open").c_str(), 0777);
+    chmod(scratch.file("open/QUIVEN.ANS").c_str(), 0444);
+    const auto refused = [](const char* directory) {
+        auto local = std::make_unique<OutputFile>();
+        const std::string base = directory;
+        return !output_create(*local, (base + "/locked/QUIVEN.ANS").c_str()) &&
+               !output_create(*local, (base + "/locked/NEW.ANS").c_str()) &&
+               !output_create(*local, (base + "/open/QUIVEN.ANS").c_str());
+    };
+    EXPECT_TRUE(holds_without_privileges(refused, scratch.path()));
+    EXPECT_EQ(scratch.read("open/QUIVEN.ANS"), "previous bulletin");
+    EXPECT_EQ(entries_of(scratch.file("open")), std::vector<std::string>{"QUIVEN.ANS"});
+    EXPECT_EQ(entries_of(scratch.file("locked")), std::vector<std::string>{"QUIVEN.ANS"});
+    chmod(scratch.file("locked").c_str(), 0755);
+}
+
+TEST_F(OutputFileTest, FifoIsWrittenDirectlyNeverReplaced) {
+    const std::string fifo = scratch.file("QUIVEN.ANS");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::string received;
+    std::thread reader([&] {
+        const int descriptor = ::open(fifo.c_str(), O_RDONLY);
+        char chunk[4096];
+        ssize_t got;
+        while ((got = ::read(descriptor, chunk, sizeof chunk)) > 0) received.append(chunk, static_cast<std::size_t>(got));
+        ::close(descriptor);
+    });
+    const bool created = output_create(*file, fifo.c_str());
+    write("bulletin\n");
+    const bool closed = created && output_close(*file, true);
+    reader.join();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(received, "bulletin\r\n");
+    struct stat info;
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(entries_of(scratch.path()), std::vector<std::string>{"QUIVEN.ANS"});
+}
+
+}  // namespace
+}  // namespace quiven
