@@ -12,16 +12,16 @@
 namespace quiven::testing {
 namespace {
 
-std::string required_environment(const char* name) {
+// The build records where they are; the environment may point elsewhere.
+std::string setting(const char* name, const char* built_in) {
     const char* value = std::getenv(name);
-    if (!value || !*value) throw std::runtime_error(std::string(name) + " is not set; run the tests through ctest");
-    return value;
+    return value && *value ? value : built_in;
 }
 
 }  // namespace
 
-std::string quiven_binary() { return required_environment("QUIVEN_BINARY"); }
-std::string source_directory() { return required_environment("QUIVEN_SOURCE_DIR"); }
+std::string quiven_binary() { return setting("QUIVEN_BINARY", QUIVEN_BINARY_PATH); }
+std::string source_directory() { return setting("QUIVEN_SOURCE_DIR", QUIVEN_SOURCE_PATH); }
 
 ProgramResult run_program(const std::string& program, const std::string& directory,
                           const std::vector<std::string>& environment) {

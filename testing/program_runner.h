@@ -13,9 +13,9 @@ struct ProgramResult {
     std::string standard_error;
 };
 
-// The program under test: $QUIVEN_BINARY, which CTest sets.
+// The program under test: the one this build made, or $QUIVEN_BINARY.
 std::string quiven_binary();
-// The source tree: $QUIVEN_SOURCE_DIR, which CTest sets.
+// The source tree this build came from, or $QUIVEN_SOURCE_DIR.
 std::string source_directory();
 
 // Runs program with its standard output and error on pipes and no standard input.

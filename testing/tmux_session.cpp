@@ -40,13 +40,19 @@ bool tmux_available() { return std::system("command -v tmux >/dev/null 2>&1") ==
 TmuxSession::TmuxSession(const std::string& directory, const std::string& command) {
     static int counter = 0;
     socket_ = "quiven-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    // remain-on-exit keeps the final screen for capture-pane after the program has ended.
+    status_file_ = "/tmp/" + socket_ + ".status";
+    std::remove(status_file_.c_str());
+    // The shell stays after the command, silently, so the pane keeps its final screen and
+    // cursor; tmux's own "Pane is dead" line would scroll it.
+    const std::string wrapped = command + "; echo $? > " + shell_quote(status_file_) + "; exec sleep 600";
     tmux("-f /dev/null new-session -d -x 80 -y 25 -c " + shell_quote(directory) +
-         " -e TERM=xterm-256color " + shell_quote("exec " + command) + " \\; set-option -g remain-on-exit on"
-         " \\; set-option -g status off");
+         " -e TERM=xterm-256color " + shell_quote(wrapped) + " \\; set-option -g status off");
 }
 
-TmuxSession::~TmuxSession() { tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+    tmux("kill-server");
+    std::remove(status_file_.c_str());
+}
 
 std::string TmuxSession::tmux(const std::string& arguments) const {
     return command_output("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
@@ -55,10 +61,10 @@ std::string TmuxSession::tmux(const std::string& arguments) const {
 bool TmuxSession::wait_for_exit(int timeout_milliseconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_milliseconds);
     while (std::chrono::steady_clock::now() < deadline) {
-        const std::string state = tmux("display-message -p '#{pane_dead} #{pane_dead_status}'");
-        if (state.rfind("1 ", 0) == 0) {
-            exit_status_ = std::atoi(state.c_str() + 2);
-            return true;
+        if (FILE* status = std::fopen(status_file_.c_str(), "r")) {
+            const int got = std::fscanf(status, "%d", &exit_status_);
+            std::fclose(status);
+            if (got == 1) return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

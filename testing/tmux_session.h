@@ -7,7 +7,8 @@ namespace quiven::testing {
 
 class TmuxSession {
 public:
-    // Starts command (a shell command line) in directory; the pane stays after it exits.
+    // Starts command (a shell command line) in directory; the pane keeps its screen after
+    // the command has exited.
     TmuxSession(const std::string& directory, const std::string& command);
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
@@ -24,12 +25,13 @@ public:
     void cursor(int& column, int& row, bool& visible) const;
 
     void send_keys(const std::string& keys) const;
-    // The pid of the command's process.
+    // The pid of the shell that runs the command.
     int pane_pid() const;
 
 private:
     std::string tmux(const std::string& arguments) const;
     std::string socket_;
+    std::string status_file_;
     int exit_status_ = -1;
 };
 

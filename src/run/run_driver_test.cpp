@@ -1,0 +1,216 @@
+#include "run/run_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/process.h"
+#include "platform/screen.h"
+#include "testing/league_fixture.h"
+#include "testing/scratch_directory.h"
+
+namespace quiven {
+namespace {
+
+using quiven::testing::FixtureEmpire;
+using quiven::testing::FixtureNode;
+using quiven::testing::FixturePlanet;
+using quiven::testing::League;
+using quiven::testing::ScratchDirectory;
+using quiven::testing::WorkingDirectory;
+
+// The text of length cells from (column, row).
+std::string at(const Console& console, int column, int row, int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) text += static_cast<char>(console_cell(console, column + i, row).glyph);
+    return text;
+}
+
+FixturePlanet planet_with_one_empire(const std::string& empire) {
+    FixturePlanet planet;
+    planet.year = 2026;
+    planet.month = 12;
+    planet.day = 21;
+    planet.slots[0] = FixtureEmpire{empire, 5000, 40, 800000, -1};
+    return planet;
+}
+
+// Nodes 1, 2 and 5, node 2 without data.
+League small_league(const std::vector<std::string>& resource_lines) {
+    League league;
+    league.nodes = {FixtureNode{5, "River Bend", "1:261/5", "Cairo", "IL", "5551212"},
+                    FixtureNode{1, "North Star", "1:261/1", "Duluth", "MN", "5551212"},
+                    FixtureNode{2, "Oak Hill", "1:261/2", "Ames", "IA", "5551212"}};
+    league.planets[1] = planet_with_one_empire("Borealis");
+    league.planets[5] = planet_with_one_empire("Delta Kin");
+    league.host.network_address = "1:261/2";
+    league.has_resource_dat = true;
+    league.resource_lines = resource_lines;
+    return league;
+}
+
+struct Outcome {
+    int status;
+    bool completed;
+};
+
+class RunDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_exit_trap_for_tests(true);
+        set_instant_pauses_for_tests(true);
+        const CalendarDate today{2026, 12, 22};
+        set_local_date_for_tests(&today);
+        screen_start_with(ScreenSetup{false, -1, nullptr});
+        run = std::make_unique<RunState>();
+    }
+    void TearDown() override {
+        set_exit_trap_for_tests(false);
+        set_local_date_for_tests(nullptr);
+    }
+
+    Outcome run_in(const ScratchDirectory& directory) {
+        WorkingDirectory inside(directory.path());
+        try {
+            return Outcome{run_quiven(*run, process_console()), true};
+        } catch (const ProcessExitTrapped& exit) {
+            close_input_file(run->planet_file);
+            return Outcome{exit.status, false};
+        }
+    }
+
+    Console& console() { return process_console(); }
+    std::unique_ptr<RunState> run;
+};
+
+TEST_F(RunDriverTest, OnlyTheTextPassRunsWhenAnsiIsOff) {
+    ScratchDirectory directory;
+    write_league(directory.path(), small_league({"QUIVENANSI FALSE", "QUIVENTEXT TRUE"}));
+    const Outcome outcome = run_in(directory);
+    ASSERT_TRUE(outcome.completed);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_FALSE(directory.exists("QUIVEN.ANS"));
+    const std::string text = directory.read("QUIVEN.TXT");
+    EXPECT_NE(text.find("North Star"), std::string::npos);
+    EXPECT_NE(text.find("We haven't detected any intelligent life on Oak Hill yet!\r\n"), std::string::npos);
+    // One pass: the node without data is shown as counted.
+    EXPECT_EQ(at(console(), 71, 20, 3), "  1");
+    // The log: heading, a blank line, one line per node in node order, the closing line ends.
+    EXPECT_EQ(at(console(), 4, 13, 21), " Processing TEXT File");
+    EXPECT_EQ(at(console(), 4, 15, 5), " <  1");
+    EXPECT_EQ(at(console(), 4, 16, 5), " <  2");
+    EXPECT_EQ(at(console(), 4, 17, 5), " <  5");
+    EXPECT_EQ(at(console(), 4, 19, 12), " Quiven v1.8");
+}
+
+TEST_F(RunDriverTest, BothPassesWithOneNameWriteOneCombinedFileAndHalveTheZeroReconCount) {
+    ScratchDirectory directory;
+    write_league(directory.path(),
+                 small_league({"QUIVENTEXT \"QUIVEN.ANS\"", "QUIVENBULLETIN TRUE"}));
+    const Outcome outcome = run_in(directory);
+    ASSERT_TRUE(outcome.completed);
+    EXPECT_FALSE(directory.exists("QUIVEN.TXT"));
+    const std::string combined = directory.read("QUIVEN.ANS");
+    const std::size_t index = combined.find("^INDEX\r\n");
+    const std::size_t last_ansi = combined.find("^ANS5\r\n");
+    const std::size_t first_text = combined.find("^TXT1\r\n");
+    EXPECT_EQ(index, 0u);
+    ASSERT_NE(last_ansi, std::string::npos);
+    ASSERT_NE(first_text, std::string::npos);
+    EXPECT_LT(last_ansi, first_text);
+    EXPECT_EQ(combined.find("^INDEX", 1), std::string::npos);  // the TEXT pass writes no index
+    EXPECT_EQ(at(console(), 71, 20, 3), "  1");
+    EXPECT_EQ(at(console(), 13, 8, 4), "100%");
+}
+
+TEST_F(RunDriverTest, EndsWithTheCompletionLineAndTheCursorVisibleOnRow24) {
+    ScratchDirectory directory;
+    write_league(directory.path(), small_league({}));
+    const Outcome outcome = run_in(directory);
+    ASSERT_TRUE(outcome.completed);
+    // ANSI pass only: heading (2 rows), 3 nodes, "\r\n\n" leaves a blank row, then the line.
+    EXPECT_EQ(at(console(), 4, 19, 38), " Quiven v1.8 run complete..." + std::string(10, ' '));
+    EXPECT_EQ(console_cell(console(), 5, 19).foreground, 14);
+    EXPECT_EQ(at(console(), 4, 18, 38), std::string(38, ' '));
+    EXPECT_EQ(console().window.left, 1);
+    EXPECT_EQ(console().window.bottom, 25);
+    EXPECT_EQ(console_cursor_column(console()), 1);
+    EXPECT_EQ(console_cursor_row(console()), 24);
+    EXPECT_TRUE(console().cursor_visible);
+    EXPECT_EQ(at(console(), 71, 18, 3), "  2");  // BBS.CFG names node 2's address
+    EXPECT_EQ(at(console(), 71, 19, 3), "  3");
+}
+
+TEST_F(RunDriverTest, AnEmptyNodeListLogsOnlyThePassHeading) {
+    ScratchDirectory directory;
+    League league = small_league({});
+    league.nodes.clear();
+    league.planets.clear();
+    write_league(directory.path(), league);
+    const Outcome outcome = run_in(directory);
+    ASSERT_TRUE(outcome.completed);
+    EXPECT_EQ(at(console(), 4, 13, 21), " Processing ANSI File");
+    EXPECT_EQ(at(console(), 4, 15, 38), std::string(38, ' '));
+    EXPECT_EQ(at(console(), 4, 17, 12), " Quiven v1.8");
+    EXPECT_EQ(at(console(), 71, 19, 3), "  0");
+    EXPECT_TRUE(directory.exists("QUIVEN.ANS"));
+    EXPECT_EQ(directory.read("QUIVEN.ANS"), "");
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> resource_lines;  // empty: no RESOURCE.DAT
+    const char* removed_file;                 // nullptr: none
+    const char* message;
+    bool status_screen_painted;
+};
+
+class RunFailureTest : public RunDriverTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RunFailureTest, ReportsTheFirstFailureInRunOrder) {
+    const FailureCase& c = GetParam();
+    ScratchDirectory directory;
+    League league = small_league(c.resource_lines);
+    league.has_resource_dat = !c.resource_lines.empty();
+    write_league(directory.path(), league);
+    if (c.removed_file) std::remove(directory.file(c.removed_file).c_str());
+
+    const Outcome outcome = run_in(directory);
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_EQ(outcome.status, 1);
+    const std::string message = c.message;
+    const int start = 39 - static_cast<int>(message.size()) / 2;
+    EXPECT_EQ(at(console(), start, 12, static_cast<int>(message.size())), message);
+    // The Parameters panel's frame stands at (54, 6) once the status screen is painted.
+    EXPECT_EQ(console_cell(console(), 54, 6).glyph == 0xDA, c.status_screen_painted);
+    EXPECT_FALSE(directory.exists("QUIVEN.ANS"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InRunOrder, RunFailureTest,
+    ::testing::Values(
+        FailureCase{"BothOutputsOffBeforeTheNodeList", {"QUIVENANSI FALSE"}, "BRNODES.DAT",
+                    "You disabled ANSI and TEXT output...  You must enable one!", false},
+        FailureCase{"NoSettingsAndNoNodeList", {}, "BRNODES.DAT", "Can't open BRNODES.DAT", false},
+        FailureCase{"NoPlanetFile", {}, "DATA/PLANET.BRE", "Can't open DATA\\PLANET.BRE", false},
+        FailureCase{"NoHostIdentity", {}, "BBS.CFG", "Can't open BBS.CFG", false},
+        FailureCase{"AnsiBulletinInAMissingDirectory", {"QUIVENANSI \"NOWHERE\\Q.ANS\""}, nullptr,
+                    "Can't open NOWHERE\\Q.ANS", true}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RunDriverTest, ATextBulletinThatCannotBeOpenedLeavesTheAnsiOneComplete) {
+    ScratchDirectory directory;
+    write_league(directory.path(), small_league({"QUIVENTEXT \"NOWHERE\\Q.TXT\""}));
+    const Outcome outcome = run_in(directory);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(at(console(), 27, 12, 24), "Can't open NOWHERE\\Q.TXT");
+    // clear_body: the body shows only the background pattern around the box.
+    EXPECT_EQ(console_cell(console(), 54, 6).glyph, 0xB0);
+    const std::string ansi = directory.read("QUIVEN.ANS");
+    EXPECT_NE(ansi.find("River Bend"), std::string::npos);
+    EXPECT_EQ(ansi.substr(ansi.size() - 2), "\r\n");
+}
+
+}  // namespace
+}  // namespace quiven
