@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "platform/process.h"
 #include "platform/screen.h"
+#include "platform/terminal_painter.h"
 #include "testing/league_fixture.h"
 #include "testing/scratch_directory.h"
 
@@ -210,6 +212,30 @@ TEST_F(RunDriverTest, ATextBulletinThatCannotBeOpenedLeavesTheAnsiOneComplete) {
     const std::string ansi = directory.read("QUIVEN.ANS");
     EXPECT_NE(ansi.find("River Bend"), std::string::npos);
     EXPECT_EQ(ansi.substr(ansi.size() - 2), "\r\n");
+}
+
+// A machine that handles a node in a few microseconds: the clock moves 5 us per reading.
+long long fast_machine_clock() {
+    static long long now = 0;
+    return now += 5000;
+}
+
+TEST_F(RunDriverTest, AFastFullLeagueRunPaintsLittleMoreThanOneFullFrame) {
+    ScratchDirectory directory;
+    League league = quiven::testing::full_league();
+    league.has_resource_dat = true;
+    league.resource_lines = {"QUIVENTEXT TRUE", "QUIVENBULLETIN TRUE"};
+    write_league(directory.path(), league);
+    std::FILE* terminal = std::tmpfile();
+    ASSERT_NE(terminal, nullptr);
+    screen_start_with(ScreenSetup{true, fileno(terminal), fast_machine_clock});
+    const Outcome outcome = run_in(directory);
+    screen_finish();
+    std::fclose(terminal);
+    ASSERT_TRUE(outcome.completed);
+    EXPECT_EQ(at(console(), 13, 8, 4), "100%");
+    EXPECT_GT(screen_paint_count(), 0);
+    EXPECT_LE(screen_painted_bytes(), 2 * full_paint_length(console()));
 }
 
 }  // namespace
