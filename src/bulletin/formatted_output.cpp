@@ -8,6 +8,63 @@
 namespace quiven {
 namespace {
 
+// Formatting goes straight into the bulletin file's buffer: a report is some forty short
+// pieces per node, and a call per piece would cost more than the formatting.
+struct FileSink {
+    OutputFile& file;
+
+    char* room_for(std::size_t length) {
+        if (file.buffered + length > kOutputBufferSize) output_flush(file);
+        return file.buffer + file.buffered;
+    }
+    // Bytes known to hold no line end: digits, padding, signs.
+    void plain(const char* data, std::size_t length) {
+        if (length > kOutputBufferSize / 2) return output_write(file, data, length);
+        std::memcpy(room_for(length), data, length);
+        file.buffered += length;
+    }
+    void repeat(char c, std::size_t count) {
+        while (count > 0) {
+            const std::size_t piece = count < kOutputBufferSize / 2 ? count : kOutputBufferSize / 2;
+            std::memset(room_for(piece), c, piece);
+            file.buffered += piece;
+            count -= piece;
+        }
+    }
+    // Literal runs and texts, in which "\n" becomes "\r\n".
+    void text(const char* data, std::size_t length) {
+        if (length > kOutputBufferSize / 4) return output_write(file, data, length);
+        if (!std::memchr(data, '\n', length)) return plain(data, length);
+        char* out = room_for(2 * length);
+        char* const start = out;
+        for (std::size_t i = 0; i < length; ++i) {
+            const char c = data[i];
+            if (c == '\n') *out++ = '\r';
+            *out++ = c;
+        }
+        file.buffered += static_cast<std::size_t>(out - start);
+    }
+};
+
+// snprintf's contract: everything counted, as much as fits stored.
+struct BufferSink {
+    char* data;
+    std::size_t capacity;
+    std::size_t length;
+
+    void plain(const char* bytes, std::size_t count) {
+        if (capacity > 0 && length < capacity - 1) {
+            const std::size_t room = capacity - 1 - length;
+            std::memcpy(data + length, bytes, count < room ? count : room);
+        }
+        length += count;
+    }
+    void repeat(char c, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) plain(&c, 1);
+    }
+    void text(const char* bytes, std::size_t count) { plain(bytes, count); }
+};
+
 struct Directive {
     bool left_align = false;
     bool zero_pad = false;
@@ -18,39 +75,31 @@ struct Directive {
     char conversion = '\0';
 };
 
-const char kSpaces[] = "                                                                ";
-const char kZeros[] = "0000000000000000000000000000000000000000000000000000000000000000";
-
-void emit_repeated(const FormatSink& sink, const char* run, std::size_t run_length, std::size_t count) {
-    while (count > 0) {
-        const std::size_t piece = count < run_length ? count : run_length;
-        sink.emit(sink.context, run, piece);
-        count -= piece;
-    }
-}
-
-void emit_spaces(const FormatSink& sink, std::size_t count) { emit_repeated(sink, kSpaces, sizeof kSpaces - 1, count); }
-
-// Writes body padded to the directive's width; digits-only bodies may be zero-padded after
-// their sign.
-void emit_field(const FormatSink& sink, const Directive& directive, const char* sign, const char* body,
-                std::size_t body_length, bool zero_padding_allowed) {
+// Writes body padded to the directive's width; digit bodies may be zero-padded after their
+// sign. Texts may hold line ends; numbers never do.
+template <typename Sink>
+void emit_field(Sink& sink, const Directive& directive, const char* sign, const char* body, std::size_t body_length,
+                bool zero_padding_allowed, bool body_is_text) {
     const std::size_t sign_length = std::strlen(sign);
     const std::size_t length = sign_length + body_length;
     const std::size_t width = directive.width > 0 ? static_cast<std::size_t>(directive.width) : 0;
     const std::size_t padding = width > length ? width - length : 0;
+    const auto emit_body = [&] {
+        if (body_is_text) sink.text(body, body_length);
+        else sink.plain(body, body_length);
+    };
     if (directive.left_align) {
-        sink.emit(sink.context, sign, sign_length);
-        sink.emit(sink.context, body, body_length);
-        emit_spaces(sink, padding);
+        sink.plain(sign, sign_length);
+        emit_body();
+        sink.repeat(' ', padding);
     } else if (directive.zero_pad && zero_padding_allowed) {
-        sink.emit(sink.context, sign, sign_length);
-        emit_repeated(sink, kZeros, sizeof kZeros - 1, padding);
-        sink.emit(sink.context, body, body_length);
+        sink.plain(sign, sign_length);
+        sink.repeat('0', padding);
+        emit_body();
     } else {
-        emit_spaces(sink, padding);
-        sink.emit(sink.context, sign, sign_length);
-        sink.emit(sink.context, body, body_length);
+        sink.repeat(' ', padding);
+        sink.plain(sign, sign_length);
+        emit_body();
     }
 }
 
@@ -71,7 +120,8 @@ char* write_digits(char* end, unsigned long long value) {
     return cursor;
 }
 
-void emit_integer(const FormatSink& sink, const Directive& directive, long long value) {
+template <typename Sink>
+void emit_integer(Sink& sink, const Directive& directive, long long value) {
     const bool negative = value < 0;
     const unsigned long long magnitude =
         negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
@@ -85,29 +135,32 @@ void emit_integer(const FormatSink& sink, const Directive& directive, long long 
         while (end - start < wanted) *--start = '0';
     }
     emit_field(sink, directive, sign_for(negative, directive), start, static_cast<std::size_t>(end - start),
-               directive.precision < 0);
+               directive.precision < 0, false);
 }
 
 // The exact binary value, rounded half to even to precision decimals, as glibc prints it.
 // Values too large for the exact integer arithmetic here, and NaN and infinities, go to the
 // C library.
-void emit_real(const FormatSink& sink, const Directive& directive, double value) {
+template <typename Sink>
+void emit_real(Sink& sink, const Directive& directive, double value) {
     const int precision = directive.precision < 0 ? 6 : directive.precision;
     static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double magnitude = std::fabs(value);
-    const bool fast = precision <= 9 && std::isfinite(value) && magnitude * kPowersOfTen[precision <= 9 ? precision : 0] < 0x1p52;
-    if (!fast) {
+    if (precision > 9 || !std::isfinite(value) || magnitude * kPowersOfTen[precision] >= 0x1p52) {
         char format[32];
         std::snprintf(format, sizeof format, "%%%s%s%s%s%d.%df", directive.left_align ? "-" : "",
                       directive.zero_pad ? "0" : "", directive.plus_sign ? "+" : "", directive.space_sign ? " " : "",
                       directive.width, precision);
         char text[512];
         const int length = std::snprintf(text, sizeof text, format, value);
-        if (length > 0) sink.emit(sink.context, text, static_cast<std::size_t>(length) < sizeof text ? static_cast<std::size_t>(length) : sizeof text - 1);
+        if (length > 0) {
+            const auto written = static_cast<std::size_t>(length);
+            sink.plain(text, written < sizeof text ? written : sizeof text - 1);
+        }
         return;
     }
     const double scale = kPowersOfTen[precision];
-    const double scaled = magnitude * scale;                    // rounded product
+    const double scaled = magnitude * scale;                           // rounded product
     const double product_error = std::fma(magnitude, scale, -scaled);  // exactly what the rounding lost
     const double whole = std::floor(scaled);
     // Sign of (exact fraction - 1/2): both terms are exact, and a rounded sum keeps the sign.
@@ -129,16 +182,17 @@ void emit_real(const FormatSink& sink, const Directive& directive, double value)
     }
     start = write_digits(start, units / unit_scale);
     emit_field(sink, directive, sign_for(std::signbit(value), directive), start, static_cast<std::size_t>(end - start),
-               true);
+               true, false);
 }
 
-void emit_text(const FormatSink& sink, const Directive& directive, const char* data, std::size_t length) {
+template <typename Sink>
+void emit_text(Sink& sink, const Directive& directive, const char* data, std::size_t length) {
     if (length == kUnmeasured) {
         length = directive.precision >= 0 ? strnlen(data, static_cast<std::size_t>(directive.precision)) : std::strlen(data);
     } else if (directive.precision >= 0 && length > static_cast<std::size_t>(directive.precision)) {
         length = static_cast<std::size_t>(directive.precision);
     }
-    emit_field(sink, directive, "", data, length, false);
+    emit_field(sink, directive, "", data, length, false, true);
 }
 
 // Parses the directive after a "%"; returns the character after it, or nullptr when the
@@ -169,7 +223,8 @@ const char* parse_directive(const char* cursor, Directive& directive) {
 }
 
 // Converts one argument; false when the directive does not fit it.
-bool emit_conversion(const FormatSink& sink, const Directive& directive, const FormatArgument& argument) {
+template <typename Sink>
+bool emit_conversion(Sink& sink, const Directive& directive, const FormatArgument& argument) {
     using Kind = FormatArgument::Kind;
     switch (directive.conversion) {
     case 'd':
@@ -182,7 +237,7 @@ bool emit_conversion(const FormatSink& sink, const Directive& directive, const F
         if (argument.kind != Kind::character && argument.kind != Kind::integer) return false;
         {
             const char c = argument.kind == Kind::character ? argument.character : static_cast<char>(argument.integer);
-            emit_field(sink, directive, "", &c, 1, false);
+            emit_field(sink, directive, "", &c, 1, false, true);
         }
         return true;
     case 's':
@@ -198,21 +253,17 @@ bool emit_conversion(const FormatSink& sink, const Directive& directive, const F
     }
 }
 
-}  // namespace
-
-void format_with(const FormatSink& sink, const char* format, const FormatArgument* arguments, std::size_t count) {
+template <typename Sink>
+void format_with(Sink& sink, const char* format, const FormatArgument* arguments, std::size_t count) {
     std::size_t next_argument = 0;
     const char* cursor = format;
     for (;;) {
-        const char* percent = std::strchr(cursor, '%');
-        if (!percent) {
-            const std::size_t rest = std::strlen(cursor);
-            if (rest > 0) sink.emit(sink.context, cursor, rest);
-            return;
-        }
-        if (percent > cursor) sink.emit(sink.context, cursor, static_cast<std::size_t>(percent - cursor));
+        const char* percent = cursor;
+        while (*percent != '\0' && *percent != '%') ++percent;
+        if (percent > cursor) sink.text(cursor, static_cast<std::size_t>(percent - cursor));
+        if (*percent == '\0') return;
         if (percent[1] == '%') {
-            sink.emit(sink.context, "%", 1);
+            sink.plain("%", 1);
             cursor = percent + 2;
             continue;
         }
@@ -220,44 +271,117 @@ void format_with(const FormatSink& sink, const char* format, const FormatArgumen
         const char* after = parse_directive(percent + 1, directive);
         if (!after) {
             // A "%" that ends the format is a literal percent sign.
-            sink.emit(sink.context, percent, std::strlen(percent));
+            sink.text(percent, std::strlen(percent));
             return;
         }
         if (next_argument >= count || !emit_conversion(sink, directive, arguments[next_argument])) {
-            sink.emit(sink.context, percent, static_cast<std::size_t>(after - percent));
+            sink.text(percent, static_cast<std::size_t>(after - percent));
         }
         ++next_argument;
         cursor = after;
     }
 }
 
+// The bulletins use a few dozen constant formats thousands of times each, so each is parsed
+// once into literal runs and directives, remembered by its address.
+struct FormatSegment {
+    const char* literal;
+    std::uint16_t literal_length;
+    bool literal_has_line_end;
+    bool has_directive;
+    const char* directive_text;  // from the "%", for a directive that does not fit its argument
+    std::uint16_t directive_length;
+    Directive directive;
+};
+
+constexpr int kMaxSegments = 12;
+
+struct ParsedFormat {
+    const char* format;  // nullptr: slot unused
+    bool parsed;         // false: too many pieces, interpreted each time
+    int segment_count;
+    FormatSegment segments[kMaxSegments];
+};
+
+constexpr std::size_t kParsedFormatSlots = 256;
+ParsedFormat g_parsed_formats[kParsedFormatSlots];
+
+bool parse_format(const char* format, ParsedFormat& parsed) {
+    parsed.segment_count = 0;
+    const char* cursor = format;
+    for (;;) {
+        if (parsed.segment_count == kMaxSegments) return false;
+        FormatSegment& segment = parsed.segments[parsed.segment_count];
+        segment = FormatSegment{};
+        const char* percent = cursor;
+        while (*percent != '\0' && *percent != '%') ++percent;
+        const char* directive_start = percent;
+        const char* after = nullptr;
+        if (*percent == '%' && percent[1] == '%') {
+            ++percent;  // the literal run takes the first "%" of "%%"
+            after = percent + 1;
+        } else if (*percent == '%') {
+            after = parse_directive(percent + 1, segment.directive);
+            if (!after) percent += std::strlen(percent);  // a trailing "%" is literal
+        }
+        const auto length = static_cast<std::size_t>(percent - cursor);
+        if (length > 0xFFFF) return false;
+        segment.literal = cursor;
+        segment.literal_length = static_cast<std::uint16_t>(length);
+        segment.literal_has_line_end = std::memchr(cursor, '\n', length) != nullptr;
+        ++parsed.segment_count;
+        if (*percent == '\0') return true;
+        if (directive_start[1] == '%') {
+            cursor = after;
+            continue;
+        }
+        segment.has_directive = true;
+        segment.directive_text = directive_start;
+        segment.directive_length = static_cast<std::uint16_t>(after - directive_start);
+        cursor = after;
+    }
+}
+
+const ParsedFormat& parsed_format(const char* format) {
+    const auto address = reinterpret_cast<std::uintptr_t>(format);
+    ParsedFormat& slot = g_parsed_formats[(address ^ (address >> 9)) % kParsedFormatSlots];
+    if (slot.format != format) {
+        slot.format = format;
+        slot.parsed = parse_format(format, slot);
+    }
+    return slot;
+}
+
+void format_parsed(FileSink& sink, const ParsedFormat& parsed, const FormatArgument* arguments, std::size_t count) {
+    std::size_t next_argument = 0;
+    for (int i = 0; i < parsed.segment_count; ++i) {
+        const FormatSegment& segment = parsed.segments[i];
+        if (segment.literal_has_line_end) sink.text(segment.literal, segment.literal_length);
+        else if (segment.literal_length > 0) sink.plain(segment.literal, segment.literal_length);
+        if (!segment.has_directive) continue;
+        if (next_argument >= count || !emit_conversion(sink, segment.directive, arguments[next_argument])) {
+            sink.text(segment.directive_text, segment.directive_length);
+        }
+        ++next_argument;
+    }
+}
+
+}  // namespace
+
 void format_arguments_to(OutputFile& file, const char* format, const FormatArgument* arguments, std::size_t count) {
-    const FormatSink sink{[](void* context, const char* data, std::size_t length) {
-                              output_write(*static_cast<OutputFile*>(context), data, length);
-                          },
-                          &file};
-    format_with(sink, format, arguments, count);
+    if (!file.open || file.failed) return;
+    FileSink sink{file};
+    const ParsedFormat& parsed = parsed_format(format);
+    if (parsed.parsed) format_parsed(sink, parsed, arguments, count);
+    else format_with(sink, format, arguments, count);
 }
 
 std::size_t format_arguments_to_buffer(char* buffer, std::size_t capacity, const char* format,
                                        const FormatArgument* arguments, std::size_t count) {
-    struct Buffer {
-        char* data;
-        std::size_t capacity;
-        std::size_t length;
-    } target{buffer, capacity, 0};
-    const FormatSink sink{[](void* context, const char* data, std::size_t length) {
-                              auto& out = *static_cast<Buffer*>(context);
-                              if (out.capacity > 0 && out.length < out.capacity - 1) {
-                                  const std::size_t room = out.capacity - 1 - out.length;
-                                  std::memcpy(out.data + out.length, data, length < room ? length : room);
-                              }
-                              out.length += length;
-                          },
-                          &target};
+    BufferSink sink{buffer, capacity, 0};
     format_with(sink, format, arguments, count);
-    if (capacity > 0) buffer[target.length < capacity ? target.length : capacity - 1] = '\0';
-    return target.length;
+    if (capacity > 0) buffer[sink.length < capacity ? sink.length : capacity - 1] = '\0';
+    return sink.length;
 }
 
 }  // namespace quiven

@@ -68,15 +68,7 @@ FormatArgument format_argument(Integer value) {
 }
 FormatArgument format_argument(bool) = delete;
 
-// Where formatted bytes go.
-struct FormatSink {
-    void (*emit)(void* context, const char* data, std::size_t length);
-    void* context;
-};
-
-void format_with(const FormatSink& sink, const char* format, const FormatArgument* arguments, std::size_t count);
-
-// Formats into the bulletin file (which turns "\n" into "\r\n").
+// Formats straight into the bulletin file's buffer, turning "\n" into "\r\n" on the way.
 void format_arguments_to(OutputFile& file, const char* format, const FormatArgument* arguments, std::size_t count);
 
 template <typename... Arguments>

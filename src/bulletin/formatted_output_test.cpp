@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bulletin/bulletin_test_support.h"
+
 #include <climits>
 #include <cstdio>
 #include <random>
@@ -112,6 +114,32 @@ TEST(FormattedOutput, BufferFormIsCutLikeSnprintf) {
     char small[6];
     EXPECT_EQ(format_to_buffer(small, sizeof small, "%s and more", "text"), 13u);
     EXPECT_STREQ(small, "text ");
+}
+
+TEST(FormattedOutput, FileFormMatchesTheBufferFormWithTextModeLineEnds) {
+    testing::CapturedFile capture;
+    std::string expected;
+    const auto both = [&](const char* format, auto... arguments) {
+        format_to(*capture.file, format, arguments...);
+        format_to(*capture.file, format, arguments...);  // the second use takes the remembered parse
+        const std::string once = formatted(format, arguments...);
+        expected += once + once;
+    };
+    both("^ANS%d\n", 7);
+    both("| <%c> %-31s%7s %5.1f%", 'A', "Red Dawn", "120", 60.0f);
+    both("%s[ %s, %s ]%s[", std::string_view("-----", 3), "Riverton", "OH", std::string_view("----", 4));
+    both(" %02d/%02d/%02d ]-+\n", 10, 14, 94);
+    both("100%% and a trailing %");
+    both("[%d] [%3d]\n", "wrong kind", 5);
+    both("%s\n", "a name\nwith a line end");
+    both("one %d two %d three %d four %d five %d six %d seven %d eight %d nine %d ten %d eleven %d twelve %d\n", 1, 2,
+         3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
+    std::string text_mode;
+    for (char c : expected) {
+        if (c == '\n') text_mode += '\r';
+        text_mode += c;
+    }
+    EXPECT_EQ(capture.bytes(), text_mode);
 }
 
 }  // namespace

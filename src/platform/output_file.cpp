@@ -88,7 +88,7 @@ bool write_all(int descriptor, const char* data, std::size_t length) {
 
 void flush_buffer(OutputFile& file) {
     if (file.buffered == 0) return;
-    if (!file.failed && !write_all(file.descriptor, file.buffer, file.buffered)) file.failed = true;
+    if (file.open && !file.failed && !write_all(file.descriptor, file.buffer, file.buffered)) file.failed = true;
     file.buffered = 0;
 }
 
@@ -190,6 +190,8 @@ bool output_reopen_for_append(OutputFile& file) {
     if (file.open) file.pending = false;
     return file.open;
 }
+
+void output_flush(OutputFile& file) { flush_buffer(file); }
 
 void output_write(OutputFile& file, const char* data, std::size_t length) {
     if (!file.open || file.failed) return;

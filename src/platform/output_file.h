@@ -36,6 +36,10 @@ bool output_reopen_for_append(OutputFile& file);
 // Text-mode write of length bytes; a failure is remembered, not reported here.
 void output_write(OutputFile& file, const char* data, std::size_t length);
 
+// Writes out what the buffer holds, making room for kOutputBufferSize bytes; for writers
+// that fill the buffer themselves (buffer + buffered, already in text-mode form).
+void output_flush(OutputFile& file);
+
 // Flushes and closes. With commit, the finished file replaces its target; without it, the
 // file stays pending for output_reopen_for_append. False when any write, the close or the
 // replacement failed ("Can't write"); the target is then left as it was and no temporary
