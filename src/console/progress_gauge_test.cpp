@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/screen_text.h"
+
 #include <cfloat>
 #include <cstdio>
 #include <ostream>
@@ -13,11 +15,7 @@
 namespace quiven {
 namespace {
 
-std::string row_text(const Console& console, int row, int from, int to) {
-    std::string text;
-    for (int column = from; column <= to; ++column) text += static_cast<char>(console_cell(console, column, row).glyph);
-    return text;
-}
+using quiven::testing::row_text;
 
 struct PercentCase {
     float steps;

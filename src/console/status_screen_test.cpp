@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/screen_text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <ostream>
@@ -38,11 +40,7 @@ std::string cp437(const std::string& utf8) {
     return bytes;
 }
 
-std::string row_text(const Console& console, int row, int from = 1, int to = kScreenColumns) {
-    std::string text;
-    for (int column = from; column <= to; ++column) text += static_cast<char>(console_cell(console, column, row).glyph);
-    return text;
-}
+using quiven::testing::row_text;
 
 struct Colours {
     int foreground;

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/screen_text.h"
+
 #include <string>
 
 namespace quiven {
 namespace {
 
-std::string row_text(const Console& console, int row, int from = 1, int to = kScreenColumns) {
-    std::string text;
-    for (int column = from; column <= to; ++column) text += static_cast<char>(console_cell(console, column, row).glyph);
-    return text;
-}
+using quiven::testing::row_text;
 
 class ConsoleModelTest : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/screen_text.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -159,14 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kLeague, 7},
         HomeNodeCase{"an empty node list", "Sysop\r\nBoard\r\n1:7/7\r\n", {}, 0}));
 
-std::string message_on_screen() {
-    const Console& console = process_console();
-    std::string row;  // inside the error box's frame
-    for (int column = 5; column <= 73; ++column) row += static_cast<char>(console_cell(console, column, 12).glyph);
-    const std::size_t first = row.find_first_not_of(' ');
-    const std::size_t last = row.find_last_not_of(' ');
-    return first == std::string::npos ? "" : row.substr(first, last - first + 1);
-}
+std::string message_on_screen() { return quiven::testing::error_message_on_screen(process_console()); }
 
 // The exit status when read_host_identity ended the run, -1 when it returned.
 int read_in(const std::string& directory, HostIdentity& identity, bool& matched) {

@@ -11,6 +11,7 @@
 #include "platform/terminal_painter.h"
 #include "testing/league_fixture.h"
 #include "testing/scratch_directory.h"
+#include "testing/screen_text.h"
 
 namespace quiven {
 namespace {
@@ -24,9 +25,7 @@ using quiven::testing::WorkingDirectory;
 
 // The text of length cells from (column, row).
 std::string at(const Console& console, int column, int row, int length) {
-    std::string text;
-    for (int i = 0; i < length; ++i) text += static_cast<char>(console_cell(console, column + i, row).glyph);
-    return text;
+    return quiven::testing::row_text(console, row, column, column + length - 1);
 }
 
 FixturePlanet planet_with_one_empire(const std::string& empire) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/screen_text.h"
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -213,14 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     nullptr}));
 
-std::string message_on_screen() {
-    const Console& console = process_console();
-    std::string row;  // inside the error box's frame
-    for (int column = 5; column <= 73; ++column) row += static_cast<char>(console_cell(console, column, 12).glyph);
-    const std::size_t first = row.find_first_not_of(' ');
-    const std::size_t last = row.find_last_not_of(' ');
-    return first == std::string::npos ? "" : row.substr(first, last - first + 1);
-}
+std::string message_on_screen() { return quiven::testing::error_message_on_screen(process_console()); }
 
 class ReadSettingsTest : public ::testing::Test {
 protected:
