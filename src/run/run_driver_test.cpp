@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/terminal_painter.h"
+#include "console/status_screen.h"
 #include "testing/league_fixture.h"
 #include "testing/scratch_directory.h"
 #include "testing/screen_text.h"
@@ -211,6 +212,25 @@ TEST_F(RunDriverTest, ATextBulletinThatCannotBeOpenedLeavesTheAnsiOneComplete) {
     const std::string ansi = directory.read("QUIVEN.ANS");
     EXPECT_NE(ansi.find("River Bend"), std::string::npos);
     EXPECT_EQ(ansi.substr(ansi.size() - 2), "\r\n");
+}
+
+TEST(NodeLogLine, TagsTheTargetBoardInLightRedAndWrapsInTheLogWindow) {
+    Console console;
+    console_reset(console);
+    enter_log_window(console);
+    write_node_log_line(console, 6, "Lucky Seven", true);
+    write_node_log_line(console, 9, "Krakenfall Deep Sea Outpost 42", false);  // 30 characters
+    EXPECT_EQ(at(console, 4, 13, 18), " <  7> Lucky Seven");
+    EXPECT_EQ(console_cell(console, 6, 13).foreground, 13);  // the number in light magenta
+    EXPECT_EQ(console_cell(console, 11, 13).foreground, 15);  // the name in white
+    // " < 10> " and the 30-character name fill 37 of the window's 38 columns; the tag wraps.
+    EXPECT_EQ(at(console, 4, 14, 38), " < 10> Krakenfall Deep Sea Outpost 42 ");
+    EXPECT_EQ(console_cell(console, 41, 14).foreground, 12);
+    EXPECT_EQ(at(console, 4, 15, 11), " <-- Wimps!");
+    EXPECT_EQ(console_cell(console, 5, 15).foreground, 12);
+    // A name that merely resembles the word gets no tag.
+    write_node_log_line(console, 10, "Kraken Fall", false);
+    EXPECT_EQ(at(console, 4, 16, 38), " < 11> Kraken Fall" + std::string(20, ' '));
 }
 
 // A machine that handles a node in a few microseconds: the clock moves 5 us per reading.
