@@ -246,10 +246,14 @@ TEST_P(InterruptedRunTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {
     TmuxSession terminal(league.path(), quiven_binary() + "; s=$?; printf '\\r\\nAFTER'; (exit $s)");
     const int program = program_in_pane(terminal);
     ASSERT_GT(program, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // well inside the first slowed report
+    // Signalled once it is inside the first slowed report, with the ANSI bulletin half written.
     bool temporary_seen = false;
-    for (const std::string& name : entries_of(league.path())) temporary_seen |= name.rfind(".BRSCORES.ANS.", 0) == 0;
-    EXPECT_TRUE(temporary_seen) << "the run should be writing the ANSI bulletin";
+    for (int attempt = 0; attempt < 400 && !temporary_seen; ++attempt) {
+        for (const std::string& name : entries_of(league.path())) temporary_seen |= name.rfind(".BRSCORES.ANS.", 0) == 0;
+        if (!temporary_seen) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_TRUE(temporary_seen) << "the run should be writing the ANSI bulletin";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(kill(program, signal_number), 0);
     ASSERT_TRUE(terminal.wait_for_exit(10000));
     EXPECT_EQ(terminal.exit_status(), 128 + signal_number);
