@@ -40,6 +40,8 @@ struct BadInput {
     int exit_status;
     const char* message;   // standard error's line for a fatal error; "" for a complete run
     const char* bulletins; // the bulletins a complete run leaves, space-separated
+    const char* screen_shows = "";  // in the final screen's dump
+    const char* text_bulletin_holds = "";
 };
 
 std::string test_name(const BadInput& row) {
@@ -107,6 +109,10 @@ TEST_P(BadInputTest, StopsWithTheFilesNameOrCompletesTheRun) {
         EXPECT_EQ(result.standard_error, "");
         EXPECT_NE(result.standard_output.find("run complete..."), std::string::npos) << result.standard_output;
     }
+    EXPECT_NE(result.standard_output.find(row.screen_shows), std::string::npos) << result.standard_output;
+    if (row.text_bulletin_holds[0] != '\0') {
+        EXPECT_NE(league.read("BRSCORES.TXT").find(row.text_bulletin_holds), std::string::npos);
+    }
     std::istringstream bulletins(row.bulletins);
     for (std::string name; bulletins >> name;) {
         const std::string bytes = league.read(name);
@@ -124,23 +130,24 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, BadInputTest,
     ::testing::Values(
         BadInput{"BRNODES.DAT", Damage::missing, 1, "Can't open BRNODES.DAT", ""},
-        BadInput{"BRNODES.DAT", Damage::empty, 0, "", kBoth},
+        BadInput{"BRNODES.DAT", Damage::empty, 0, "", kBoth, "Total Nodes       :   0"},
         BadInput{"BRNODES.DAT", Damage::directory, 1, "Can't open BRNODES.DAT", ""},
-        BadInput{"BRNODES.DAT", Damage::dev_null, 0, "", kBoth},
-        BadInput{"BRNODES.DAT", Damage::truncated, 0, "", kBoth},
-        BadInput{"BRNODES.DAT", Damage::random_bytes, 0, "", kBoth},
+        BadInput{"BRNODES.DAT", Damage::dev_null, 0, "", kBoth, "Total Nodes       :   0"},
+        BadInput{"BRNODES.DAT", Damage::truncated, 0, "", kBoth, "Total Nodes       :   5"},
+        BadInput{"BRNODES.DAT", Damage::random_bytes, 0, "", kBoth, "Total Nodes       :   1"},
         BadInput{"DATA/PLANET.BRE", Damage::missing, 1, "Can't open DATA\\PLANET.BRE", ""},
-        BadInput{"DATA/PLANET.BRE", Damage::empty, 0, "", kBoth},
+        BadInput{"DATA/PLANET.BRE", Damage::empty, 0, "", kBoth, "", "^TXT1\r\n^END\r\n"},
         BadInput{"DATA/PLANET.BRE", Damage::directory, 1, "Can't open DATA\\PLANET.BRE", ""},
-        BadInput{"DATA/PLANET.BRE", Damage::dev_null, 0, "", kBoth},
-        BadInput{"DATA/PLANET.BRE", Damage::truncated, 0, "", kBoth},
+        BadInput{"DATA/PLANET.BRE", Damage::dev_null, 0, "", kBoth, "", "^TXT1\r\n^END\r\n"},
+        BadInput{"DATA/PLANET.BRE", Damage::truncated, 0, "", kBoth, "", "^TXT12\r\n^END\r\n"},
         BadInput{"DATA/PLANET.BRE", Damage::random_bytes, 0, "", kBoth},
         BadInput{"BBS.CFG", Damage::missing, 1, "Can't open BBS.CFG", ""},
-        BadInput{"BBS.CFG", Damage::empty, 0, "", kBoth},
+        BadInput{"BBS.CFG", Damage::empty, 0, "", kBoth, "This System's Node: ???"},
         BadInput{"BBS.CFG", Damage::directory, 1, "Can't open BBS.CFG", ""},
-        BadInput{"BBS.CFG", Damage::dev_null, 0, "", kBoth},
-        BadInput{"BBS.CFG", Damage::truncated, 0, "", kBoth},
-        BadInput{"BBS.CFG", Damage::random_bytes, 0, "", kBoth},
+        BadInput{"BBS.CFG", Damage::dev_null, 0, "", kBoth, "This System's Node: ???"},
+        // Cut inside the address: "1:261/100" is still contained in node 2's "1:261/1000".
+        BadInput{"BBS.CFG", Damage::truncated, 0, "", kBoth, "This System's Node:   2"},
+        BadInput{"BBS.CFG", Damage::random_bytes, 0, "", kBoth, "This System's Node: ???"},
         // Without readable settings the defaults stand: the ANSI bulletin as QUIVEN.ANS.
         BadInput{"RESOURCE.DAT", Damage::missing, 0, "", "QUIVEN.ANS"},
         BadInput{"RESOURCE.DAT", Damage::empty, 0, "", "QUIVEN.ANS"},
