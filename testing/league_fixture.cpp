@@ -174,7 +174,11 @@ League full_league(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
         planet.day = day;
         for (int slot = 0; slot < kEmpireSlots; ++slot) {
             FixtureEmpire& empire = planet.slots[slot];
-            empire.name = std::string(pick(kEmpireFirst, sequence.next())) + " " + pick(kEmpireSecond, sequence.next());
+            // One draw per statement: the operands of + may be evaluated in either order, and
+            // the league must be the same whichever compiler builds it.
+            const std::uint32_t first = sequence.next();
+            const std::uint32_t second = sequence.next();
+            empire.name = std::string(pick(kEmpireFirst, first)) + " " + pick(kEmpireSecond, second);
             empire.regions = 1 + sequence.below(4000);
             empire.net_worth = empire.regions * (800 + sequence.below(60000));
             empire.score = empire.net_worth / 7 + sequence.below(100000);

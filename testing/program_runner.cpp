@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <filesystem>
 #include <poll.h>
 #include <stdexcept>
@@ -23,8 +24,17 @@ std::string setting(const char* name, const char* built_in) {
 std::string quiven_binary() { return setting("QUIVEN_BINARY", QUIVEN_BINARY_PATH); }
 std::string source_directory() { return setting("QUIVEN_SOURCE_DIR", QUIVEN_SOURCE_PATH); }
 
-ProgramResult run_program(const std::string& program, const std::string& directory,
-                          const std::vector<std::string>& environment) {
+#ifndef QUIVEN_FAULT_INJECTION_PATH
+#define QUIVEN_FAULT_INJECTION_PATH ""
+#endif
+std::string fault_injection_binary() { return setting("QUIVEN_FAULT_INJECTION_BINARY", QUIVEN_FAULT_INJECTION_PATH); }
+
+namespace {
+
+constexpr unsigned kSameUser = static_cast<unsigned>(-1);
+
+ProgramResult run_child(const std::string& program, const std::string& directory,
+                        const std::vector<std::string>& environment, unsigned user_id, unsigned group_id) {
     int out_pipe[2];
     int err_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
@@ -37,6 +47,9 @@ ProgramResult run_program(const std::string& program, const std::string& directo
         dup2(err_pipe[1], STDERR_FILENO);
         close(out_pipe[0]);
         close(err_pipe[0]);
+        if (user_id != kSameUser) {
+            if (setgroups(0, nullptr) != 0 || setgid(group_id) != 0 || setuid(user_id) != 0) _exit(125);
+        }
         if (chdir(directory.c_str()) != 0) _exit(126);
         for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -73,6 +86,18 @@ ProgramResult run_program(const std::string& program, const std::string& directo
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;
+}
+
+}  // namespace
+
+ProgramResult run_program(const std::string& program, const std::string& directory,
+                          const std::vector<std::string>& environment) {
+    return run_child(program, directory, environment, kSameUser, kSameUser);
+}
+
+ProgramResult run_program_as_user(const std::string& program, const std::string& directory, unsigned user_id,
+                                  unsigned group_id) {
+    return run_child(program, directory, {}, user_id, group_id);
 }
 
 void copy_tree(const std::string& from, const std::string& target) {

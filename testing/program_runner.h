@@ -18,9 +18,18 @@ std::string quiven_binary();
 // The source tree this build came from, or $QUIVEN_SOURCE_DIR.
 std::string source_directory();
 
+// The program with a bulletin fault armed from QUIVEN_FAULT (testing/fault_injection_main.cpp).
+std::string fault_injection_binary();
+
 // Runs program with its standard output and error on pipes and no standard input.
 ProgramResult run_program(const std::string& program, const std::string& directory,
                           const std::vector<std::string>& environment = {});
+
+// The same, as another user (the process must be root to switch): the group and user are
+// set in the child before the program starts.
+constexpr unsigned kNobodyId = 65534;
+ProgramResult run_program_as_user(const std::string& program, const std::string& directory, unsigned user_id,
+                                  unsigned group_id);
 
 // Copies a directory tree (the bundled sample league, say) into target.
 void copy_tree(const std::string& from, const std::string& target);

@@ -1,0 +1,83 @@
+// A planet file as any bytes, written as one node's section in both templates.
+//
+// Input: byte 0 chooses the options (bit 0 the score column, bit 1 bulletin format, bit 2
+// real-name markers, bit 3 the slowed report, bits 4-7 the node's table position), bytes 1-4
+// today's date (year little-endian, month, day), the rest is DATA\PLANET.BRE. The node's
+// entry comes from the first record's bytes so that names of any content reach the markers.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "bulletin/bulletin_document.h"
+#include "fuzz/fuzz_input.h"
+#include "platform/output_file.h"
+#include "platform/process.h"
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 5;
+
+quiven::OutputFile& null_sink() {
+    static quiven::OutputFile* file = [] {
+        static quiven::OutputFile sink{};
+        if (!quiven::output_create(sink, "/dev/null")) __builtin_trap();
+        return &sink;
+    }();
+    return *file;
+}
+
+template <std::size_t N>
+void fill_field(char (&field)[N], const std::uint8_t* bytes, std::size_t available) {
+    std::size_t length = available < N - 1 ? available : N - 1;
+    std::memcpy(field, bytes, length);
+    field[length] = '\0';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quiven;
+    if (size < kHeaderSize) return 0;
+    set_instant_pauses_for_tests(true);
+
+    const std::uint8_t options = data[0];
+    RunSettings settings;
+    settings.score_column = (options & 1) != 0;
+    if (settings.score_column) std::strcpy(settings.last_column_heading, "Score");
+    settings.bulletin_format = (options & 2) != 0;
+    settings.real_name_markers = (options & 4) != 0;
+    const bool slow_mode = (options & 8) != 0;
+    const int k = (options >> 4) == 15 ? kNodeTableSize - 1 : options >> 4;
+
+    CalendarDate today{};
+    today.year = static_cast<std::uint16_t>(data[1] | data[2] << 8);
+    today.month = data[3];
+    today.day = data[4];
+
+    const std::uint8_t* planet_bytes = data + kHeaderSize;
+    const std::size_t planet_size = size - kHeaderSize;
+    static NodeTable nodes;
+    std::memset(&nodes, 0, sizeof nodes);
+    NodeRecord& node = nodes.entries[k];
+    node.number = static_cast<std::int16_t>(k + 1);
+    const std::size_t name_length = planet_size > 0 ? planet_bytes[0] % 32u : 0;
+    fill_field(node.name, planet_bytes, name_length < planet_size ? name_length : planet_size);
+    fill_field(node.address, planet_bytes, planet_size);
+    fill_field(node.city, planet_bytes, planet_size);
+    fill_field(node.state, planet_bytes, planet_size);
+
+    fuzzing::MemoryInput planet_file(planet_bytes, planet_size, false);
+    if (!planet_file.opened()) return 0;
+    static PlanetRecord planet;
+    NodeReportContext context{settings, nodes, planet_file.file(), planet, today, slow_mode};
+
+    OutputFile& sink = null_sink();
+    for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
+        RunCounters counters{};
+        write_index_section(sink, pass, settings, nodes, 1);
+        write_node_report(sink, pass, context, k, counters);
+        output_flush(sink);
+    }
+    if (sink.failed) __builtin_trap();
+    return 0;
+}
