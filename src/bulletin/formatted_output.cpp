@@ -8,8 +8,46 @@
 namespace quiven {
 namespace {
 
-// Formatting goes straight into the bulletin file's buffer: a report is some forty short
-// pieces per node, and a call per piece would cost more than the formatting.
+// Room reserved beyond the longest a call can write, for the block copies below.
+constexpr std::size_t kReservedSlack = 64;
+constexpr std::size_t kPaddingBlock = 32;
+
+// Writes through a pointer into room reserved beforehand for the whole call: a bulletin is
+// some forty short pieces per node, and a check per piece would cost more than the copying.
+// Literal runs and padding are written in whole blocks, whose excess the next piece
+// overwrites or the buffer's end ignores.
+struct ReservedSink {
+    char* out;
+
+    void literal(const char* padded, std::size_t length) {
+        for (std::size_t at = 0; at < length; at += kLiteralBlock) std::memcpy(out + at, padded + at, kLiteralBlock);
+        out += length;
+    }
+    void plain(const char* data, std::size_t length) {
+        std::memcpy(out, data, length);
+        out += length;
+    }
+    void repeat(char c, std::size_t count) {
+        if (count <= kPaddingBlock) std::memset(out, c, kPaddingBlock);
+        else std::memset(out, c, count);
+        out += count;
+    }
+    // Texts, in which "\n" becomes "\r\n".
+    void text(const char* data, std::size_t length) {
+        const char* end = data + length;
+        for (;;) {
+            const void* line_end = std::memchr(data, '\n', static_cast<std::size_t>(end - data));
+            if (!line_end) return plain(data, static_cast<std::size_t>(end - data));
+            const auto run = static_cast<std::size_t>(static_cast<const char*>(line_end) - data);
+            plain(data, run);
+            *out++ = '\r';
+            *out++ = '\n';
+            data += run + 1;
+        }
+    }
+};
+
+// For a call too big to reserve room for at once: every piece finds its own room.
 struct FileSink {
     OutputFile& file;
 
@@ -17,7 +55,7 @@ struct FileSink {
         if (file.buffered + length > kOutputBufferSize) output_flush(file);
         return file.buffer + file.buffered;
     }
-    // Bytes known to hold no line end: digits, padding, signs.
+    void literal(const char* data, std::size_t length) { plain(data, length); }
     void plain(const char* data, std::size_t length) {
         if (length > kOutputBufferSize / 2) return output_write(file, data, length);
         std::memcpy(room_for(length), data, length);
@@ -31,18 +69,11 @@ struct FileSink {
             count -= piece;
         }
     }
-    // Literal runs and texts, in which "\n" becomes "\r\n".
     void text(const char* data, std::size_t length) {
         if (length > kOutputBufferSize / 4) return output_write(file, data, length);
-        if (!std::memchr(data, '\n', length)) return plain(data, length);
-        char* out = room_for(2 * length);
-        char* const start = out;
-        for (std::size_t i = 0; i < length; ++i) {
-            const char c = data[i];
-            if (c == '\n') *out++ = '\r';
-            *out++ = c;
-        }
-        file.buffered += static_cast<std::size_t>(out - start);
+        ReservedSink reserved{room_for(2 * length)};
+        reserved.text(data, length);
+        file.buffered = static_cast<std::size_t>(reserved.out - file.buffer);
     }
 };
 
@@ -62,52 +93,51 @@ struct BufferSink {
     void repeat(char c, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) plain(&c, 1);
     }
+    void literal(const char* bytes, std::size_t count) { plain(bytes, count); }
     void text(const char* bytes, std::size_t count) { plain(bytes, count); }
 };
 
-struct Directive {
-    bool left_align = false;
-    bool zero_pad = false;
-    bool plus_sign = false;
-    bool space_sign = false;
-    int width = 0;
-    int precision = -1;  // none given
-    char conversion = '\0';
+// The sign a number is written with: none, or one of "-", "+", " ".
+struct Sign {
+    char character;
+    std::size_t length;
 };
+
+Sign sign_for(bool negative, const FormatDirective& directive) {
+    if (negative) return {'-', 1};
+    if (directive.plus_sign) return {'+', 1};
+    if (directive.space_sign) return {' ', 1};
+    return {'\0', 0};
+}
 
 // Writes body padded to the directive's width; digit bodies may be zero-padded after their
 // sign. Texts may hold line ends; numbers never do.
 template <typename Sink>
-void emit_field(Sink& sink, const Directive& directive, const char* sign, const char* body, std::size_t body_length,
-                bool zero_padding_allowed, bool body_is_text) {
-    const std::size_t sign_length = std::strlen(sign);
-    const std::size_t length = sign_length + body_length;
-    const std::size_t width = directive.width > 0 ? static_cast<std::size_t>(directive.width) : 0;
+void emit_field(Sink& sink, const FormatDirective& directive, Sign sign, const char* body, std::size_t body_length,
+                bool zero_padding_allowed, bool body_may_hold_line_end) {
+    const std::size_t length = sign.length + body_length;
+    const auto width = static_cast<std::size_t>(directive.width);
     const std::size_t padding = width > length ? width - length : 0;
     const auto emit_body = [&] {
-        if (body_is_text) sink.text(body, body_length);
+        if (body_may_hold_line_end) sink.text(body, body_length);
         else sink.plain(body, body_length);
     };
+    const auto emit_sign = [&] {
+        if (sign.length != 0) sink.plain(&sign.character, 1);
+    };
     if (directive.left_align) {
-        sink.plain(sign, sign_length);
+        emit_sign();
         emit_body();
-        sink.repeat(' ', padding);
+        if (padding != 0) sink.repeat(' ', padding);
     } else if (directive.zero_pad && zero_padding_allowed) {
-        sink.plain(sign, sign_length);
-        sink.repeat('0', padding);
+        emit_sign();
+        if (padding != 0) sink.repeat('0', padding);
         emit_body();
     } else {
-        sink.repeat(' ', padding);
-        sink.plain(sign, sign_length);
+        if (padding != 0) sink.repeat(' ', padding);
+        emit_sign();
         emit_body();
     }
-}
-
-const char* sign_for(bool negative, const Directive& directive) {
-    if (negative) return "-";
-    if (directive.plus_sign) return "+";
-    if (directive.space_sign) return " ";
-    return "";
 }
 
 // Decimal digits of value, right-aligned at the end of buffer; returns where they start.
@@ -121,7 +151,7 @@ char* write_digits(char* end, unsigned long long value) {
 }
 
 template <typename Sink>
-void emit_integer(Sink& sink, const Directive& directive, long long value) {
+void emit_integer(Sink& sink, const FormatDirective& directive, long long value) {
     const bool negative = value < 0;
     const unsigned long long magnitude =
         negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
@@ -138,15 +168,63 @@ void emit_integer(Sink& sink, const Directive& directive, long long value) {
                directive.precision < 0, false);
 }
 
+constexpr unsigned long long kPowersOfTen[] = {1ull,      10ull,      100ull,      1000ull,      10000ull,
+                                               100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
+constexpr int kLargestExactPrecision = 9;
+
+// The magnitude times 10^precision rounded half to even, when it fits 64 bits: the value is
+// m x 2^e with an integer m below 2^53, so m x 10^precision is exact and the bits shifted out
+// decide the rounding. False for what the integers here cannot hold.
+bool scaled_units(double magnitude, int precision, unsigned long long& units) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const auto biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;  // of the subnormals
+    if (biased_exponent != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biased_exponent - 1075;
+    }
+    if (mantissa == 0) {
+        units = 0;
+        return true;
+    }
+    const unsigned long long scale = kPowersOfTen[precision];
+    if (mantissa > UINT64_MAX / scale) {
+        // Trailing zero bits change nothing but make room.
+        while ((mantissa & 1) == 0 && exponent < 0) {
+            mantissa >>= 1;
+            ++exponent;
+        }
+        if (mantissa > UINT64_MAX / scale) return false;
+    }
+    const std::uint64_t scaled = mantissa * scale;
+    if (exponent >= 0) {
+        if (exponent >= 64 || scaled > (UINT64_MAX >> exponent)) return false;
+        units = scaled << exponent;
+        return true;
+    }
+    const int shift = -exponent;
+    if (shift >= 64) {
+        // Below one unit: only more than half of one rounds up, and half of one rounds to 0.
+        units = shift == 64 && scaled > (std::uint64_t{1} << 63) ? 1 : 0;
+        return true;
+    }
+    units = scaled >> shift;
+    const std::uint64_t discarded = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (discarded > half || (discarded == half && (units & 1) != 0)) ++units;
+    return true;
+}
+
 // The exact binary value, rounded half to even to precision decimals, as glibc prints it.
-// Values too large for the exact integer arithmetic here, and NaN and infinities, go to the
-// C library.
+// What the integer arithmetic cannot hold, and NaN and infinities, go to the C library.
 template <typename Sink>
-void emit_real(Sink& sink, const Directive& directive, double value) {
+void emit_real(Sink& sink, const FormatDirective& directive, double value) {
     const int precision = directive.precision < 0 ? 6 : directive.precision;
-    static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    const double magnitude = std::fabs(value);
-    if (precision > 9 || !std::isfinite(value) || magnitude * kPowersOfTen[precision] >= 0x1p52) {
+    unsigned long long units = 0;
+    if (precision > kLargestExactPrecision || !std::isfinite(value) ||
+        !scaled_units(std::fabs(value), precision, units)) {
         char format[32];
         std::snprintf(format, sizeof format, "%%%s%s%s%s%d.%df", directive.left_align ? "-" : "",
                       directive.zero_pad ? "0" : "", directive.plus_sign ? "+" : "", directive.space_sign ? " " : "",
@@ -159,17 +237,8 @@ void emit_real(Sink& sink, const Directive& directive, double value) {
         }
         return;
     }
-    const double scale = kPowersOfTen[precision];
-    const double scaled = magnitude * scale;                           // rounded product
-    const double product_error = std::fma(magnitude, scale, -scaled);  // exactly what the rounding lost
-    const double whole = std::floor(scaled);
-    // Sign of (exact fraction - 1/2): both terms are exact, and a rounded sum keeps the sign.
-    const double above_half = ((scaled - whole) - 0.5) + product_error;
-    auto units = static_cast<unsigned long long>(whole);
-    if (above_half > 0 || (above_half == 0 && (units & 1u) != 0)) ++units;
-
-    const auto unit_scale = static_cast<unsigned long long>(scale);
-    char digits[64];
+    const unsigned long long unit_scale = kPowersOfTen[precision];
+    char digits[48];
     char* end = digits + sizeof digits;
     char* start = end;
     if (precision > 0) {
@@ -186,45 +255,20 @@ void emit_real(Sink& sink, const Directive& directive, double value) {
 }
 
 template <typename Sink>
-void emit_text(Sink& sink, const Directive& directive, const char* data, std::size_t length) {
+void emit_text(Sink& sink, const FormatDirective& directive, const FormatText& text) {
+    std::size_t length = text.length;
     if (length == kUnmeasured) {
-        length = directive.precision >= 0 ? strnlen(data, static_cast<std::size_t>(directive.precision)) : std::strlen(data);
+        length = directive.precision >= 0 ? strnlen(text.data, static_cast<std::size_t>(directive.precision))
+                                          : std::strlen(text.data);
     } else if (directive.precision >= 0 && length > static_cast<std::size_t>(directive.precision)) {
         length = static_cast<std::size_t>(directive.precision);
     }
-    emit_field(sink, directive, "", data, length, false, true);
-}
-
-// Parses the directive after a "%"; returns the character after it, or nullptr when the
-// format ends before a conversion.
-const char* parse_directive(const char* cursor, Directive& directive) {
-    for (;; ++cursor) {
-        if (*cursor == '-') directive.left_align = true;
-        else if (*cursor == '0') directive.zero_pad = true;
-        else if (*cursor == '+') directive.plus_sign = true;
-        else if (*cursor == ' ') directive.space_sign = true;
-        else break;
-    }
-    while (*cursor >= '0' && *cursor <= '9') {
-        if (directive.width < 100000) directive.width = directive.width * 10 + (*cursor - '0');
-        ++cursor;
-    }
-    if (*cursor == '.') {
-        ++cursor;
-        directive.precision = 0;
-        while (*cursor >= '0' && *cursor <= '9') {
-            if (directive.precision < 100000) directive.precision = directive.precision * 10 + (*cursor - '0');
-            ++cursor;
-        }
-    }
-    if (*cursor == '\0') return nullptr;
-    directive.conversion = *cursor;
-    return cursor + 1;
+    emit_field(sink, directive, Sign{'\0', 0}, text.data, length, false, text.may_hold_line_end);
 }
 
 // Converts one argument; false when the directive does not fit it.
 template <typename Sink>
-bool emit_conversion(Sink& sink, const Directive& directive, const FormatArgument& argument) {
+bool emit_conversion(Sink& sink, const FormatDirective& directive, const FormatArgument& argument) {
     using Kind = FormatArgument::Kind;
     switch (directive.conversion) {
     case 'd':
@@ -237,12 +281,12 @@ bool emit_conversion(Sink& sink, const Directive& directive, const FormatArgumen
         if (argument.kind != Kind::character && argument.kind != Kind::integer) return false;
         {
             const char c = argument.kind == Kind::character ? argument.character : static_cast<char>(argument.integer);
-            emit_field(sink, directive, "", &c, 1, false, true);
+            emit_field(sink, directive, Sign{'\0', 0}, &c, 1, false, true);
         }
         return true;
     case 's':
         if (argument.kind != Kind::text) return false;
-        emit_text(sink, directive, argument.text.data, argument.text.length);
+        emit_text(sink, directive, argument.text);
         return true;
     case 'f':
         if (argument.kind != Kind::real) return false;
@@ -253,6 +297,7 @@ bool emit_conversion(Sink& sink, const Directive& directive, const FormatArgumen
     }
 }
 
+// Reads the format as it goes: for the formats that do not fit a CompiledFormat.
 template <typename Sink>
 void format_with(Sink& sink, const char* format, const FormatArgument* arguments, std::size_t count) {
     std::size_t next_argument = 0;
@@ -267,7 +312,7 @@ void format_with(Sink& sink, const char* format, const FormatArgument* arguments
             cursor = percent + 2;
             continue;
         }
-        Directive directive;
+        FormatDirective directive;
         const char* after = parse_directive(percent + 1, directive);
         if (!after) {
             // A "%" that ends the format is a literal percent sign.
@@ -282,85 +327,15 @@ void format_with(Sink& sink, const char* format, const FormatArgument* arguments
     }
 }
 
-// The bulletins use a few dozen constant formats thousands of times each, so each is parsed
-// once into literal runs and directives, remembered by its address.
-struct FormatSegment {
-    const char* literal;
-    std::uint16_t literal_length;
-    bool literal_has_line_end;
-    bool has_directive;
-    const char* directive_text;  // from the "%", for a directive that does not fit its argument
-    std::uint16_t directive_length;
-    Directive directive;
-};
-
-constexpr int kMaxSegments = 12;
-
-struct ParsedFormat {
-    const char* format;  // nullptr: slot unused
-    bool parsed;         // false: too many pieces, interpreted each time
-    int segment_count;
-    FormatSegment segments[kMaxSegments];
-};
-
-constexpr std::size_t kParsedFormatSlots = 256;
-ParsedFormat g_parsed_formats[kParsedFormatSlots];
-
-bool parse_format(const char* format, ParsedFormat& parsed) {
-    parsed.segment_count = 0;
-    const char* cursor = format;
-    for (;;) {
-        if (parsed.segment_count == kMaxSegments) return false;
-        FormatSegment& segment = parsed.segments[parsed.segment_count];
-        segment = FormatSegment{};
-        const char* percent = cursor;
-        while (*percent != '\0' && *percent != '%') ++percent;
-        const char* directive_start = percent;
-        const char* after = nullptr;
-        if (*percent == '%' && percent[1] == '%') {
-            ++percent;  // the literal run takes the first "%" of "%%"
-            after = percent + 1;
-        } else if (*percent == '%') {
-            after = parse_directive(percent + 1, segment.directive);
-            if (!after) percent += std::strlen(percent);  // a trailing "%" is literal
-        }
-        const auto length = static_cast<std::size_t>(percent - cursor);
-        if (length > 0xFFFF) return false;
-        segment.literal = cursor;
-        segment.literal_length = static_cast<std::uint16_t>(length);
-        segment.literal_has_line_end = std::memchr(cursor, '\n', length) != nullptr;
-        ++parsed.segment_count;
-        if (*percent == '\0') return true;
-        if (directive_start[1] == '%') {
-            cursor = after;
-            continue;
-        }
-        segment.has_directive = true;
-        segment.directive_text = directive_start;
-        segment.directive_length = static_cast<std::uint16_t>(after - directive_start);
-        cursor = after;
-    }
-}
-
-const ParsedFormat& parsed_format(const char* format) {
-    const auto address = reinterpret_cast<std::uintptr_t>(format);
-    ParsedFormat& slot = g_parsed_formats[(address ^ (address >> 9)) % kParsedFormatSlots];
-    if (slot.format != format) {
-        slot.format = format;
-        slot.parsed = parse_format(format, slot);
-    }
-    return slot;
-}
-
-void format_parsed(FileSink& sink, const ParsedFormat& parsed, const FormatArgument* arguments, std::size_t count) {
+template <typename Sink>
+void format_compiled(Sink& sink, const CompiledFormat& format, const FormatArgument* arguments, std::size_t count) {
     std::size_t next_argument = 0;
-    for (int i = 0; i < parsed.segment_count; ++i) {
-        const FormatSegment& segment = parsed.segments[i];
-        if (segment.literal_has_line_end) sink.text(segment.literal, segment.literal_length);
-        else if (segment.literal_length > 0) sink.plain(segment.literal, segment.literal_length);
-        if (!segment.has_directive) continue;
-        if (next_argument >= count || !emit_conversion(sink, segment.directive, arguments[next_argument])) {
-            sink.text(segment.directive_text, segment.directive_length);
+    for (int i = 0; i < format.piece_count; ++i) {
+        const FormatPiece& piece = format.pieces[i];
+        sink.literal(format.bytes + piece.literal_offset, piece.literal_length);
+        if (!piece.has_directive) continue;
+        if (next_argument >= count || !emit_conversion(sink, piece.directive, arguments[next_argument])) {
+            sink.literal(format.bytes + piece.directive_offset, piece.directive_length);
         }
         ++next_argument;
     }
@@ -368,12 +343,32 @@ void format_parsed(FileSink& sink, const ParsedFormat& parsed, const FormatArgum
 
 }  // namespace
 
+void format_arguments_to(OutputFile& file, const CompiledFormat& format, const FormatArgument* arguments,
+                         std::size_t count) {
+    if (!file.open || file.failed) return;
+    std::size_t longest = format.longest_without_texts + kReservedSlack;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (arguments[i].kind != FormatArgument::Kind::text) continue;
+        // Each "\n" of a text takes two bytes; a text not yet measured could be any length.
+        const std::size_t length = arguments[i].text.length;
+        longest += length == kUnmeasured ? kOutputBufferSize : 2 * length;
+    }
+    if (longest > kOutputBufferSize) {
+        FileSink sink{file};
+        return format_compiled(sink, format, arguments, count);
+    }
+    if (file.buffered + longest > kOutputBufferSize) output_flush(file);
+    ReservedSink sink{file.buffer + file.buffered};
+    format_compiled(sink, format, arguments, count);
+    file.buffered = static_cast<std::size_t>(sink.out - file.buffer);
+}
+
 void format_arguments_to(OutputFile& file, const char* format, const FormatArgument* arguments, std::size_t count) {
     if (!file.open || file.failed) return;
+    const CompiledFormat compiled = parse_format(format);
+    if (compiled.complete) return format_arguments_to(file, compiled, arguments, count);
     FileSink sink{file};
-    const ParsedFormat& parsed = parsed_format(format);
-    if (parsed.parsed) format_parsed(sink, parsed, arguments, count);
-    else format_with(sink, format, arguments, count);
+    format_with(sink, format, arguments, count);
 }
 
 std::size_t format_arguments_to_buffer(char* buffer, std::size_t capacity, const char* format,

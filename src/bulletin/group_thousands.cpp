@@ -19,10 +19,15 @@ std::size_t group_thousands_into(std::uint32_t value, char (&result)[kGroupedFig
     return length;
 }
 
+namespace {
+char g_shared_result[kGroupedFigureCapacity];
+}  // namespace
+
 const char* group_thousands(std::uint32_t value) {
-    static char shared_result[kGroupedFigureCapacity];
-    group_thousands_into(value, shared_result);
-    return shared_result;
+    group_thousands_into(value, g_shared_result);
+    return g_shared_result;
 }
+
+std::string_view grouped(std::uint32_t value) { return {g_shared_result, group_thousands_into(value, g_shared_result)}; }
 
 }  // namespace quiven
