@@ -6,46 +6,10 @@
 #include <cstring>
 
 namespace quiven {
+
+using namespace format_writing;
+
 namespace {
-
-// Room reserved beyond the longest a call can write, for the block copies below.
-constexpr std::size_t kReservedSlack = 64;
-constexpr std::size_t kPaddingBlock = 32;
-
-// Writes through a pointer into room reserved beforehand for the whole call: a bulletin is
-// some forty short pieces per node, and a check per piece would cost more than the copying.
-// Literal runs and padding are written in whole blocks, whose excess the next piece
-// overwrites or the buffer's end ignores.
-struct ReservedSink {
-    char* out;
-
-    void literal(const char* padded, std::size_t length) {
-        for (std::size_t at = 0; at < length; at += kLiteralBlock) std::memcpy(out + at, padded + at, kLiteralBlock);
-        out += length;
-    }
-    void plain(const char* data, std::size_t length) {
-        std::memcpy(out, data, length);
-        out += length;
-    }
-    void repeat(char c, std::size_t count) {
-        if (count <= kPaddingBlock) std::memset(out, c, kPaddingBlock);
-        else std::memset(out, c, count);
-        out += count;
-    }
-    // Texts, in which "\n" becomes "\r\n".
-    void text(const char* data, std::size_t length) {
-        const char* end = data + length;
-        for (;;) {
-            const void* line_end = std::memchr(data, '\n', static_cast<std::size_t>(end - data));
-            if (!line_end) return plain(data, static_cast<std::size_t>(end - data));
-            const auto run = static_cast<std::size_t>(static_cast<const char*>(line_end) - data);
-            plain(data, run);
-            *out++ = '\r';
-            *out++ = '\n';
-            data += run + 1;
-        }
-    }
-};
 
 // For a call too big to reserve room for at once: every piece finds its own room.
 struct FileSink {
@@ -97,13 +61,7 @@ struct BufferSink {
     void text(const char* bytes, std::size_t count) { plain(bytes, count); }
 };
 
-// The sign a number is written with: none, or one of "-", "+", " ".
-struct Sign {
-    char character;
-    std::size_t length;
-};
-
-Sign sign_for(bool negative, const FormatDirective& directive) {
+[[gnu::always_inline]] inline Sign sign_for(bool negative, const FormatDirective& directive) {
     if (negative) return {'-', 1};
     if (directive.plus_sign) return {'+', 1};
     if (directive.space_sign) return {' ', 1};
@@ -113,7 +71,7 @@ Sign sign_for(bool negative, const FormatDirective& directive) {
 // Writes body padded to the directive's width; digit bodies may be zero-padded after their
 // sign. Texts may hold line ends; numbers never do.
 template <typename Sink>
-void emit_field(Sink& sink, const FormatDirective& directive, Sign sign, const char* body, std::size_t body_length,
+[[gnu::always_inline]] inline void emit_field(Sink& sink, const FormatDirective& directive, Sign sign, const char* body, std::size_t body_length,
                 bool zero_padding_allowed, bool body_may_hold_line_end) {
     const std::size_t length = sign.length + body_length;
     const auto width = static_cast<std::size_t>(directive.width);
@@ -140,18 +98,8 @@ void emit_field(Sink& sink, const FormatDirective& directive, Sign sign, const c
     }
 }
 
-// Decimal digits of value, right-aligned at the end of buffer; returns where they start.
-char* write_digits(char* end, unsigned long long value) {
-    char* cursor = end;
-    do {
-        *--cursor = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return cursor;
-}
-
 template <typename Sink>
-void emit_integer(Sink& sink, const FormatDirective& directive, long long value) {
+[[gnu::always_inline]] inline void emit_integer(Sink& sink, const FormatDirective& directive, long long value) {
     const bool negative = value < 0;
     const unsigned long long magnitude =
         negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
@@ -168,74 +116,29 @@ void emit_integer(Sink& sink, const FormatDirective& directive, long long value)
                directive.precision < 0, false);
 }
 
-constexpr unsigned long long kPowersOfTen[] = {1ull,      10ull,      100ull,      1000ull,      10000ull,
-                                               100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
-constexpr int kLargestExactPrecision = 9;
-
-// The magnitude times 10^precision rounded half to even, when it fits 64 bits: the value is
-// m x 2^e with an integer m below 2^53, so m x 10^precision is exact and the bits shifted out
-// decide the rounding. False for what the integers here cannot hold.
-bool scaled_units(double magnitude, int precision, unsigned long long& units) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    const auto biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
-    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    int exponent = -1074;  // of the subnormals
-    if (biased_exponent != 0) {
-        mantissa |= std::uint64_t{1} << 52;
-        exponent = biased_exponent - 1075;
+// What the integer arithmetic here cannot hold, and NaN and infinities.
+template <typename Sink>
+[[gnu::noinline]] void emit_real_by_c_library(Sink& sink, const FormatDirective& directive, int precision, double value) {
+    char format[32];
+    std::snprintf(format, sizeof format, "%%%s%s%s%s%d.%df", directive.left_align ? "-" : "",
+                  directive.zero_pad ? "0" : "", directive.plus_sign ? "+" : "", directive.space_sign ? " " : "",
+                  directive.width, precision);
+    char text[512];
+    const int length = std::snprintf(text, sizeof text, format, value);
+    if (length > 0) {
+        const auto written = static_cast<std::size_t>(length);
+        sink.plain(text, written < sizeof text ? written : sizeof text - 1);
     }
-    if (mantissa == 0) {
-        units = 0;
-        return true;
-    }
-    const unsigned long long scale = kPowersOfTen[precision];
-    if (mantissa > UINT64_MAX / scale) {
-        // Trailing zero bits change nothing but make room.
-        while ((mantissa & 1) == 0 && exponent < 0) {
-            mantissa >>= 1;
-            ++exponent;
-        }
-        if (mantissa > UINT64_MAX / scale) return false;
-    }
-    const std::uint64_t scaled = mantissa * scale;
-    if (exponent >= 0) {
-        if (exponent >= 64 || scaled > (UINT64_MAX >> exponent)) return false;
-        units = scaled << exponent;
-        return true;
-    }
-    const int shift = -exponent;
-    if (shift >= 64) {
-        // Below one unit: only more than half of one rounds up, and half of one rounds to 0.
-        units = shift == 64 && scaled > (std::uint64_t{1} << 63) ? 1 : 0;
-        return true;
-    }
-    units = scaled >> shift;
-    const std::uint64_t discarded = scaled & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (discarded > half || (discarded == half && (units & 1) != 0)) ++units;
-    return true;
 }
 
 // The exact binary value, rounded half to even to precision decimals, as glibc prints it.
-// What the integer arithmetic cannot hold, and NaN and infinities, go to the C library.
 template <typename Sink>
-void emit_real(Sink& sink, const FormatDirective& directive, double value) {
+[[gnu::always_inline]] inline void emit_real(Sink& sink, const FormatDirective& directive, double value) {
     const int precision = directive.precision < 0 ? 6 : directive.precision;
     unsigned long long units = 0;
     if (precision > kLargestExactPrecision || !std::isfinite(value) ||
         !scaled_units(std::fabs(value), precision, units)) {
-        char format[32];
-        std::snprintf(format, sizeof format, "%%%s%s%s%s%d.%df", directive.left_align ? "-" : "",
-                      directive.zero_pad ? "0" : "", directive.plus_sign ? "+" : "", directive.space_sign ? " " : "",
-                      directive.width, precision);
-        char text[512];
-        const int length = std::snprintf(text, sizeof text, format, value);
-        if (length > 0) {
-            const auto written = static_cast<std::size_t>(length);
-            sink.plain(text, written < sizeof text ? written : sizeof text - 1);
-        }
-        return;
+        return emit_real_by_c_library(sink, directive, precision, value);
     }
     const unsigned long long unit_scale = kPowersOfTen[precision];
     char digits[48];
@@ -255,7 +158,7 @@ void emit_real(Sink& sink, const FormatDirective& directive, double value) {
 }
 
 template <typename Sink>
-void emit_text(Sink& sink, const FormatDirective& directive, const FormatText& text) {
+[[gnu::always_inline]] inline void emit_text(Sink& sink, const FormatDirective& directive, const FormatText& text) {
     std::size_t length = text.length;
     if (length == kUnmeasured) {
         length = directive.precision >= 0 ? strnlen(text.data, static_cast<std::size_t>(directive.precision))
@@ -268,7 +171,7 @@ void emit_text(Sink& sink, const FormatDirective& directive, const FormatText& t
 
 // Converts one argument; false when the directive does not fit it.
 template <typename Sink>
-bool emit_conversion(Sink& sink, const FormatDirective& directive, const FormatArgument& argument) {
+[[gnu::always_inline]] inline bool emit_conversion(Sink& sink, const FormatDirective& directive, const FormatArgument& argument) {
     using Kind = FormatArgument::Kind;
     switch (directive.conversion) {
     case 'd':
@@ -327,8 +230,13 @@ void format_with(Sink& sink, const char* format, const FormatArgument* arguments
     }
 }
 
+// Inlined into its callers, so that the sink's cursor stays in a register: the bytes written
+// through it could otherwise be taken to overwrite the cursor itself.
+// The sink comes by value and goes back as the result: a cursor in a local of its own stays in
+// a register, where one behind a reference would be reloaded after every byte written, as
+// the bytes could be taken to overwrite it.
 template <typename Sink>
-void format_compiled(Sink& sink, const CompiledFormat& format, const FormatArgument* arguments, std::size_t count) {
+Sink format_compiled(Sink sink, const CompiledFormat& format, const FormatArgument* arguments, std::size_t count) {
     std::size_t next_argument = 0;
     for (int i = 0; i < format.piece_count; ++i) {
         const FormatPiece& piece = format.pieces[i];
@@ -339,28 +247,43 @@ void format_compiled(Sink& sink, const CompiledFormat& format, const FormatArgum
         }
         ++next_argument;
     }
+    return sink;
 }
 
 }  // namespace
 
+namespace format_writing {
+
+template <bool kTextMode>
+char* write_other_field(char* out, const FormatDirective& directive, const FormatArgument& argument) {
+    ReservedSink sink{out};
+    if (kTextMode) {
+        if (!emit_conversion(sink, directive, argument)) return nullptr;
+        return sink.out;
+    }
+    // Outside a bulletin file texts keep their line ends as they are.
+    struct KeptLineEnds : ReservedSink {
+        void text(const char* data, std::size_t length) { plain(data, length); }
+    } kept{{out}};
+    if (!emit_conversion(kept, directive, argument)) return nullptr;
+    return kept.out;
+}
+template char* write_other_field<true>(char*, const FormatDirective&, const FormatArgument&);
+template char* write_other_field<false>(char*, const FormatDirective&, const FormatArgument&);
+
+}  // namespace format_writing
+
 void format_arguments_to(OutputFile& file, const CompiledFormat& format, const FormatArgument* arguments,
                          std::size_t count) {
     if (!file.open || file.failed) return;
-    std::size_t longest = format.longest_without_texts + kReservedSlack;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (arguments[i].kind != FormatArgument::Kind::text) continue;
-        // Each "\n" of a text takes two bytes; a text not yet measured could be any length.
-        const std::size_t length = arguments[i].text.length;
-        longest += length == kUnmeasured ? kOutputBufferSize : 2 * length;
-    }
+    const std::size_t longest = longest_use(format, arguments, count, true);
     if (longest > kOutputBufferSize) {
-        FileSink sink{file};
-        return format_compiled(sink, format, arguments, count);
+        format_compiled(FileSink{file}, format, arguments, count);
+        return;
     }
     if (file.buffered + longest > kOutputBufferSize) output_flush(file);
-    ReservedSink sink{file.buffer + file.buffered};
-    format_compiled(sink, format, arguments, count);
-    file.buffered = static_cast<std::size_t>(sink.out - file.buffer);
+    char* const end = write_reserved<true>(file.buffer + file.buffered, format, arguments, count);
+    file.buffered = static_cast<std::size_t>(end - file.buffer);
 }
 
 void format_arguments_to(OutputFile& file, const char* format, const FormatArgument* arguments, std::size_t count) {
@@ -374,7 +297,15 @@ void format_arguments_to(OutputFile& file, const char* format, const FormatArgum
 std::size_t format_arguments_to_buffer(char* buffer, std::size_t capacity, const char* format,
                                        const FormatArgument* arguments, std::size_t count) {
     BufferSink sink{buffer, capacity, 0};
-    format_with(sink, format, arguments, count);
+    // Formatted where there is surely room, then cut to the caller's capacity.
+    char formatted[4096];
+    const CompiledFormat compiled = parse_format(format, false);
+    if (compiled.complete && longest_use(compiled, arguments, count, false) <= sizeof formatted) {
+        const char* end = write_reserved<false>(formatted, compiled, arguments, count);
+        sink.plain(formatted, static_cast<std::size_t>(end - formatted));
+    } else {
+        format_with(sink, format, arguments, count);
+    }
     if (capacity > 0) buffer[sink.length < capacity ? sink.length : capacity - 1] = '\0';
     return sink.length;
 }

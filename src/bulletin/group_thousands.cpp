@@ -1,20 +1,26 @@
 #include "bulletin/group_thousands.h"
 
+#include <cstring>
+
 namespace quiven {
 
 std::size_t group_thousands_into(std::uint32_t value, char (&result)[kGroupedFigureCapacity]) {
-    char digits[11];
-    std::size_t digit_count = 0;
-    do {
-        digits[digit_count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < digit_count; ++i) {
-        if (i > 0 && (digit_count - i) % 3 == 0) result[length++] = ',';
-        result[length++] = digits[digit_count - 1 - i];
+    // Written from the right into scratch, three digits to a group, then copied whole: the
+    // copy may take scratch bytes beyond the figure, which the terminator then cuts off.
+    char scratch[2 * kGroupedFigureCapacity] = {};
+    char* const end = scratch + kGroupedFigureCapacity;
+    char* cursor = end;
+    for (;;) {
+        *--cursor = static_cast<char>('0' + value % 10);
+        if ((value /= 10) == 0) break;
+        *--cursor = static_cast<char>('0' + value % 10);
+        if ((value /= 10) == 0) break;
+        *--cursor = static_cast<char>('0' + value % 10);
+        if ((value /= 10) == 0) break;
+        *--cursor = ',';
     }
+    const auto length = static_cast<std::size_t>(end - cursor);
+    std::memcpy(result, cursor, kGroupedFigureCapacity);
     result[length] = '\0';
     return length;
 }

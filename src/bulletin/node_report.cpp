@@ -159,7 +159,8 @@ float share_of(std::uint32_t part, double total) {
     return total > 0 ? static_cast<float>(static_cast<double>(part) / total * 100) : 0.0f;
 }
 
-void write_header(OutputFile& file, const ReportTemplate& t, const NodeRecord& node, const PlanetRecord& planet,
+template <const ReportTemplate& t>
+void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& planet,
                   CalendarDate today) {
     const std::string_view name = field_text(node.name, sizeof node.name - 1);
     const std::string_view city = field_text(node.city, sizeof node.city - 1);
@@ -180,18 +181,10 @@ void write_header(OutputFile& file, const ReportTemplate& t, const NodeRecord& n
               planet.year % 100);
 }
 
-}  // namespace
-
-bool is_stale_date(const PlanetRecord& planet, CalendarDate today) {
-    const std::int32_t data_day = day_number(planet.year, static_cast<std::int16_t>(planet.month),
-                                             static_cast<std::int16_t>(planet.day));
-    const std::int32_t today_day = day_number(today.year, today.month, today.day);
-    return data_day < today_day - 2;
-}
-
-void write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeRecord& node,
-                       const PlanetRecord& planet, CalendarDate today, bool slow_mode, RunCounters& counters) {
-    const ReportTemplate& t = pass == OutputPass::ansi ? kAnsiTemplate : kTextTemplate;
+// One body per template, so that every format is a constant where it is used.
+template <const ReportTemplate& t>
+void write_body_in(OutputFile& file, const RunSettings& settings, const NodeRecord& node, const PlanetRecord& planet,
+                   CalendarDate today, bool slow_mode, RunCounters& counters) {
     const std::string_view name = field_text(node.name, sizeof node.name - 1);
 
     if (planet.year == 0) {
@@ -220,7 +213,7 @@ void write_report_body(OutputFile& file, OutputPass pass, const RunSettings& set
     }
 
     if (settings.bulletin_format) format_to(file, t.clear_screen);
-    write_header(file, t, node, planet, today);
+    write_header<t>(file, node, planet, today);
     format_to(file, t.headings, '%', '%', field_text(settings.last_column_heading, 7));
     format_to(file, t.rule_line, whole_rule(t.middle_rule));
 
@@ -268,6 +261,21 @@ void write_report_body(OutputFile& file, OutputPass pass, const RunSettings& set
         format_to(file, t.summary_net_worth_per_region, figure(node_net_worth_per_region));
     }
     format_to(file, t.bottom_line, whole_rule(t.bottom_rule));
+}
+
+}  // namespace
+
+bool is_stale_date(const PlanetRecord& planet, CalendarDate today) {
+    const std::int32_t data_day = day_number(planet.year, static_cast<std::int16_t>(planet.month),
+                                             static_cast<std::int16_t>(planet.day));
+    const std::int32_t today_day = day_number(today.year, today.month, today.day);
+    return data_day < today_day - 2;
+}
+
+void write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeRecord& node,
+                       const PlanetRecord& planet, CalendarDate today, bool slow_mode, RunCounters& counters) {
+    if (pass == OutputPass::ansi) write_body_in<kAnsiTemplate>(file, settings, node, planet, today, slow_mode, counters);
+    else write_body_in<kTextTemplate>(file, settings, node, planet, today, slow_mode, counters);
 }
 
 bool write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k,

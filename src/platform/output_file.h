@@ -8,7 +8,7 @@
 
 namespace quiven {
 
-constexpr std::size_t kOutputBufferSize = 64 * 1024;
+constexpr std::size_t kOutputBufferSize = 1024 * 1024;
 
 // Plain data, zero-filled before the first use like the rest of the run's records.
 struct OutputFile {
