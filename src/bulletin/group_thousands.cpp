@@ -4,25 +4,48 @@
 
 namespace quiven {
 
-std::size_t group_thousands_into(std::uint32_t value, char (&result)[kGroupedFigureCapacity]) {
-    // Written from the right into scratch, three digits to a group, then copied whole: the
-    // copy may take scratch bytes beyond the figure, which the terminator then cuts off.
-    char scratch[2 * kGroupedFigureCapacity] = {};
-    char* const end = scratch + kGroupedFigureCapacity;
-    char* cursor = end;
-    for (;;) {
-        *--cursor = static_cast<char>('0' + value % 10);
-        if ((value /= 10) == 0) break;
-        *--cursor = static_cast<char>('0' + value % 10);
-        if ((value /= 10) == 0) break;
-        *--cursor = static_cast<char>('0' + value % 10);
-        if ((value /= 10) == 0) break;
-        *--cursor = ',';
+namespace {
+
+// "000" to "999", each in four bytes so that a group is copied in one move.
+struct ThreeDigitGroups {
+    char digits[1000][4];
+};
+
+constexpr ThreeDigitGroups make_three_digit_groups() {
+    ThreeDigitGroups groups{};
+    for (int value = 0; value < 1000; ++value) {
+        groups.digits[value][0] = static_cast<char>('0' + value / 100);
+        groups.digits[value][1] = static_cast<char>('0' + value / 10 % 10);
+        groups.digits[value][2] = static_cast<char>('0' + value % 10);
     }
-    const auto length = static_cast<std::size_t>(end - cursor);
-    std::memcpy(result, cursor, kGroupedFigureCapacity);
-    result[length] = '\0';
-    return length;
+    return groups;
+}
+
+constexpr ThreeDigitGroups kThreeDigitGroups = make_three_digit_groups();
+
+}  // namespace
+
+std::size_t group_thousands_into(std::uint32_t value, char (&result)[kGroupedFigureCapacity]) {
+    // The groups of three digits, lowest first: a division per group rather than per digit.
+    std::uint32_t groups[4];
+    int group_count = 0;
+    do {
+        groups[group_count++] = value % 1000;
+        value /= 1000;
+    } while (value != 0);
+
+    // The leading group without its leading zeros, then a comma before every further group.
+    const std::uint32_t leading = groups[group_count - 1];
+    const std::size_t leading_digits = leading >= 100 ? 3 : leading >= 10 ? 2 : 1;
+    char* out = result;
+    for (std::size_t i = 3 - leading_digits; i < 3; ++i) *out++ = kThreeDigitGroups.digits[leading][i];
+    for (int i = group_count - 2; i >= 0; --i) {
+        *out++ = ',';
+        std::memcpy(out, kThreeDigitGroups.digits[groups[i]], 4);  // the fourth byte is overwritten or cut off
+        out += 3;
+    }
+    *out = '\0';
+    return static_cast<std::size_t>(out - result);
 }
 
 namespace {
