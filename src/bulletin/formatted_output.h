@@ -478,7 +478,8 @@ template <bool kTextMode>
 
 // One use of a compiled format at out, which has room for it; returns the end.
 template <bool kTextMode>
-[[gnu::always_inline]] inline char* write_reserved(char* out, const CompiledFormat& format, const FormatArgument* arguments, std::size_t count) {
+[[gnu::always_inline]] inline char* write_reserved(char* out, const CompiledFormat& format,
+                                                   const FormatArgument* arguments, std::size_t count) {
     std::size_t next_argument = 0;
     ReservedSink literal{out};
     // Unrolled, so that a format known when the program is compiled is folded piece by piece.
@@ -489,7 +490,8 @@ template <bool kTextMode>
         literal.literal(format.bytes + piece.literal_offset, piece.literal_length);
         out = literal.out;
         if (!piece.has_directive) continue;
-        char* const written = next_argument < count ? write_field<kTextMode>(out, piece.directive, arguments[next_argument]) : nullptr;
+        char* const written =
+            next_argument < count ? write_field<kTextMode>(out, piece.directive, arguments[next_argument]) : nullptr;
         ++next_argument;
         if (written) {
             out = written;
