@@ -9,6 +9,18 @@
 namespace quiven {
 namespace {
 
+// The document's own lines, parsed when the program is compiled.
+constexpr CompiledFormat kIndexHead = compile_format("^INDEX\n\f");
+constexpr CompiledFormat kSectionEnd = compile_format("^END\n");
+constexpr CompiledFormat kLineEnd = compile_format("\n");
+constexpr CompiledFormat kRealNameMarker = compile_format("^%s\n");
+constexpr CompiledFormat kAnsiMarker = compile_format("^ANS%d\n");
+constexpr CompiledFormat kTextMarker = compile_format("^TXT%d\n");
+constexpr CompiledFormat kPlainLeftCell = compile_format("<%3d>  %-32s");
+constexpr CompiledFormat kPlainRightCell = compile_format("<%3d>  %s\n");
+constexpr CompiledFormat kColouredLeftCell = compile_format("\x1b[1;34m<\x1b[36m%3d\x1b[34m>  \x1b[33m%-32s\x1b[0m");
+constexpr CompiledFormat kColouredRightCell = compile_format("\x1b[1;34m<\x1b[36m%3d\x1b[34m>  \x1b[33m%s\x1b[0m\n");
+
 const char* file_name_of(OutputPass pass, const RunSettings& settings) {
     return pass == OutputPass::ansi ? settings.ansi_file_name : settings.text_file_name;
 }
@@ -37,9 +49,9 @@ void write_marker_line(OutputFile& file, OutputPass pass, const RunSettings& set
             const char c = name[i];
             upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
         }
-        format_to(file, "^%s\n", std::string_view(upper, name.size()));
+        format_to(file, kRealNameMarker, std::string_view(upper, name.size()));
     } else {
-        format_to(file, pass == OutputPass::ansi ? "^ANS%d\n" : "^TXT%d\n", k + 1);
+        format_to(file, pass == OutputPass::ansi ? kAnsiMarker : kTextMarker, k + 1);
     }
 }
 
@@ -63,12 +75,12 @@ void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& s
     const bool combined = writes_combined_file(settings);
     if (pass == OutputPass::text && combined) return;
     const bool plain = pass == OutputPass::text || (settings.text_output && combined);
-    const char* left_cell = plain ? "<%3d>  %-32s" : "\x1b[1;34m<\x1b[36m%3d\x1b[34m>  \x1b[33m%-32s\x1b[0m";
-    const char* right_cell = plain ? "<%3d>  %s\n" : "\x1b[1;34m<\x1b[36m%3d\x1b[34m>  \x1b[33m%s\x1b[0m\n";
+    const CompiledFormat& left_cell = plain ? kPlainLeftCell : kColouredLeftCell;
+    const CompiledFormat& right_cell = plain ? kPlainRightCell : kColouredRightCell;
 
     const int listed = listed_node_count(nodes);
     const int index_rows = (listed + 1) / 2;
-    format_to(file, "^INDEX\n\f");
+    format_to(file, kIndexHead);
 
     int right = -1;
     for (int counted = 0; counted < index_rows;) {
@@ -86,8 +98,8 @@ void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& s
         format_to(file, right_cell, nodes.entries[right].number, name_of(nodes.entries[right]));
         ++right;
     }
-    if (listed % 2 != 0) format_to(file, "\n");
-    format_to(file, "^END\n");
+    if (listed % 2 != 0) format_to(file, kLineEnd);
+    format_to(file, kSectionEnd);
 }
 
 void write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k,
@@ -97,9 +109,9 @@ void write_node_report(OutputFile& file, OutputPass pass, const NodeReportContex
     if (bulletin_format) write_marker_line(file, pass, context.settings, context.nodes.entries[k], k);
     const bool written = write_node_report_body(file, pass, context, k, counters);
     if (bulletin_format) {
-        format_to(file, "^END\n");
+        format_to(file, kSectionEnd);
     } else if (written) {
-        format_to(file, "\n");
+        format_to(file, kLineEnd);
     }
 }
 

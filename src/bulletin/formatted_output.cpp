@@ -6,10 +6,12 @@
 #include <cstring>
 
 namespace quiven {
+
+using namespace format_writing;
+
 namespace {
 
-// Formatting goes straight into the bulletin file's buffer: a report is some forty short
-// pieces per node, and a call per piece would cost more than the formatting.
+// For a call too big to reserve room for at once: every piece finds its own room.
 struct FileSink {
     OutputFile& file;
 
@@ -17,7 +19,7 @@ struct FileSink {
         if (file.buffered + length > kOutputBufferSize) output_flush(file);
         return file.buffer + file.buffered;
     }
-    // Bytes known to hold no line end: digits, padding, signs.
+    void literal(const char* data, std::size_t length) { plain(data, length); }
     void plain(const char* data, std::size_t length) {
         if (length > kOutputBufferSize / 2) return output_write(file, data, length);
         std::memcpy(room_for(length), data, length);
@@ -31,18 +33,11 @@ struct FileSink {
             count -= piece;
         }
     }
-    // Literal runs and texts, in which "\n" becomes "\r\n".
     void text(const char* data, std::size_t length) {
         if (length > kOutputBufferSize / 4) return output_write(file, data, length);
-        if (!std::memchr(data, '\n', length)) return plain(data, length);
-        char* out = room_for(2 * length);
-        char* const start = out;
-        for (std::size_t i = 0; i < length; ++i) {
-            const char c = data[i];
-            if (c == '\n') *out++ = '\r';
-            *out++ = c;
-        }
-        file.buffered += static_cast<std::size_t>(out - start);
+        ReservedSink reserved{room_for(2 * length)};
+        reserved.text(data, length);
+        file.buffered = static_cast<std::size_t>(reserved.out - file.buffer);
     }
 };
 
@@ -62,66 +57,49 @@ struct BufferSink {
     void repeat(char c, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) plain(&c, 1);
     }
+    void literal(const char* bytes, std::size_t count) { plain(bytes, count); }
     void text(const char* bytes, std::size_t count) { plain(bytes, count); }
 };
 
-struct Directive {
-    bool left_align = false;
-    bool zero_pad = false;
-    bool plus_sign = false;
-    bool space_sign = false;
-    int width = 0;
-    int precision = -1;  // none given
-    char conversion = '\0';
-};
+[[gnu::always_inline]] inline Sign sign_for(bool negative, const FormatDirective& directive) {
+    if (negative) return {'-', 1};
+    if (directive.plus_sign) return {'+', 1};
+    if (directive.space_sign) return {' ', 1};
+    return {'\0', 0};
+}
 
 // Writes body padded to the directive's width; digit bodies may be zero-padded after their
 // sign. Texts may hold line ends; numbers never do.
 template <typename Sink>
-void emit_field(Sink& sink, const Directive& directive, const char* sign, const char* body, std::size_t body_length,
-                bool zero_padding_allowed, bool body_is_text) {
-    const std::size_t sign_length = std::strlen(sign);
-    const std::size_t length = sign_length + body_length;
-    const std::size_t width = directive.width > 0 ? static_cast<std::size_t>(directive.width) : 0;
+[[gnu::always_inline]] inline void emit_field(Sink& sink, const FormatDirective& directive, Sign sign, const char* body, std::size_t body_length,
+                bool zero_padding_allowed, bool body_may_hold_line_end) {
+    const std::size_t length = sign.length + body_length;
+    const auto width = static_cast<std::size_t>(directive.width);
     const std::size_t padding = width > length ? width - length : 0;
     const auto emit_body = [&] {
-        if (body_is_text) sink.text(body, body_length);
+        if (body_may_hold_line_end) sink.text(body, body_length);
         else sink.plain(body, body_length);
     };
+    const auto emit_sign = [&] {
+        if (sign.length != 0) sink.plain(&sign.character, 1);
+    };
     if (directive.left_align) {
-        sink.plain(sign, sign_length);
+        emit_sign();
         emit_body();
-        sink.repeat(' ', padding);
+        if (padding != 0) sink.repeat(' ', padding);
     } else if (directive.zero_pad && zero_padding_allowed) {
-        sink.plain(sign, sign_length);
-        sink.repeat('0', padding);
+        emit_sign();
+        if (padding != 0) sink.repeat('0', padding);
         emit_body();
     } else {
-        sink.repeat(' ', padding);
-        sink.plain(sign, sign_length);
+        if (padding != 0) sink.repeat(' ', padding);
+        emit_sign();
         emit_body();
     }
 }
 
-const char* sign_for(bool negative, const Directive& directive) {
-    if (negative) return "-";
-    if (directive.plus_sign) return "+";
-    if (directive.space_sign) return " ";
-    return "";
-}
-
-// Decimal digits of value, right-aligned at the end of buffer; returns where they start.
-char* write_digits(char* end, unsigned long long value) {
-    char* cursor = end;
-    do {
-        *--cursor = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return cursor;
-}
-
 template <typename Sink>
-void emit_integer(Sink& sink, const Directive& directive, long long value) {
+[[gnu::always_inline]] inline void emit_integer(Sink& sink, const FormatDirective& directive, long long value) {
     const bool negative = value < 0;
     const unsigned long long magnitude =
         negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
@@ -138,38 +116,32 @@ void emit_integer(Sink& sink, const Directive& directive, long long value) {
                directive.precision < 0, false);
 }
 
-// The exact binary value, rounded half to even to precision decimals, as glibc prints it.
-// Values too large for the exact integer arithmetic here, and NaN and infinities, go to the
-// C library.
+// What the integer arithmetic here cannot hold, and NaN and infinities.
 template <typename Sink>
-void emit_real(Sink& sink, const Directive& directive, double value) {
-    const int precision = directive.precision < 0 ? 6 : directive.precision;
-    static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    const double magnitude = std::fabs(value);
-    if (precision > 9 || !std::isfinite(value) || magnitude * kPowersOfTen[precision] >= 0x1p52) {
-        char format[32];
-        std::snprintf(format, sizeof format, "%%%s%s%s%s%d.%df", directive.left_align ? "-" : "",
-                      directive.zero_pad ? "0" : "", directive.plus_sign ? "+" : "", directive.space_sign ? " " : "",
-                      directive.width, precision);
-        char text[512];
-        const int length = std::snprintf(text, sizeof text, format, value);
-        if (length > 0) {
-            const auto written = static_cast<std::size_t>(length);
-            sink.plain(text, written < sizeof text ? written : sizeof text - 1);
-        }
-        return;
+[[gnu::noinline]] void emit_real_by_c_library(Sink& sink, const FormatDirective& directive, int precision, double value) {
+    char format[32];
+    std::snprintf(format, sizeof format, "%%%s%s%s%s%d.%df", directive.left_align ? "-" : "",
+                  directive.zero_pad ? "0" : "", directive.plus_sign ? "+" : "", directive.space_sign ? " " : "",
+                  directive.width, precision);
+    char text[512];
+    const int length = std::snprintf(text, sizeof text, format, value);
+    if (length > 0) {
+        const auto written = static_cast<std::size_t>(length);
+        sink.plain(text, written < sizeof text ? written : sizeof text - 1);
     }
-    const double scale = kPowersOfTen[precision];
-    const double scaled = magnitude * scale;                           // rounded product
-    const double product_error = std::fma(magnitude, scale, -scaled);  // exactly what the rounding lost
-    const double whole = std::floor(scaled);
-    // Sign of (exact fraction - 1/2): both terms are exact, and a rounded sum keeps the sign.
-    const double above_half = ((scaled - whole) - 0.5) + product_error;
-    auto units = static_cast<unsigned long long>(whole);
-    if (above_half > 0 || (above_half == 0 && (units & 1u) != 0)) ++units;
+}
 
-    const auto unit_scale = static_cast<unsigned long long>(scale);
-    char digits[64];
+// The exact binary value, rounded half to even to precision decimals, as glibc prints it.
+template <typename Sink>
+[[gnu::always_inline]] inline void emit_real(Sink& sink, const FormatDirective& directive, double value) {
+    const int precision = directive.precision < 0 ? 6 : directive.precision;
+    unsigned long long units = 0;
+    if (precision > kLargestExactPrecision || !std::isfinite(value) ||
+        !scaled_units(std::fabs(value), precision, units)) {
+        return emit_real_by_c_library(sink, directive, precision, value);
+    }
+    const unsigned long long unit_scale = kPowersOfTen[precision];
+    char digits[48];
     char* end = digits + sizeof digits;
     char* start = end;
     if (precision > 0) {
@@ -186,45 +158,20 @@ void emit_real(Sink& sink, const Directive& directive, double value) {
 }
 
 template <typename Sink>
-void emit_text(Sink& sink, const Directive& directive, const char* data, std::size_t length) {
+[[gnu::always_inline]] inline void emit_text(Sink& sink, const FormatDirective& directive, const FormatText& text) {
+    std::size_t length = text.length;
     if (length == kUnmeasured) {
-        length = directive.precision >= 0 ? strnlen(data, static_cast<std::size_t>(directive.precision)) : std::strlen(data);
+        length = directive.precision >= 0 ? strnlen(text.data, static_cast<std::size_t>(directive.precision))
+                                          : std::strlen(text.data);
     } else if (directive.precision >= 0 && length > static_cast<std::size_t>(directive.precision)) {
         length = static_cast<std::size_t>(directive.precision);
     }
-    emit_field(sink, directive, "", data, length, false, true);
-}
-
-// Parses the directive after a "%"; returns the character after it, or nullptr when the
-// format ends before a conversion.
-const char* parse_directive(const char* cursor, Directive& directive) {
-    for (;; ++cursor) {
-        if (*cursor == '-') directive.left_align = true;
-        else if (*cursor == '0') directive.zero_pad = true;
-        else if (*cursor == '+') directive.plus_sign = true;
-        else if (*cursor == ' ') directive.space_sign = true;
-        else break;
-    }
-    while (*cursor >= '0' && *cursor <= '9') {
-        if (directive.width < 100000) directive.width = directive.width * 10 + (*cursor - '0');
-        ++cursor;
-    }
-    if (*cursor == '.') {
-        ++cursor;
-        directive.precision = 0;
-        while (*cursor >= '0' && *cursor <= '9') {
-            if (directive.precision < 100000) directive.precision = directive.precision * 10 + (*cursor - '0');
-            ++cursor;
-        }
-    }
-    if (*cursor == '\0') return nullptr;
-    directive.conversion = *cursor;
-    return cursor + 1;
+    emit_field(sink, directive, Sign{'\0', 0}, text.data, length, false, text.may_hold_line_end);
 }
 
 // Converts one argument; false when the directive does not fit it.
 template <typename Sink>
-bool emit_conversion(Sink& sink, const Directive& directive, const FormatArgument& argument) {
+[[gnu::always_inline]] inline bool emit_conversion(Sink& sink, const FormatDirective& directive, const FormatArgument& argument) {
     using Kind = FormatArgument::Kind;
     switch (directive.conversion) {
     case 'd':
@@ -237,12 +184,12 @@ bool emit_conversion(Sink& sink, const Directive& directive, const FormatArgumen
         if (argument.kind != Kind::character && argument.kind != Kind::integer) return false;
         {
             const char c = argument.kind == Kind::character ? argument.character : static_cast<char>(argument.integer);
-            emit_field(sink, directive, "", &c, 1, false, true);
+            emit_field(sink, directive, Sign{'\0', 0}, &c, 1, false, true);
         }
         return true;
     case 's':
         if (argument.kind != Kind::text) return false;
-        emit_text(sink, directive, argument.text.data, argument.text.length);
+        emit_text(sink, directive, argument.text);
         return true;
     case 'f':
         if (argument.kind != Kind::real) return false;
@@ -253,6 +200,7 @@ bool emit_conversion(Sink& sink, const Directive& directive, const FormatArgumen
     }
 }
 
+// Reads the format as it goes: for the formats that do not fit a CompiledFormat.
 template <typename Sink>
 void format_with(Sink& sink, const char* format, const FormatArgument* arguments, std::size_t count) {
     std::size_t next_argument = 0;
@@ -267,7 +215,7 @@ void format_with(Sink& sink, const char* format, const FormatArgument* arguments
             cursor = percent + 2;
             continue;
         }
-        Directive directive;
+        FormatDirective directive;
         const char* after = parse_directive(percent + 1, directive);
         if (!after) {
             // A "%" that ends the format is a literal percent sign.
@@ -282,104 +230,82 @@ void format_with(Sink& sink, const char* format, const FormatArgument* arguments
     }
 }
 
-// The bulletins use a few dozen constant formats thousands of times each, so each is parsed
-// once into literal runs and directives, remembered by its address.
-struct FormatSegment {
-    const char* literal;
-    std::uint16_t literal_length;
-    bool literal_has_line_end;
-    bool has_directive;
-    const char* directive_text;  // from the "%", for a directive that does not fit its argument
-    std::uint16_t directive_length;
-    Directive directive;
-};
-
-constexpr int kMaxSegments = 12;
-
-struct ParsedFormat {
-    const char* format;  // nullptr: slot unused
-    bool parsed;         // false: too many pieces, interpreted each time
-    int segment_count;
-    FormatSegment segments[kMaxSegments];
-};
-
-constexpr std::size_t kParsedFormatSlots = 256;
-ParsedFormat g_parsed_formats[kParsedFormatSlots];
-
-bool parse_format(const char* format, ParsedFormat& parsed) {
-    parsed.segment_count = 0;
-    const char* cursor = format;
-    for (;;) {
-        if (parsed.segment_count == kMaxSegments) return false;
-        FormatSegment& segment = parsed.segments[parsed.segment_count];
-        segment = FormatSegment{};
-        const char* percent = cursor;
-        while (*percent != '\0' && *percent != '%') ++percent;
-        const char* directive_start = percent;
-        const char* after = nullptr;
-        if (*percent == '%' && percent[1] == '%') {
-            ++percent;  // the literal run takes the first "%" of "%%"
-            after = percent + 1;
-        } else if (*percent == '%') {
-            after = parse_directive(percent + 1, segment.directive);
-            if (!after) percent += std::strlen(percent);  // a trailing "%" is literal
-        }
-        const auto length = static_cast<std::size_t>(percent - cursor);
-        if (length > 0xFFFF) return false;
-        segment.literal = cursor;
-        segment.literal_length = static_cast<std::uint16_t>(length);
-        segment.literal_has_line_end = std::memchr(cursor, '\n', length) != nullptr;
-        ++parsed.segment_count;
-        if (*percent == '\0') return true;
-        if (directive_start[1] == '%') {
-            cursor = after;
-            continue;
-        }
-        segment.has_directive = true;
-        segment.directive_text = directive_start;
-        segment.directive_length = static_cast<std::uint16_t>(after - directive_start);
-        cursor = after;
-    }
-}
-
-const ParsedFormat& parsed_format(const char* format) {
-    const auto address = reinterpret_cast<std::uintptr_t>(format);
-    ParsedFormat& slot = g_parsed_formats[(address ^ (address >> 9)) % kParsedFormatSlots];
-    if (slot.format != format) {
-        slot.format = format;
-        slot.parsed = parse_format(format, slot);
-    }
-    return slot;
-}
-
-void format_parsed(FileSink& sink, const ParsedFormat& parsed, const FormatArgument* arguments, std::size_t count) {
+// Inlined into its callers, so that the sink's cursor stays in a register: the bytes written
+// through it could otherwise be taken to overwrite the cursor itself.
+// The sink comes by value and goes back as the result: a cursor in a local of its own stays in
+// a register, where one behind a reference would be reloaded after every byte written, as
+// the bytes could be taken to overwrite it.
+template <typename Sink>
+Sink format_compiled(Sink sink, const CompiledFormat& format, const FormatArgument* arguments, std::size_t count) {
     std::size_t next_argument = 0;
-    for (int i = 0; i < parsed.segment_count; ++i) {
-        const FormatSegment& segment = parsed.segments[i];
-        if (segment.literal_has_line_end) sink.text(segment.literal, segment.literal_length);
-        else if (segment.literal_length > 0) sink.plain(segment.literal, segment.literal_length);
-        if (!segment.has_directive) continue;
-        if (next_argument >= count || !emit_conversion(sink, segment.directive, arguments[next_argument])) {
-            sink.text(segment.directive_text, segment.directive_length);
+    for (int i = 0; i < format.piece_count; ++i) {
+        const FormatPiece& piece = format.pieces[i];
+        sink.literal(format.bytes + piece.literal_offset, piece.literal_length);
+        if (!piece.has_directive) continue;
+        if (next_argument >= count || !emit_conversion(sink, piece.directive, arguments[next_argument])) {
+            sink.literal(format.bytes + piece.directive_offset, piece.directive_length);
         }
         ++next_argument;
     }
+    return sink;
 }
 
 }  // namespace
 
+namespace format_writing {
+
+template <bool kTextMode>
+char* write_other_field(char* out, const FormatDirective& directive, const FormatArgument& argument) {
+    ReservedSink sink{out};
+    if (kTextMode) {
+        if (!emit_conversion(sink, directive, argument)) return nullptr;
+        return sink.out;
+    }
+    // Outside a bulletin file texts keep their line ends as they are.
+    struct KeptLineEnds : ReservedSink {
+        void text(const char* data, std::size_t length) { plain(data, length); }
+    } kept{{out}};
+    if (!emit_conversion(kept, directive, argument)) return nullptr;
+    return kept.out;
+}
+template char* write_other_field<true>(char*, const FormatDirective&, const FormatArgument&);
+template char* write_other_field<false>(char*, const FormatDirective&, const FormatArgument&);
+
+}  // namespace format_writing
+
+void format_arguments_to(OutputFile& file, const CompiledFormat& format, const FormatArgument* arguments,
+                         std::size_t count) {
+    if (!file.open || file.failed) return;
+    const std::size_t longest = longest_use(format, arguments, count, true);
+    if (longest > kOutputBufferSize) {
+        format_compiled(FileSink{file}, format, arguments, count);
+        return;
+    }
+    if (file.buffered + longest > kOutputBufferSize) output_flush(file);
+    char* const end = write_reserved<true>(file.buffer + file.buffered, format, arguments, count);
+    file.buffered = static_cast<std::size_t>(end - file.buffer);
+}
+
 void format_arguments_to(OutputFile& file, const char* format, const FormatArgument* arguments, std::size_t count) {
     if (!file.open || file.failed) return;
+    const CompiledFormat compiled = parse_format(format);
+    if (compiled.complete) return format_arguments_to(file, compiled, arguments, count);
     FileSink sink{file};
-    const ParsedFormat& parsed = parsed_format(format);
-    if (parsed.parsed) format_parsed(sink, parsed, arguments, count);
-    else format_with(sink, format, arguments, count);
+    format_with(sink, format, arguments, count);
 }
 
 std::size_t format_arguments_to_buffer(char* buffer, std::size_t capacity, const char* format,
                                        const FormatArgument* arguments, std::size_t count) {
     BufferSink sink{buffer, capacity, 0};
-    format_with(sink, format, arguments, count);
+    // Formatted where there is surely room, then cut to the caller's capacity.
+    char formatted[4096];
+    const CompiledFormat compiled = parse_format(format, false);
+    if (compiled.complete && longest_use(compiled, arguments, count, false) <= sizeof formatted) {
+        const char* end = write_reserved<false>(formatted, compiled, arguments, count);
+        sink.plain(formatted, static_cast<std::size_t>(end - formatted));
+    } else {
+        format_with(sink, format, arguments, count);
+    }
     if (capacity > 0) buffer[sink.length < capacity ? sink.length : capacity - 1] = '\0';
     return sink.length;
 }

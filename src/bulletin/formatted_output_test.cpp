@@ -5,6 +5,7 @@
 #include "bulletin/bulletin_test_support.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -25,6 +26,26 @@ std::string printed(const char* format, const Arguments&... arguments) {
     char buffer[512];
     const int length = std::snprintf(buffer, sizeof buffer, format, arguments...);
     return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+// Bytes as printf writes them, with text-mode line ends.
+std::string in_text_mode(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        if (c == '\n') result += '\r';
+        result += c;
+    }
+    return result;
+}
+
+// The first line where two long outputs part, or "" when they are equal.
+std::string first_difference(const std::string& written, const std::string& expected) {
+    std::size_t at = 0;
+    while (at < written.size() && at < expected.size() && written[at] == expected[at]) ++at;
+    if (at == written.size() && at == expected.size()) return "";
+    const std::size_t line = expected.rfind('\n', at) == std::string::npos ? 0 : expected.rfind('\n', at) + 1;
+    return "from byte " + std::to_string(at - line) + " of a line: written '" + written.substr(at, 40) +
+           "' expected '" + expected.substr(at, 40) + "'";
 }
 
 TEST(FormattedOutput, IntegersAsPrintfWritesThem) {
@@ -140,6 +161,82 @@ TEST(FormattedOutput, FileFormMatchesTheBufferFormWithTextModeLineEnds) {
         text_mode += c;
     }
     EXPECT_EQ(capture.bytes(), text_mode);
+}
+
+// The bulletin file takes compiled formats through its own writer: it must match printf, with
+// every "\n" as "\r\n", for the report's shapes and their odd cases.
+TEST(FormattedOutput, CompiledFormatsInTheFileMatchPrintf) {
+    static constexpr CompiledFormat kShare = compile_format(" %5.1f%");
+    static constexpr CompiledFormat kCount = compile_format("| %2.0f  <-- Players\n");
+    static constexpr CompiledFormat kTexts = compile_format("[%-31s|%7s|%-14.14s|%0.30s]\n");
+    static constexpr CompiledFormat kNumbers = compile_format("%02d/%3d/%-5d/%05d/%d\n");
+    static constexpr CompiledFormat kWide = compile_format("%9.3f|%-8.1f|%07.2f|%.0f\n");
+    testing::CapturedFile capture;
+    std::string expected;
+    std::mt19937 random(1994);
+    std::uniform_int_distribution<std::uint32_t> figure(0, 4294967295u);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t part = figure(random) >> (i % 32);
+        const double total = static_cast<double>(part) + static_cast<double>(figure(random) >> (i % 29));
+        const float share = total > 0 ? static_cast<float>(part / total * 100) : 0.0f;
+        format_to(*capture.file, kShare, share);
+        expected += printed(" %5.1f%%", share);
+        const double value = (i % 2 ? -1 : 1) * std::pow(10.0, (i % 3000) / 100.0 - 12);
+        format_to(*capture.file, kWide, value, value, value, value);
+        expected += printed("%9.3f|%-8.1f|%07.2f|%.0f\n", value, value, value, value);
+    }
+    for (int players = 1; players <= 25; ++players) {
+        format_to(*capture.file, kCount, static_cast<double>(players));
+        expected += printed("| %2.0f  <-- Players\n", static_cast<double>(players));
+    }
+    const double odd_values[] = {0.05, 0.15, 0.25, 99.95, -0.0, -0.04, 1e-300, 5e-324, 1e300, 0x1p63, 0x1p64, HUGE_VAL};
+    static constexpr CompiledFormat kOneWide = compile_format("%9.3f\n");
+    static constexpr CompiledFormat kOneRounded = compile_format("%.0f\n");
+    for (double value : odd_values) {  // one field a line: 1e300 takes 300 digits
+        format_to(*capture.file, kOneWide, value);
+        format_to(*capture.file, kOneRounded, value);
+        expected += printed("%9.3f\n", value) + printed("%.0f\n", value);
+    }
+    const char* const texts[] = {"", "Red Dawn", "1,234,567", "exactly fourteen", "A name of thirty characters xx",
+                                 "A name that is longer than thirty-one characters"};
+    for (const char* text : texts) {
+        const std::string_view view(text);
+        format_to(*capture.file, kTexts, view, LineFreeText{view}, view, LineFreeText{view});
+        expected += printed("[%-31s|%7s|%-14.14s|%0.30s]\n", text, text, text, text);
+    }
+    for (long long value : {0LL, 7LL, -7LL, 99LL, 100LL, 12345LL, -12345LL, 9223372036854775807LL}) {
+        format_to(*capture.file, kNumbers, value, value, value, value, value);
+        expected += printed("%02lld/%3lld/%-5lld/%05lld/%lld\n", value, value, value, value, value);
+    }
+    EXPECT_EQ(first_difference(capture.bytes(), in_text_mode(expected)), "");
+}
+
+TEST(FormattedOutput, TextsKeepTheirBytesWhateverTheirLength) {
+    static constexpr CompiledFormat kName = compile_format("<%-12s>");
+    // A name may hold any byte; a line end in it becomes "\r\n" like every other.
+    const std::string odd_name = std::string("a\nb%d\0c", 7) + "\n";
+    // Longer than the file's buffer: written piece by piece instead of in reserved room.
+    std::string long_text;
+    while (long_text.size() < kOutputBufferSize + 1000) long_text += "line of a long text\n";
+    testing::CapturedFile capture;
+    format_to(*capture.file, kName, std::string_view(odd_name));
+    format_to(*capture.file, kName, std::string_view(long_text));
+    format_to(*capture.file, kName, LineFreeText{"12,345"});
+    std::string expected = "<" + odd_name + std::string(12 - odd_name.size(), ' ') + ">" + "<" + long_text + ">" +
+                           "<12,345      >";
+    EXPECT_EQ(first_difference(capture.bytes(), in_text_mode(expected)), "");
+}
+
+TEST(FormattedOutput, CompiledFormatHoldsTheFormatInTextModeForm) {
+    constexpr CompiledFormat format = compile_format("100%% of %s\n and %");
+    static_assert(format.complete);
+    static_assert(format.piece_count == 2);
+    EXPECT_EQ(std::string(format.bytes + format.pieces[0].literal_offset, format.pieces[0].literal_length), "100% of ");
+    EXPECT_EQ(std::string(format.bytes + format.pieces[1].literal_offset, format.pieces[1].literal_length),
+              "\r\n and %");
+    // More directives than a CompiledFormat holds: usable at run time only through the
+    // interpreting path, which the file form then takes.
+    EXPECT_FALSE(parse_format("%d%d%d%d%d%d%d%d%d").complete);
 }
 
 }  // namespace

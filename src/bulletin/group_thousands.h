@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace quiven {
 
@@ -15,5 +16,8 @@ std::size_t group_thousands_into(std::uint32_t value, char (&result)[kGroupedFig
 // The grouped figure in one shared buffer: each call overwrites the previous result, so a
 // caller writes each figure before it asks for the next.
 const char* group_thousands(std::uint32_t value);
+
+// The same shared result with its length, so that a writer need not measure it again.
+std::string_view grouped(std::uint32_t value);
 
 }  // namespace quiven

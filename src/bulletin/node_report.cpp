@@ -33,93 +33,93 @@ constexpr Rule kTextRule = make_rule('+', '-', '+');
 constexpr Rule kTextFillSource = make_rule('-', '-', '-');
 
 // Every line of the report in one template; the two templates give the same figures in the
-// same columns.
+// same columns. The formats are parsed when the program is compiled.
 struct ReportTemplate {
-    const char* clear_screen;  // before the body in bulletin format
-    const char* no_data;
-    const char* no_empires;
-    const char* title;
-    const char* place;
-    const char* place_left_out;
-    const char* stale_date;
-    const char* current_date;
-    const char* headings;
-    const char* rule_line;
-    const char* empire_letter_name_regions;
-    const char* empire_net_worth;
-    const char* empire_score;
-    const char* empire_net_worth_per_region;
-    const char* players_count;
-    const char* players_regions;
-    const char* players_region_share;
-    const char* players_net_worth;
-    const char* summary_score;
-    const char* summary_net_worth_per_region;
-    const char* totals_regions;
-    const char* totals_net_worth_millions;
-    const char* totals_net_worth_thousands;
-    const char* bottom_line;
+    CompiledFormat clear_screen;  // before the body in bulletin format
+    CompiledFormat no_data;
+    CompiledFormat no_empires;
+    CompiledFormat title;
+    CompiledFormat place;
+    CompiledFormat place_left_out;
+    CompiledFormat stale_date;
+    CompiledFormat current_date;
+    CompiledFormat headings;
+    CompiledFormat rule_line;
+    CompiledFormat empire_letter_name_regions;
+    CompiledFormat empire_net_worth;
+    CompiledFormat empire_score;
+    CompiledFormat empire_net_worth_per_region;
+    CompiledFormat players_count;
+    CompiledFormat players_regions;
+    CompiledFormat players_region_share;
+    CompiledFormat players_net_worth;
+    CompiledFormat summary_score;
+    CompiledFormat summary_net_worth_per_region;
+    CompiledFormat totals_regions;
+    CompiledFormat totals_net_worth_millions;
+    CompiledFormat totals_net_worth_thousands;
+    CompiledFormat bottom_line;
     const Rule& middle_rule;
     const Rule& bottom_rule;
     const Rule& fill_source;
 };
 
-const ReportTemplate kAnsiTemplate{
-    "\x1b[2J",
-    "\x1b[1;36mWe haven't detected any intelligent life on \x1b[1;33m%s \x1b[36myet!\x1b[0m\n",
-    "\x1b[1;36mAll players on \x1b[1;33m%s \x1b[36mhave ABDICATED!!!\x1b[0m\n",
-    "\x1b[0;1;34m\xD5\xCD[ \x1b[36m%0.30s \x1b[0;36m#%d \x1b[1;34m]",
-    "%s[ \x1b[36m%s, \x1b[0;36m%s \x1b[1;34m]%s[",
-    "%s[",
-    " \x1b[5;31m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;1;34m ]\xCD\xB8\n",
-    " \x1b[36m%02d\x1b[0;36m/\x1b[1m%02d\x1b[0;36m/\x1b[1m%02d\x1b[34m ]\xCD\xB8\n",
-    "\x1b[1;34m\xB3  \x1b[37m#  Empire Name                    Regions    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  "
-    "\x1b[1;37mNetWorth    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  \x1b[1;37m%s \x1b[34m\xB3\n",
-    "%s\n",
-    "\x1b[1;34m\xB3 \x1b[31m<\x1b[33m%c\x1b[31m> \x1b[36m%-31s\x1b[33m%7s \x1b[35m%5.1f\x1b[0;35m%",
-    "\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%",
-    "\x1b[1;36m%8s\x1b[0;36mk \x1b[0;1;34m\xB3\n",
-    "\x1b[1;36m%9s \x1b[0;1;34m\xB3\n",
-    "\x1b[1;34m\xB3 \x1b[33m%2.0f  \x1b[36m<-- Players",
-    "               Avg: \x1b[33m%7s",
-    " \x1b[35m%5.1f\x1b[0;35m%",
-    "\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%",
-    "\x1b[1;36m%8s\x1b[0;36mk \x1b[1;34m\xB3\n",
-    "\x1b[1;36m%9s \x1b[1;34m\xB3\n",
-    "\x1b[1;34m\xB3 \x1b[36mNode Number: \x1b[0;36m%-14.14s \x1b[1mTotal: \x1b[33m%7s \x1b[35m100.0\x1b[0;35m%",
-    "\x1b[1;31m%9s\x1b[0;31mM \x1b[1;35m100.0\x1b[0;35m%",
-    "\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m100.0\x1b[0;35m%",
-    "\x1b[1;34m%s\x1b[0m\n",
+constexpr ReportTemplate kAnsiTemplate{
+    compile_format("\x1b[2J"),
+    compile_format("\x1b[1;36mWe haven't detected any intelligent life on \x1b[1;33m%s \x1b[36myet!\x1b[0m\n"),
+    compile_format("\x1b[1;36mAll players on \x1b[1;33m%s \x1b[36mhave ABDICATED!!!\x1b[0m\n"),
+    compile_format("\x1b[0;1;34m\xD5\xCD[ \x1b[36m%0.30s \x1b[0;36m#%d \x1b[1;34m]"),
+    compile_format("%s[ \x1b[36m%s, \x1b[0;36m%s \x1b[1;34m]%s["),
+    compile_format("%s["),
+    compile_format(" \x1b[5;31m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;1;34m ]\xCD\xB8\n"),
+    compile_format(" \x1b[36m%02d\x1b[0;36m/\x1b[1m%02d\x1b[0;36m/\x1b[1m%02d\x1b[34m ]\xCD\xB8\n"),
+    compile_format("\x1b[1;34m\xB3  \x1b[37m#  Empire Name                    Regions    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  "
+                   "\x1b[1;37mNetWorth    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  \x1b[1;37m%s \x1b[34m\xB3\n"),
+    compile_format("%s\n"),
+    compile_format("\x1b[1;34m\xB3 \x1b[31m<\x1b[33m%c\x1b[31m> \x1b[36m%-31s\x1b[33m%7s \x1b[35m%5.1f\x1b[0;35m%"),
+    compile_format("\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%"),
+    compile_format("\x1b[1;36m%8s\x1b[0;36mk \x1b[0;1;34m\xB3\n"),
+    compile_format("\x1b[1;36m%9s \x1b[0;1;34m\xB3\n"),
+    compile_format("\x1b[1;34m\xB3 \x1b[33m%2.0f  \x1b[36m<-- Players"),
+    compile_format("               Avg: \x1b[33m%7s"),
+    compile_format(" \x1b[35m%5.1f\x1b[0;35m%"),
+    compile_format("\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%"),
+    compile_format("\x1b[1;36m%8s\x1b[0;36mk \x1b[1;34m\xB3\n"),
+    compile_format("\x1b[1;36m%9s \x1b[1;34m\xB3\n"),
+    compile_format("\x1b[1;34m\xB3 \x1b[36mNode Number: \x1b[0;36m%-14.14s \x1b[1mTotal: \x1b[33m%7s \x1b[35m100.0\x1b[0;35m%"),
+    compile_format("\x1b[1;31m%9s\x1b[0;31mM \x1b[1;35m100.0\x1b[0;35m%"),
+    compile_format("\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m100.0\x1b[0;35m%"),
+    compile_format("\x1b[1;34m%s\x1b[0m\n"),
     kAnsiMiddleRule,
     kAnsiBottomRule,
     kAnsiFillSource,
 };
 
-const ReportTemplate kTextTemplate{
-    "\f",
-    "We haven't detected any intelligent life on %s yet!\n",
-    "All players on %s have ABDICATED!!!\n",
-    "+-[ %0.30s #%d ]",
-    "%s[ %s, %s ]%s[",
-    "%s[",
-    " %02d/%02d/%02d ]-+\n",
-    " %02d/%02d/%02d ]-+\n",
-    "|  #  Empire Name                    Regions    (%c)  NetWorth    (%c)  %s |\n",
-    "%s\n",
-    "| <%c> %-31s%7s %5.1f%",
-    "%9sk %5.1f%",
-    "%8sk |\n",
-    "%9s |\n",
-    "| %2.0f  <-- Players",
-    "               Avg: %7s",
-    " %5.1f%",
-    "%9sk %5.1f%",
-    "%8sk |\n",
-    "%9s |\n",
-    "| Node Number: %-14.14s Total: %7s 100.0%",
-    "%9sM 100.0%",
-    "%9sk 100.0%",
-    "%s\n",
+constexpr ReportTemplate kTextTemplate{
+    compile_format("\f"),
+    compile_format("We haven't detected any intelligent life on %s yet!\n"),
+    compile_format("All players on %s have ABDICATED!!!\n"),
+    compile_format("+-[ %0.30s #%d ]"),
+    compile_format("%s[ %s, %s ]%s["),
+    compile_format("%s["),
+    compile_format(" %02d/%02d/%02d ]-+\n"),
+    compile_format(" %02d/%02d/%02d ]-+\n"),
+    compile_format("|  #  Empire Name                    Regions    (%c)  NetWorth    (%c)  %s |\n"),
+    compile_format("%s\n"),
+    compile_format("| <%c> %-31s%7s %5.1f%"),
+    compile_format("%9sk %5.1f%"),
+    compile_format("%8sk |\n"),
+    compile_format("%9s |\n"),
+    compile_format("| %2.0f  <-- Players"),
+    compile_format("               Avg: %7s"),
+    compile_format(" %5.1f%"),
+    compile_format("%9sk %5.1f%"),
+    compile_format("%8sk |\n"),
+    compile_format("%9s |\n"),
+    compile_format("| Node Number: %-14.14s Total: %7s 100.0%"),
+    compile_format("%9sM 100.0%"),
+    compile_format("%9sk 100.0%"),
+    compile_format("%s\n"),
     kTextRule,
     kTextRule,
     kTextFillSource,
@@ -131,11 +131,17 @@ constexpr int kSlowModePauseMilliseconds = 250;
 // being read past its field.
 std::string_view field_text(const char* field, std::size_t capacity) { return {field, strnlen(field, capacity)}; }
 
-std::string_view fill_run(const Rule& source, long length) {
+LineFreeText fill_run(const Rule& source, long length) {
     if (length < 0) length = 0;
     if (length > static_cast<long>(kRuleWidth)) length = static_cast<long>(kRuleWidth);
-    return {source.text, static_cast<std::size_t>(length)};
+    return {{source.text, static_cast<std::size_t>(length)}};
 }
+
+LineFreeText whole_rule(const Rule& rule) { return {{rule.text, kRuleWidth}}; }
+
+// A grouped figure, which holds only digits and commas; each call overwrites the previous
+// figure, so every figure goes into the output call it is made for.
+LineFreeText figure(std::uint32_t value) { return {grouped(value)}; }
 
 int decimal_width(int value) {
     int width = value < 0 ? 2 : 1;
@@ -153,7 +159,8 @@ float share_of(std::uint32_t part, double total) {
     return total > 0 ? static_cast<float>(static_cast<double>(part) / total * 100) : 0.0f;
 }
 
-void write_header(OutputFile& file, const ReportTemplate& t, const NodeRecord& node, const PlanetRecord& planet,
+template <const ReportTemplate& t>
+void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& planet,
                   CalendarDate today) {
     const std::string_view name = field_text(node.name, sizeof node.name - 1);
     const std::string_view city = field_text(node.city, sizeof node.city - 1);
@@ -174,18 +181,10 @@ void write_header(OutputFile& file, const ReportTemplate& t, const NodeRecord& n
               planet.year % 100);
 }
 
-}  // namespace
-
-bool is_stale_date(const PlanetRecord& planet, CalendarDate today) {
-    const std::int32_t data_day = day_number(planet.year, static_cast<std::int16_t>(planet.month),
-                                             static_cast<std::int16_t>(planet.day));
-    const std::int32_t today_day = day_number(today.year, today.month, today.day);
-    return data_day < today_day - 2;
-}
-
-void write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeRecord& node,
-                       const PlanetRecord& planet, CalendarDate today, bool slow_mode, RunCounters& counters) {
-    const ReportTemplate& t = pass == OutputPass::ansi ? kAnsiTemplate : kTextTemplate;
+// One body per template, so that every format is a constant where it is used.
+template <const ReportTemplate& t>
+void write_body_in(OutputFile& file, const RunSettings& settings, const NodeRecord& node, const PlanetRecord& planet,
+                   CalendarDate today, bool slow_mode, RunCounters& counters) {
     const std::string_view name = field_text(node.name, sizeof node.name - 1);
 
     if (planet.year == 0) {
@@ -214,9 +213,9 @@ void write_report_body(OutputFile& file, OutputPass pass, const RunSettings& set
     }
 
     if (settings.bulletin_format) format_to(file, t.clear_screen);
-    write_header(file, t, node, planet, today);
+    write_header<t>(file, node, planet, today);
     format_to(file, t.headings, '%', '%', field_text(settings.last_column_heading, 7));
-    format_to(file, t.rule_line, t.middle_rule.text);
+    format_to(file, t.rule_line, whole_rule(t.middle_rule));
 
     for (int i = 0; i < kEmpireSlots; ++i) {
         if (slow_mode) pause_milliseconds(kSlowModePauseMilliseconds);
@@ -225,43 +224,58 @@ void write_report_body(OutputFile& file, OutputPass pass, const RunSettings& set
         const std::uint32_t net_worth = planet.net_worth[i];
         const char letter = static_cast<char>('A' + i);
         format_to(file, t.empire_letter_name_regions, letter,
-                  field_text(planet.empire_name[i], kEmpireNameCapacity), group_thousands(regions),
+                  field_text(planet.empire_name[i], kEmpireNameCapacity), figure(regions),
                   share_of(regions, total_regions));
-        format_to(file, t.empire_net_worth, group_thousands(net_worth / 1000), share_of(net_worth, total_net_worth));
+        format_to(file, t.empire_net_worth, figure(net_worth / 1000), share_of(net_worth, total_net_worth));
         if (settings.score_column) {
-            format_to(file, t.empire_score, group_thousands(planet.score[i] / 1000));
+            format_to(file, t.empire_score, figure(planet.score[i] / 1000));
         } else {
-            format_to(file, t.empire_net_worth_per_region, group_thousands(net_worth / regions));
+            format_to(file, t.empire_net_worth_per_region, figure(net_worth / regions));
         }
     }
 
     const std::uint32_t node_net_worth_per_region = total_regions > 0 ? truncated(total_net_worth / total_regions) : 0;
     const double average_share = 100 / players;
 
-    format_to(file, t.rule_line, t.middle_rule.text);
+    format_to(file, t.rule_line, whole_rule(t.middle_rule));
     format_to(file, t.players_count, players);
-    format_to(file, t.players_regions, group_thousands(truncated(total_regions / players)));
+    format_to(file, t.players_regions, figure(truncated(total_regions / players)));
     format_to(file, t.players_region_share, average_share);
-    format_to(file, t.players_net_worth, group_thousands(truncated(total_net_worth / players / 1000)), average_share);
+    format_to(file, t.players_net_worth, figure(truncated(total_net_worth / players / 1000)), average_share);
     if (settings.score_column) {
-        format_to(file, t.summary_score, group_thousands(truncated(total_score / players / 1000)));
+        format_to(file, t.summary_score, figure(truncated(total_score / players / 1000)));
     } else {
-        format_to(file, t.summary_net_worth_per_region, group_thousands(node_net_worth_per_region));
+        format_to(file, t.summary_net_worth_per_region, figure(node_net_worth_per_region));
     }
 
     format_to(file, t.totals_regions, field_text(node.address, sizeof node.address - 1),
-              group_thousands(truncated(total_regions)));
+              figure(truncated(total_regions)));
     if (total_net_worth / 1000 > 9999999) {
-        format_to(file, t.totals_net_worth_millions, group_thousands(truncated(total_net_worth / 1000 / 1000)));
+        format_to(file, t.totals_net_worth_millions, figure(truncated(total_net_worth / 1000 / 1000)));
     } else {
-        format_to(file, t.totals_net_worth_thousands, group_thousands(truncated(total_net_worth / 1000)));
+        format_to(file, t.totals_net_worth_thousands, figure(truncated(total_net_worth / 1000)));
     }
     if (settings.score_column) {
-        format_to(file, t.summary_score, group_thousands(truncated(total_score / 1000)));
+        format_to(file, t.summary_score, figure(truncated(total_score / 1000)));
     } else {
-        format_to(file, t.summary_net_worth_per_region, group_thousands(node_net_worth_per_region));
+        format_to(file, t.summary_net_worth_per_region, figure(node_net_worth_per_region));
     }
-    format_to(file, t.bottom_line, t.bottom_rule.text);
+    format_to(file, t.bottom_line, whole_rule(t.bottom_rule));
+}
+
+}  // namespace
+
+bool is_stale_date(const PlanetRecord& planet, CalendarDate today) {
+    const std::int32_t data_day = day_number(planet.year, static_cast<std::int16_t>(planet.month),
+                                             static_cast<std::int16_t>(planet.day));
+    const std::int32_t today_day = day_number(today.year, today.month, today.day);
+    return data_day < today_day - 2;
+}
+
+void write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeRecord& node,
+                       const PlanetRecord& planet, CalendarDate today, bool slow_mode, RunCounters& counters) {
+    if (pass == OutputPass::ansi) write_body_in<kAnsiTemplate>(file, settings, node, planet, today, slow_mode, counters);
+    else write_body_in<kTextTemplate>(file, settings, node, planet, today, slow_mode, counters);
 }
 
 bool write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k,

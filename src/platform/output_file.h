@@ -8,7 +8,9 @@
 
 namespace quiven {
 
-constexpr std::size_t kOutputBufferSize = 64 * 1024;
+// A whole bulletin (about 1 MB for a full league) goes out in one or two writes. The buffer
+// lives inside the run's OutputFile record, in static storage, never on the stack.
+constexpr std::size_t kOutputBufferSize = 1024 * 1024;
 
 // Plain data, zero-filled before the first use like the rest of the run's records.
 struct OutputFile {
