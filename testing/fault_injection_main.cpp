@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/output_fault.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
 #include "platform/screen.h"

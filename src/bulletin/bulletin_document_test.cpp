@@ -8,6 +8,7 @@
 
 #include "bulletin/bulletin_test_support.h"
 #include "platform/console_model.h"
+#include "platform/output_fault.h"
 #include "platform/screen.h"
 
 namespace quiven {

@@ -8,14 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/output_fault.h"
 #include "platform/process.h"
 
 namespace quiven {
 namespace {
-
-// Counted down by every low-level write while a test has set a fault; 0 means none.
-int g_writes_until_fault = 0;
-bool g_close_fault = false;
 
 constexpr int kMaxSymbolicLinks = 40;
 
@@ -71,7 +68,7 @@ unsigned int mode_for_new_files() {
 
 bool write_all(int descriptor, const char* data, std::size_t length) {
     while (length > 0) {
-        if (g_writes_until_fault > 0 && --g_writes_until_fault == 0) {
+        if (output_write_fails()) {
             errno = ENOSPC;
             return false;
         }
@@ -107,8 +104,7 @@ void append_bytes(OutputFile& file, const char* data, std::size_t length) {
 bool close_descriptor(OutputFile& file) {
     file.open = false;
     const bool closed = ::close(file.descriptor) == 0;
-    if (g_close_fault) {
-        g_close_fault = false;
+    if (output_close_fails()) {
         errno = EIO;
         return false;
     }
@@ -228,11 +224,6 @@ bool output_close(OutputFile& file, bool commit) {
     file.temporary_path[0] = '\0';
     file.pending = false;
     return true;
-}
-
-void set_output_fault_for_tests(int failing_write, bool failing_close) {
-    g_writes_until_fault = failing_write > 0 ? failing_write : 0;
-    g_close_fault = failing_close;
 }
 
 }  // namespace quiven

@@ -48,8 +48,4 @@ void output_flush(OutputFile& file);
 // file is left behind.
 bool output_close(OutputFile& file, bool commit);
 
-// Tests make the failing_write-th low-level write from now on fail with ENOSPC (0: none),
-// and the next close fail when failing_close is set.
-void set_output_fault_for_tests(int failing_write, bool failing_close);
-
 }  // namespace quiven

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/output_fault.h"
 #include "platform/process.h"
 #include "testing/scratch_directory.h"
 

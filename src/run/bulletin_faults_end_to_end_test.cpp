@@ -111,7 +111,7 @@ class BulletinWriteFaultTest : public ::testing::TestWithParam<WriteFault> {};
 TEST_P(BulletinWriteFaultTest, KeepsYesterdaysBulletinAndLeavesNoTemporaryFile) {
     const WriteFault& row = GetParam();
     const CleanRun& clean = clean_full_league_run();
-    ASSERT_GE(clean.writes, 4) << "the full league should need several writes per bulletin";
+    ASSERT_GE(clean.writes, 3) << "the first, a middle and the last write must be three writes";
     const int write = 1 + static_cast<int>(row.position * (clean.writes - 1) + 0.5);
     std::string fault = row.fault;
     if (const std::size_t n = fault.find('N'); n != std::string::npos) fault.replace(n, 1, std::to_string(write));
