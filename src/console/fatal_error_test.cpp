@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/screen_text.h"
-
 #include <string>
 
 #include "console/console_services.h"
+#include "testing/screen_text.h"
 
 namespace quiven {
 namespace {

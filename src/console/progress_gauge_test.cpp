@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/screen_text.h"
-
 #include <cfloat>
 #include <cstdio>
 #include <ostream>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "console/status_screen.h"
+#include "testing/screen_text.h"
 
 namespace quiven {
 namespace {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/screen_text.h"
-
 #include <algorithm>
 #include <cstring>
 #include <ostream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "console/banner_texts.h"
+#include "testing/screen_text.h"
 
 namespace quiven {
 namespace {

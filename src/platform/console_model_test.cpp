@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/screen_text.h"
-
 #include <string>
+
+#include "testing/screen_text.h"
 
 namespace quiven {
 namespace {

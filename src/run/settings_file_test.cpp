@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/screen_text.h"
-
 #include <cstring>
 #include <functional>
 #include <string>
@@ -13,6 +11,7 @@
 #include "platform/screen.h"
 #include "testing/league_fixture.h"
 #include "testing/scratch_directory.h"
+#include "testing/screen_text.h"
 
 namespace quiven {
 namespace {
