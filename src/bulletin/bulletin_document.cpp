@@ -5,6 +5,7 @@
 
 #include "bulletin/formatted_output.h"
 #include "console/fatal_error.h"
+#include "platform/dos_text.h"
 
 namespace quiven {
 namespace {
@@ -45,10 +46,7 @@ void write_marker_line(OutputFile& file, OutputPass pass, const RunSettings& set
     if (settings.real_name_markers) {
         char upper[sizeof node.name];
         const std::string_view name = name_of(node);
-        for (std::size_t i = 0; i < name.size(); ++i) {
-            const char c = name[i];
-            upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        }
+        for (std::size_t i = 0; i < name.size(); ++i) upper[i] = upper_case_letter(name[i]);
         format_to(file, kRealNameMarker, std::string_view(upper, name.size()));
     } else {
         format_to(file, pass == OutputPass::ansi ? kAnsiMarker : kTextMarker, k + 1);

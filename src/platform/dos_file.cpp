@@ -4,14 +4,14 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "platform/dos_text.h"
+
 namespace quiven {
 namespace {
 
-unsigned char fold_letter(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
-
 bool equal_ignoring_letter_case(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
-        if (fold_letter(static_cast<unsigned char>(*a)) != fold_letter(static_cast<unsigned char>(*b))) return false;
+        if (upper_case_letter(*a) != upper_case_letter(*b)) return false;
     }
     return *a == *b;
 }

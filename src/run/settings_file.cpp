@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/fatal_error.h"
+#include "platform/dos_text.h"
 
 namespace quiven {
 namespace {
@@ -14,9 +15,7 @@ const char kBothOutputsOff[] = "You disabled ANSI and TEXT output...  You must e
 const char kRealNameOnOneFile[] = "You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!";
 
 void upper_case_letters(char* text) {
-    for (; *text; ++text) {
-        if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
-    }
+    for (; *text; ++text) *text = upper_case_letter(*text);
 }
 
 bool contains(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
