@@ -1,6 +1,7 @@
 // Runs the built program as a user's scheduler would: in a directory, output captured.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ std::string fault_injection_binary();
 // Runs program with its standard output and error on pipes and no standard input.
 ProgramResult run_program(const std::string& program, const std::string& directory,
                           const std::vector<std::string>& environment = {});
+
+// What a test arranges around one run: in the child once its standard streams are set and
+// before the program starts (async-signal-safe calls only: descriptors, limits), and in a
+// thread of the test, given the program's pid, while the program runs.
+struct RunArrangements {
+    std::function<void()> in_child;
+    std::function<void(int pid)> while_running;
+};
+ProgramResult run_program_arranged(const std::string& program, const std::string& directory,
+                                   const RunArrangements& arrangements);
 
 // The same, as another user (the process must be root to switch): the group and user are
 // set in the child before the program starts.
