@@ -19,7 +19,9 @@ using testing::CapturedFile;
 using testing::harbor_lights_node;
 using testing::harbor_lights_planet;
 using testing::kHarborLightsToday;
+using testing::lines_starting_with_caret;
 using testing::make_node;
+using testing::questioned;
 using testing::ScratchDirectory;
 using testing::set_empire;
 using testing::WorkingDirectory;
@@ -298,25 +300,6 @@ TEST(BulletinDocument, CombinedFileHoldsThePlainIndexThenBothPasses) {
     EXPECT_EQ(league.scratch.read("QUIVEN.ANS"), expected);
     EXPECT_EQ(league.counters.zero_recon_count, 2);  // node 1 once in each pass
     EXPECT_EQ(league.directory_entries(), (std::vector<std::string>{"DATA", "QUIVEN.ANS"}));
-}
-
-// The bytes a bulletin shows for a text from the league: control bytes as "?".
-std::string questioned(std::string text) {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 32 || c == '\x7f') c = '?';
-    }
-    return text;
-}
-
-std::vector<std::string> lines_starting_with_caret(const std::string& bytes) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        if (bytes[start] == '^') lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
 }
 
 TEST(BulletinDocument, LeagueTextCannotForgeMarkersOrSendEscapes) {

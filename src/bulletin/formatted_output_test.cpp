@@ -229,12 +229,7 @@ TEST(FormattedOutput, TextsKeepTheirBytesWhateverTheirLength) {
 }
 
 TEST(FormattedOutput, LeagueTextsShowControlBytesAsQuestionMarks) {
-    const auto shown = [](std::string text) {
-        for (char& c : text) {
-            if (static_cast<unsigned char>(c) < 32 || c == '\x7f') c = '?';
-        }
-        return text;
-    };
+    const auto shown = testing::questioned;
     std::string every_byte;
     for (int value = 0; value < 256; ++value) every_byte += static_cast<char>(value);
     // Every length up to a few words, every byte value at every place in a word.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bulletin/bulletin_test_support.h"
 #include "testing/league_fixture.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
@@ -15,15 +16,10 @@ namespace {
 
 using quiven::testing::FixtureNode;
 using quiven::testing::FixturePlanet;
+using quiven::testing::lines_starting_with_caret;
+using quiven::testing::questioned;
 using quiven::testing::ProgramResult;
 using quiven::testing::ScratchDirectory;
-
-std::string questioned(std::string text) {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 32 || c == '\x7f') c = '?';
-    }
-    return text;
-}
 
 // A league of two nodes whose every text goes through shown before it is written.
 testing::League league_of(std::string (*shown)(std::string), bool real_name_markers) {
@@ -49,17 +45,6 @@ testing::League league_of(std::string (*shown)(std::string), bool real_name_mark
 }
 
 std::string as_sent(std::string text) { return text; }
-
-std::vector<std::string> lines_starting_with_caret(const std::string& bytes) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        if (bytes[start] == '^') lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 
 TEST(LeagueTextEndToEnd, ControlBytesFromTheLeagueReachNoBulletin) {
     for (bool real_name_markers : {false, true}) {
