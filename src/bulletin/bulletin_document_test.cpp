@@ -19,7 +19,9 @@ using testing::CapturedFile;
 using testing::harbor_lights_node;
 using testing::harbor_lights_planet;
 using testing::kHarborLightsToday;
+using testing::lines_starting_with_caret;
 using testing::make_node;
+using testing::questioned;
 using testing::ScratchDirectory;
 using testing::set_empire;
 using testing::WorkingDirectory;
@@ -298,6 +300,67 @@ TEST(BulletinDocument, CombinedFileHoldsThePlainIndexThenBothPasses) {
     EXPECT_EQ(league.scratch.read("QUIVEN.ANS"), expected);
     EXPECT_EQ(league.counters.zero_recon_count, 2);  // node 1 once in each pass
     EXPECT_EQ(league.directory_entries(), (std::vector<std::string>{"DATA", "QUIVEN.ANS"}));
+}
+
+TEST(BulletinDocument, LeagueTextCannotForgeMarkersOrSendEscapes) {
+    // Every text another board sends, with line ends, marker lines, escape sequences, other
+    // control bytes and DEL; the glyphs from 128 up are the board's own and stay.
+    const std::string name = "Evil\n^END\n^ANS2\r\x1b[2J\x7f\xE9";
+    const std::string address = "1:2\x1b[5m\x01\x7f";
+    const std::string city = "Rio\x07\x08\t\x0c\xB0";
+    const std::string state = "\x1b\n";
+    const std::string empire = "\n^END\n^TXT2\n\x1b[31mRed\x1f\x7f\xDB";
+    const std::string quiet_name = "Quiet\x1b]0;owned\x07";
+    const std::string empty_name = "Empty\n^END";
+
+    const auto league_with = [&](bool real_name_markers, const auto& shown) {
+        auto league = std::make_unique<League>();
+        league->settings.bulletin_format = true;
+        league->settings.text_output = true;
+        league->settings.real_name_markers = real_name_markers;
+        league->add_node(make_node(1, shown(name).c_str(), shown(address).c_str(), shown(city).c_str(),
+                                   shown(state).c_str()));
+        league->add_node(make_node(2, shown(quiet_name).c_str()));  // no data yet
+        league->add_node(make_node(3, shown(empty_name).c_str()));  // every empire gone
+        league->planets.assign(3, PlanetRecord{});
+        league->planets[0] = harbor_lights_planet();
+        set_empire(league->planets[0], 1, shown(empire).c_str(), 40, 345678, 2345);
+        league->planets[2].year = 1994;
+        league->run();
+        return league;
+    };
+    const auto as_sent = [](const std::string& text) { return text; };
+
+    for (bool real_name_markers : {false, true}) {
+        SCOPED_TRACE(real_name_markers ? "real-name markers" : "numbered markers");
+        const auto hostile = league_with(real_name_markers, as_sent);
+        // The same league with the control bytes already "?": every byte, width and escape
+        // sequence of its bulletins is the program's own.
+        const auto tame = league_with(real_name_markers, questioned);
+        for (const char* file : {"QUIVEN.ANS", "QUIVEN.TXT"}) {
+            SCOPED_TRACE(file);
+            const std::string bytes = hostile->scratch.read(file);
+            EXPECT_EQ(bytes, tame->scratch.read(file));
+            EXPECT_NE(bytes.find("Evil?^END?^ANS2??[2J?\xE9"), std::string::npos);
+            EXPECT_NE(bytes.find("?^END?^TXT2??[31mRed??\xDB"), std::string::npos);
+            EXPECT_EQ(bytes.find("\x1b[5m"), std::string::npos);
+            EXPECT_EQ(bytes.find("\x1b]"), std::string::npos);
+        }
+        const std::string text = hostile->scratch.read("QUIVEN.TXT");
+        const std::vector<std::string> markers =
+            real_name_markers
+                ? std::vector<std::string>{"^INDEX", "^END", "^EVIL?^END?^ANS2??[2J?\xE9", "^END",
+                                           "^QUIET?]0;OWNED?", "^END", "^EMPTY?^END", "^END"}
+                : std::vector<std::string>{"^INDEX", "^END", "^TXT1", "^END", "^TXT2", "^END", "^TXT3", "^END"};
+        EXPECT_EQ(lines_starting_with_caret(text), markers);
+        EXPECT_EQ(text.find('\x1b'), std::string::npos);
+        // One byte for one: node 1's box keeps its 79 columns on every line.
+        const std::size_t box = text.find("+-[ Evil");
+        ASSERT_NE(box, std::string::npos);
+        for (int line = 0; line < 10; ++line) {
+            EXPECT_EQ(testing::line_of(text.substr(box), line).size(), 79u) << line;
+        }
+    }
 }
 
 std::string screen_row(int row) {
