@@ -71,6 +71,21 @@ void remove_temporary_file_now() {
     }
 }
 
+namespace {
+// The signals whose handler ends the run and removes the temporary file.
+constexpr int kRunEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+sigset_t g_mask_before_hold;
+}  // namespace
+
+void hold_ending_signals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal_number : kRunEndingSignals) sigaddset(&ending, signal_number);
+    sigprocmask(SIG_BLOCK, &ending, &g_mask_before_hold);
+}
+
+void release_ending_signals() { sigprocmask(SIG_SETMASK, &g_mask_before_hold, nullptr); }
+
 void exit_process(int status, const char* error_message) {
     if (g_exit_trap) throw ProcessExitTrapped{status};
     remove_temporary_file_now();

@@ -29,6 +29,11 @@ void forget_temporary_file();
 // Async-signal-safe; for the handlers that end an interrupted run.
 void remove_temporary_file_now();
 
+// Holds back the signals that end the run, so that a file and its registration come and go
+// together; release_ending_signals lets any that arrived meanwhile through. Not nested.
+void hold_ending_signals();
+void release_ending_signals();
+
 // Finishes the screen, removes a registered temporary file, flushes and closes every open
 // stream and ends the process. An error message, when given, also goes to standard error as
 // one line when the screen is not painted on a terminal (or standard error is no terminal).
