@@ -34,7 +34,8 @@ namespace {
 constexpr unsigned kSameUser = static_cast<unsigned>(-1);
 
 ProgramResult run_child(const std::string& program, const std::string& directory,
-                        const std::vector<std::string>& environment, unsigned user_id, unsigned group_id) {
+                        const std::vector<std::string>& environment, unsigned user_id, unsigned group_id,
+                        unsigned time_limit_seconds = 0) {
     int out_pipe[2];
     int err_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
@@ -51,6 +52,7 @@ ProgramResult run_child(const std::string& program, const std::string& directory
             if (setgroups(0, nullptr) != 0 || setgid(group_id) != 0 || setuid(user_id) != 0) _exit(125);
         }
         if (chdir(directory.c_str()) != 0) _exit(126);
+        if (time_limit_seconds > 0) alarm(time_limit_seconds);  // the timer outlives exec
         for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -98,6 +100,11 @@ ProgramResult run_program(const std::string& program, const std::string& directo
 ProgramResult run_program_as_user(const std::string& program, const std::string& directory, unsigned user_id,
                                   unsigned group_id) {
     return run_child(program, directory, {}, user_id, group_id);
+}
+
+ProgramResult run_program_for_at_most(const std::string& program, const std::string& directory,
+                                      unsigned seconds) {
+    return run_child(program, directory, {}, kSameUser, kSameUser, seconds);
 }
 
 void copy_tree(const std::string& from, const std::string& target) {

@@ -31,6 +31,9 @@ constexpr unsigned kNobodyId = 65534;
 ProgramResult run_program_as_user(const std::string& program, const std::string& directory, unsigned user_id,
                                   unsigned group_id);
 
+// The same, with SIGALRM sent to the program once seconds have passed: for runs that could hang.
+ProgramResult run_program_for_at_most(const std::string& program, const std::string& directory, unsigned seconds);
+
 // Copies a directory tree (the bundled sample league, say) into target.
 void copy_tree(const std::string& from, const std::string& target);
 
