@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <vector>
 
 #include "bulletin/bulletin_document.h"
@@ -25,8 +26,12 @@ constexpr std::size_t kHeaderSize = 5;
 
 quiven::OutputFile& null_sink() {
     static quiven::OutputFile* file = [] {
+        // A bulletin is only ever a regular file; the fuzzer's output goes nowhere, through
+        // an output file that holds /dev/null's descriptor.
         static quiven::OutputFile sink{};
-        if (!quiven::output_create(sink, "/dev/null")) __builtin_trap();
+        sink.descriptor = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (sink.descriptor < 0) __builtin_trap();
+        sink.open = true;
         return &sink;
     }();
     return *file;

@@ -54,6 +54,7 @@ ProgramResult run_child(const std::string& program, const std::string& directory
             if (setgroups(0, nullptr) != 0 || setgid(group_id) != 0 || setuid(user_id) != 0) _exit(125);
         }
         if (chdir(directory.c_str()) != 0) _exit(126);
+        if (arrangements.time_limit_seconds > 0) alarm(arrangements.time_limit_seconds);  // the timer outlives exec
         for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -110,6 +111,13 @@ ProgramResult run_program_arranged(const std::string& program, const std::string
 ProgramResult run_program_as_user(const std::string& program, const std::string& directory, unsigned user_id,
                                   unsigned group_id) {
     return run_child(program, directory, {}, user_id, group_id);
+}
+
+ProgramResult run_program_for_at_most(const std::string& program, const std::string& directory,
+                                      unsigned seconds) {
+    RunArrangements arrangements;
+    arrangements.time_limit_seconds = seconds;
+    return run_child(program, directory, {}, kSameUser, kSameUser, arrangements);
 }
 
 void copy_tree(const std::string& from, const std::string& target) {

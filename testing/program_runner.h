@@ -32,6 +32,7 @@ ProgramResult run_program(const std::string& program, const std::string& directo
 struct RunArrangements {
     std::function<void()> in_child;
     std::function<void(int pid)> while_running;
+    unsigned time_limit_seconds = 0;  // SIGALRM to the program once they have passed
 };
 ProgramResult run_program_arranged(const std::string& program, const std::string& directory,
                                    const RunArrangements& arrangements);
@@ -41,6 +42,9 @@ ProgramResult run_program_arranged(const std::string& program, const std::string
 constexpr unsigned kNobodyId = 65534;
 ProgramResult run_program_as_user(const std::string& program, const std::string& directory, unsigned user_id,
                                   unsigned group_id);
+
+// The same, with SIGALRM sent to the program once seconds have passed: for runs that could hang.
+ProgramResult run_program_for_at_most(const std::string& program, const std::string& directory, unsigned seconds);
 
 // Copies a directory tree (the bundled sample league, say) into target.
 void copy_tree(const std::string& from, const std::string& target);

@@ -56,8 +56,7 @@ void write_marker_line(OutputFile& file, OutputPass pass, const RunSettings& set
 }  // namespace
 
 bool writes_combined_file(const RunSettings& settings) {
-    return settings.ansi_output && settings.text_output &&
-           std::strcmp(settings.ansi_file_name, settings.text_file_name) == 0;
+    return settings.ansi_output && settings.text_output && bulletin_names_are_equal(settings);
 }
 
 void open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {

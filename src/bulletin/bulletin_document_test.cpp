@@ -406,7 +406,8 @@ TEST_F(FatalFileErrors, FailedWriteOrCloseKeepsThePreviousBulletins) {
         {"ANSI pass, a write", false, 1, false, "Can't write QUIVEN.ANS", false, "old ansi"},
         {"ANSI pass, the close", false, 0, true, "Can't write QUIVEN.ANS", false, "old ansi"},
         {"TEXT pass, a write", false, 2, false, "Can't write QUIVEN.TXT", true, nullptr},
-        {"combined file, the ANSI pass's close", true, 0, true, "Can't write QUIVEN.ANS", false, "old ansi"},
+        // The ANSI pass keeps the combined file open: its one close is the TEXT pass's.
+        {"combined file, the close", true, 0, true, "Can't write QUIVEN.ANS", true, "old ansi"},
         {"combined file, the TEXT pass's write", true, 2, false, "Can't write QUIVEN.ANS", true, "old ansi"},
     };
     for (const auto& c : cases) {

@@ -88,6 +88,19 @@ void add_run_ending_signals(sigset_t& signals) {
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) sigaddset(&signals, signal_number);
 }
 
+namespace {
+sigset_t g_mask_before_hold;
+}  // namespace
+
+void hold_ending_signals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    add_run_ending_signals(ending);
+    sigprocmask(SIG_BLOCK, &ending, &g_mask_before_hold);
+}
+
+void release_ending_signals() { sigprocmask(SIG_SETMASK, &g_mask_before_hold, nullptr); }
+
 void exit_process(int status, const char* error_message) {
     if (g_exit_trap) throw ProcessExitTrapped{status};
     remove_temporary_file_now();

@@ -36,6 +36,11 @@ void remove_temporary_file_now();
 // the run ignores it, so that a closed pipe is a write error the run reports.
 void add_run_ending_signals(sigset_t& signals);
 
+// Holds back the signals that end the run, so that a file and its registration come and go
+// together; release_ending_signals lets any that arrived meanwhile through. Not nested.
+void hold_ending_signals();
+void release_ending_signals();
+
 // Removes a registered temporary file, finishes the screen, flushes and closes every open
 // stream and ends the process. An error message, when given, first goes to standard error as
 // one line (control bytes as "?") when the screen is not painted on a terminal (or standard
