@@ -85,13 +85,14 @@ bool write_section(std::vector<char>& written, const quiven::RunSettings& settin
     fuzzing::MemoryInput planet_file(planet_bytes, planet_size, false);
     if (!planet_file.opened()) return false;
     static PlanetRecord planet;
-    NodeReportContext context{settings, nodes, planet_file.file(), planet, today, slow_mode};
+    // The pause itself is the run's business; the report only has to call it.
+    const SlowModePause no_wait = [](int) {};
+    NodeReportContext context{settings, nodes, planet_file.file(), planet, today, slow_mode ? no_wait : nullptr};
     OutputFile& sink = null_sink();
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
-        RunCounters counters{};
         if (sink.buffered != 0) __builtin_trap();
         write_index_section(sink, pass, settings, nodes, 1);
-        write_node_report(sink, pass, context, k, counters);
+        write_node_report(sink, pass, context, k);
         if (sink.buffered > kOutputBufferSize / 2) __builtin_trap();
         written.insert(written.end(), sink.buffer, sink.buffer + sink.buffered);
         output_flush(sink);
@@ -105,7 +106,6 @@ bool write_section(std::vector<char>& written, const quiven::RunSettings& settin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quiven;
     if (size < kHeaderSize) return 0;
-    set_instant_pauses_for_tests(true);
 
     const std::uint8_t options = data[0];
     RunSettings settings;

@@ -8,9 +8,8 @@
 #include <cstring>
 
 #include "platform/output_fault.h"
-#include "platform/output_file.h"
-#include "platform/process.h"
 #include "platform/screen.h"
+#include "run/process_end.h"
 #include "run/run_driver.h"
 #include "run/run_state.h"
 
@@ -30,5 +29,5 @@ int main() {
     arm_fault_from_environment();
     quiven::screen_start();
     const int status = quiven::run_quiven(quiven::the_run, quiven::process_console());
-    quiven::exit_process(status);
+    quiven::end_process_after_run(status, quiven::the_run.failure_message);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "league/planet_record.h"
-#include "run/run_settings.h"
+#include "bulletin/run_settings.h"
 
 namespace quiven::testing {
 

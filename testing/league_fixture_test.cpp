@@ -20,7 +20,9 @@ TEST(FullLeague, WritesAFullTableOfFullPlanetsThatReadBackWhole) {
     testing::WorkingDirectory inside(scratch.path());
 
     NodeTable nodes;
-    ASSERT_EQ(read_node_list(nodes), kNodeTableSize);
+    std::int16_t node_count = 0;
+    ASSERT_TRUE(read_node_list(nodes, node_count));
+    ASSERT_EQ(node_count, kNodeTableSize);
     std::set<std::string> names;
     for (int k = 0; k < kNodeTableSize; ++k) {
         const NodeRecord& node = nodes.entries[k];
@@ -33,7 +35,8 @@ TEST(FullLeague, WritesAFullTableOfFullPlanetsThatReadBackWhole) {
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kNodeTableSize));
 
     HostIdentity host;
-    EXPECT_FALSE(read_host_identity(host));
+    EXPECT_TRUE(read_host_identity(host));
+    EXPECT_FALSE(matches_target_marks(host));
 
     InputFile planets;
     ASSERT_TRUE(open_input_file(planets, "DATA\\PLANET.BRE", false));

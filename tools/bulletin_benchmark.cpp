@@ -29,7 +29,6 @@ struct FullLeague {
     NodeTable nodes{};
     std::int16_t node_count = 0;
     PlanetRecord planet{};
-    RunCounters counters{};
     OutputFile bulletin{};
 
     FullLeague() {
@@ -52,14 +51,14 @@ struct FullLeague {
     void run_both_passes() {
         InputFile planet_file{};
         open_input_file(planet_file, (directory / "DATA" / "PLANET.BRE").c_str(), false);
-        const NodeReportContext context{settings, nodes, planet_file, planet, kToday, false};
+        const NodeReportContext context{settings, nodes, planet_file, planet, kToday, nullptr};
         for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
-            open_bulletin_file(bulletin, pass, settings);
+            if (!open_bulletin_file(bulletin, pass, settings)) std::abort();
             write_index_section(bulletin, pass, settings, nodes, node_count);
             for (int k = 0; k < kNodeTableSize; ++k) {
-                if (nodes.entries[k].number != 0) write_node_report(bulletin, pass, context, k, counters);
+                if (nodes.entries[k].number != 0) write_node_report(bulletin, pass, context, k);
             }
-            close_bulletin_file(bulletin, pass, settings);
+            if (!close_bulletin_file(bulletin, pass, settings)) std::abort();
         }
         close_input_file(planet_file);
     }

@@ -63,18 +63,12 @@ TEST_F(SampleLeagueTest, RegeneratesTheCommittedExamplesByteForByte) {
     }
 }
 
-// A refused or missing file throws instead of ending the test program.
-struct ExitTrap {
-    ExitTrap() { set_exit_trap_for_tests(true); }
-    ~ExitTrap() { set_exit_trap_for_tests(false); }
-};
-
 TEST_F(SampleLeagueTest, ReadsAsTheLeagueItDescribes) {
     testing::WorkingDirectory inside(root_);
-    ExitTrap trap;
 
     RunSettings settings;
     read_settings(settings);
+    EXPECT_EQ(settings_refusal(settings), nullptr);
     EXPECT_FALSE(settings.defaults_used);
     EXPECT_TRUE(settings.ansi_output);
     EXPECT_TRUE(settings.text_output);
@@ -85,7 +79,9 @@ TEST_F(SampleLeagueTest, ReadsAsTheLeagueItDescribes) {
     EXPECT_STREQ(settings.text_file_name, "BRSCORES.TXT");
 
     NodeTable nodes;
-    EXPECT_EQ(read_node_list(nodes), 10);
+    std::int16_t node_count = 0;
+    EXPECT_TRUE(read_node_list(nodes, node_count));
+    EXPECT_EQ(node_count, 10);
     const int listed[] = {1, 2, 3, 4, 6, 7, 8, 10, 11, 12};
     for (int number : listed) EXPECT_EQ(nodes.entries[number - 1].number, number);
     EXPECT_EQ(nodes.entries[4].number, 0);
@@ -93,7 +89,8 @@ TEST_F(SampleLeagueTest, ReadsAsTheLeagueItDescribes) {
     EXPECT_EQ(std::strlen(nodes.entries[6].name), 30u);
 
     HostIdentity host;
-    EXPECT_FALSE(read_host_identity(host));
+    EXPECT_TRUE(read_host_identity(host));
+    EXPECT_FALSE(matches_target_marks(host));
     EXPECT_EQ(find_home_node(host, nodes), 2);
     for (int number : listed) EXPECT_FALSE(has_target_tag(nodes.entries[number - 1].name)) << number;
 

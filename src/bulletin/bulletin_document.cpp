@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "bulletin/formatted_output.h"
-#include "console/fatal_error.h"
 #include "platform/dos_text.h"
 
 namespace quiven {
@@ -21,13 +20,6 @@ constexpr CompiledFormat kPlainLeftCell = compile_format("<%3d>  %-32s");
 constexpr CompiledFormat kPlainRightCell = compile_format("<%3d>  %s\n");
 constexpr CompiledFormat kColouredLeftCell = compile_format("\x1b[1;34m<\x1b[36m%3d\x1b[34m>  \x1b[33m%-32s\x1b[0m");
 constexpr CompiledFormat kColouredRightCell = compile_format("\x1b[1;34m<\x1b[36m%3d\x1b[34m>  \x1b[33m%s\x1b[0m\n");
-
-const char* file_name_of(OutputPass pass, const RunSettings& settings) {
-    return pass == OutputPass::ansi ? settings.ansi_file_name : settings.text_file_name;
-}
-
-// The error box of the TEXT pass clears the body: the screen behind it shows the ANSI pass.
-bool clears_body(OutputPass pass) { return pass == OutputPass::text; }
 
 int listed_node_count(const NodeTable& nodes) {
     int count = 0;
@@ -59,11 +51,14 @@ bool writes_combined_file(const RunSettings& settings) {
     return settings.ansi_output && settings.text_output && bulletin_names_are_equal(settings);
 }
 
-void open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {
-    const bool opened = pass == OutputPass::text && writes_combined_file(settings)
-                            ? output_reopen_for_append(file)
-                            : output_create(file, file_name_of(pass, settings));
-    if (!opened) fatal_file_error("Can't open ", file_name_of(pass, settings), clears_body(pass));
+const char* bulletin_file_name(OutputPass pass, const RunSettings& settings) {
+    return pass == OutputPass::ansi ? settings.ansi_file_name : settings.text_file_name;
+}
+
+bool open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {
+    return pass == OutputPass::text && writes_combined_file(settings)
+               ? output_reopen_for_append(file)
+               : output_create(file, bulletin_file_name(pass, settings));
 }
 
 void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeTable& nodes,
@@ -99,24 +94,22 @@ void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& s
     format_to(file, kSectionEnd);
 }
 
-void write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k,
-                       RunCounters& counters) {
-    if (k < 0 || k >= kNodeTableSize) return;
+NodeReportOutcome write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k) {
+    if (k < 0 || k >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
     const bool bulletin_format = context.settings.bulletin_format;
     if (bulletin_format) write_marker_line(file, pass, context.settings, context.nodes.entries[k], k);
-    const bool written = write_node_report_body(file, pass, context, k, counters);
+    const NodeReportOutcome outcome = write_node_report_body(file, pass, context, k);
     if (bulletin_format) {
         format_to(file, kSectionEnd);
-    } else if (written) {
+    } else if (outcome != NodeReportOutcome::no_planet_record) {
         format_to(file, kLineEnd);
     }
+    return outcome;
 }
 
-void close_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {
+bool close_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {
     const bool leaves_pending = pass == OutputPass::ansi && writes_combined_file(settings);
-    if (!output_close(file, !leaves_pending)) {
-        fatal_file_error("Can't write ", file_name_of(pass, settings), clears_body(pass));
-    }
+    return output_close(file, !leaves_pending);
 }
 
 }  // namespace quiven

@@ -59,7 +59,9 @@ struct League {
     std::int16_t node_count = 0;
     std::vector<PlanetRecord> planets;  // record k for node k + 1
     PlanetRecord planet_buffer{};
-    RunCounters counters{};
+    int zero_recon_count = 0;  // as the run counts it, from what the sections came to
+    // The first failure met, as the run would report it: "Can't open NAME" or "Can't write NAME".
+    std::string failure;
     std::unique_ptr<OutputFile> bulletin = std::make_unique<OutputFile>();
 
     void add_node(const NodeRecord& node) {
@@ -73,25 +75,36 @@ struct League {
         scratch.write("DATA/PLANET.BRE", bytes);
     }
 
-    void run_pass(OutputPass pass) {
+    // False after a failure, which is kept in failure.
+    bool run_pass(OutputPass pass) {
         InputFile planet_file{};
-        ASSERT_TRUE(open_input_file(planet_file, scratch.file("DATA/PLANET.BRE").c_str(), false));
-        const NodeReportContext context{settings, nodes, planet_file, planet_buffer, kHarborLightsToday, false};
-        open_bulletin_file(*bulletin, pass, settings);
-        write_index_section(*bulletin, pass, settings, nodes, node_count);
-        for (int k = 0; k < kNodeTableSize; ++k) {
-            if (nodes.entries[k].number != 0) write_node_report(*bulletin, pass, context, k, counters);
+        if (!open_input_file(planet_file, scratch.file("DATA/PLANET.BRE").c_str(), false)) {
+            ADD_FAILURE() << "no planet file";
+            return false;
         }
-        close_bulletin_file(*bulletin, pass, settings);
+        const NodeReportContext context{settings, nodes, planet_file, planet_buffer, kHarborLightsToday, nullptr};
+        bool passed = open_bulletin_file(*bulletin, pass, settings);
+        if (!passed) failure = std::string("Can't open ") + bulletin_file_name(pass, settings);
+        if (passed) {
+            write_index_section(*bulletin, pass, settings, nodes, node_count);
+            for (int k = 0; k < kNodeTableSize; ++k) {
+                if (nodes.entries[k].number == 0) continue;
+                if (write_node_report(*bulletin, pass, context, k) == NodeReportOutcome::no_data) ++zero_recon_count;
+            }
+            passed = close_bulletin_file(*bulletin, pass, settings);
+            if (!passed) failure = std::string("Can't write ") + bulletin_file_name(pass, settings);
+        }
         close_input_file(planet_file);
+        return passed;
     }
 
-    // Both passes in the order the run makes them, from inside the league's directory.
-    void run() {
+    // Both passes in the order the run makes them, from inside the league's directory, up to
+    // the first failure; false after one.
+    bool run() {
         write_planet_file();
         WorkingDirectory inside(scratch.path());
-        if (settings.ansi_output) run_pass(OutputPass::ansi);
-        if (settings.text_output) run_pass(OutputPass::text);
+        if (settings.ansi_output && !run_pass(OutputPass::ansi)) return false;
+        return !settings.text_output || run_pass(OutputPass::text);
     }
 
     std::vector<std::string> directory_entries() const {
@@ -135,14 +148,14 @@ TEST(BulletinIndex, ThreeNodesAndTheirSections) {
     league.add_node(make_node(2, "Oak Hill"));
     league.add_node(make_node(4, "River Bend"));
     league.planets.assign(4, PlanetRecord{});  // no data anywhere: one line per node
-    league.run();
+    ASSERT_TRUE(league.run());
     const std::string expected = "^INDEX\r\n\f" + left_cell(1, "North Star") + right_cell(4, "River Bend") +
                                  left_cell(2, "Oak Hill") + "\r\n^END\r\n" +
                                  "^TXT1\r\n\fWe haven't detected any intelligent life on North Star yet!\r\n^END\r\n" +
                                  "^TXT2\r\n\fWe haven't detected any intelligent life on Oak Hill yet!\r\n^END\r\n" +
                                  "^TXT4\r\n\fWe haven't detected any intelligent life on River Bend yet!\r\n^END\r\n";
     EXPECT_EQ(league.scratch.read("QUIVEN.TXT"), expected);
-    EXPECT_EQ(league.counters.zero_recon_count, 3);
+    EXPECT_EQ(league.zero_recon_count, 3);
     EXPECT_EQ(left_cell(1, "North Star").size(), 39u);
 }
 
@@ -248,15 +261,14 @@ TEST(BulletinDocument, SectionFrames) {
         league.add_node(make_node(9, "Beyond The File"));  // its record is not in the file
         league.planets.assign(c.readable ? 7 : 6, PlanetRecord{});
         if (c.readable) league.planets[6] = harbor_lights_planet();
-        league.run();
+        ASSERT_TRUE(league.run());
         const char* name = c.pass == OutputPass::ansi ? "QUIVEN.ANS" : "QUIVEN.TXT";
 
         std::string body;
         if (c.readable) {
             CapturedFile capture;
-            RunCounters ignored{};
             write_report_body(*capture.file, c.pass, league.settings, league.nodes.entries[6], harbor_lights_planet(),
-                              kHarborLightsToday, false, ignored);
+                              kHarborLightsToday, nullptr);
             body = capture.bytes();
         }
         std::string beyond;
@@ -264,7 +276,7 @@ TEST(BulletinDocument, SectionFrames) {
                                         (c.pass == OutputPass::ansi ? "ANS" : "TXT") + "9\r\n^END\r\n";
         EXPECT_EQ(league.scratch.read(name), c.before + body + c.after + beyond);
         EXPECT_EQ(league.nodes.entries[6].name[0], 'H');  // the marker upper-cased a copy
-        EXPECT_EQ(league.counters.zero_recon_count, 0);
+        EXPECT_EQ(league.zero_recon_count, 0);
     }
 }
 
@@ -278,14 +290,13 @@ TEST(BulletinDocument, CombinedFileHoldsThePlainIndexThenBothPasses) {
     league.planets.assign(7, PlanetRecord{});
     league.planets[6] = harbor_lights_planet();
     league.scratch.write("QUIVEN.ANS", "last week's bulletin");
-    league.run();
+    ASSERT_TRUE(league.run());
 
     std::string ansi_body, text_body;
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         CapturedFile capture;
-        RunCounters ignored{};
         write_report_body(*capture.file, pass, league.settings, league.nodes.entries[6], harbor_lights_planet(),
-                          kHarborLightsToday, false, ignored);
+                          kHarborLightsToday, nullptr);
         (pass == OutputPass::ansi ? ansi_body : text_body) = capture.bytes();
     }
     const std::string expected =
@@ -298,7 +309,7 @@ TEST(BulletinDocument, CombinedFileHoldsThePlainIndexThenBothPasses) {
         "^TXT1\r\n\fWe haven't detected any intelligent life on North Star yet!\r\n^END\r\n" + "^TXT7\r\n" + text_body +
         "^END\r\n";
     EXPECT_EQ(league.scratch.read("QUIVEN.ANS"), expected);
-    EXPECT_EQ(league.counters.zero_recon_count, 2);  // node 1 once in each pass
+    EXPECT_EQ(league.zero_recon_count, 2);  // node 1 once in each pass
     EXPECT_EQ(league.directory_entries(), (std::vector<std::string>{"DATA", "QUIVEN.ANS"}));
 }
 
@@ -363,56 +374,28 @@ TEST(BulletinDocument, LeagueTextCannotForgeMarkersOrSendEscapes) {
     }
 }
 
-std::string screen_row(int row) {
-    std::string text;
-    for (int column = 1; column <= kScreenColumns; ++column) {
-        text += static_cast<char>(console_cell(process_console(), column, row).glyph);
-    }
-    return text;
-}
-
-struct FatalFileErrors : ::testing::Test {
-    void SetUp() override {
-        set_exit_trap_for_tests(true);
-        console_reset(process_console());
-    }
-    void TearDown() override {
-        set_output_fault_for_tests(0, false);
-        set_exit_trap_for_tests(false);
-    }
-
-    // Runs the league and returns the exit status that fatal_error gave, 0 when none.
-    static int exit_status_of(League& league) {
-        try {
-            league.run();
-        } catch (const ProcessExitTrapped& trapped) {
-            return trapped.status;
-        }
-        return 0;
-    }
-    static bool body_cleared() { return static_cast<unsigned char>(screen_row(5)[0]) == 0xB0; }
+struct BulletinFileErrors : ::testing::Test {
+    void TearDown() override { set_output_fault_for_tests(0, false); }
 };
 
-TEST_F(FatalFileErrors, FailedWriteOrCloseKeepsThePreviousBulletins) {
+TEST_F(BulletinFileErrors, FailedWriteOrCloseKeepsThePreviousBulletins) {
     const struct {
         const char* what;
         bool combined;
         int failing_write;
         bool failing_close;
-        const char* message;
-        bool clear_body;
+        const char* failure;
         const char* ansi_after;  // what QUIVEN.ANS holds after the run
     } cases[] = {
-        {"ANSI pass, a write", false, 1, false, "Can't write QUIVEN.ANS", false, "old ansi"},
-        {"ANSI pass, the close", false, 0, true, "Can't write QUIVEN.ANS", false, "old ansi"},
-        {"TEXT pass, a write", false, 2, false, "Can't write QUIVEN.TXT", true, nullptr},
+        {"ANSI pass, a write", false, 1, false, "Can't write QUIVEN.ANS", "old ansi"},
+        {"ANSI pass, the close", false, 0, true, "Can't write QUIVEN.ANS", "old ansi"},
+        {"TEXT pass, a write", false, 2, false, "Can't write QUIVEN.TXT", nullptr},
         // The ANSI pass keeps the combined file open: its one close is the TEXT pass's.
-        {"combined file, the close", true, 0, true, "Can't write QUIVEN.ANS", true, "old ansi"},
-        {"combined file, the TEXT pass's write", true, 2, false, "Can't write QUIVEN.ANS", true, "old ansi"},
+        {"combined file, the close", true, 0, true, "Can't write QUIVEN.ANS", "old ansi"},
+        {"combined file, the TEXT pass's write", true, 2, false, "Can't write QUIVEN.ANS", "old ansi"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        console_reset(process_console());
         League league;
         league.settings.text_output = true;
         if (c.combined) std::strcpy(league.settings.text_file_name, "QUIVEN.ANS");
@@ -422,10 +405,9 @@ TEST_F(FatalFileErrors, FailedWriteOrCloseKeepsThePreviousBulletins) {
         league.scratch.write("QUIVEN.ANS", "old ansi");
         league.scratch.write("QUIVEN.TXT", "old text");
         set_output_fault_for_tests(c.failing_write, c.failing_close);
-        EXPECT_EQ(exit_status_of(league), 1);
+        EXPECT_FALSE(league.run());
         set_output_fault_for_tests(0, false);
-        EXPECT_NE(screen_row(12).find(c.message), std::string::npos) << screen_row(12);
-        EXPECT_EQ(body_cleared(), c.clear_body);
+        EXPECT_EQ(league.failure, c.failure);
         if (c.ansi_after) {
             EXPECT_EQ(league.scratch.read("QUIVEN.ANS"), c.ansi_after);
         } else {
@@ -437,28 +419,25 @@ TEST_F(FatalFileErrors, FailedWriteOrCloseKeepsThePreviousBulletins) {
     }
 }
 
-TEST_F(FatalFileErrors, UnopenableFileEndsTheRunWithItsName) {
+TEST_F(BulletinFileErrors, UnopenableFileEndsThePassesWithItsName) {
     const struct {
         const char* what;
         const char* ansi_name;
         const char* text_name;
-        const char* message;
-        bool clear_body;
+        const char* failure;
     } cases[] = {
-        {"ANSI file in a missing directory", "MISSING\\QUIVEN.ANS", "QUIVEN.TXT", "Can't open MISSING\\QUIVEN.ANS", false},
-        {"TEXT file is a directory", "QUIVEN.ANS", "DATA", "Can't open DATA", true},
+        {"ANSI file in a missing directory", "MISSING\\QUIVEN.ANS", "QUIVEN.TXT", "Can't open MISSING\\QUIVEN.ANS"},
+        {"TEXT file is a directory", "QUIVEN.ANS", "DATA", "Can't open DATA"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        console_reset(process_console());
         League league;
         league.settings.text_output = true;
         std::strcpy(league.settings.ansi_file_name, c.ansi_name);
         std::strcpy(league.settings.text_file_name, c.text_name);
         league.add_node(harbor_lights_node());
-        EXPECT_EQ(exit_status_of(league), 1);
-        EXPECT_NE(screen_row(12).find(c.message), std::string::npos) << screen_row(12);
-        EXPECT_EQ(body_cleared(), c.clear_body);
+        EXPECT_FALSE(league.run());
+        EXPECT_EQ(league.failure, c.failure);
     }
 }
 

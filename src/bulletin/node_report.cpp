@@ -186,15 +186,14 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
 
 // One body per template, so that every format is a constant where it is used.
 template <const ReportTemplate& t>
-void write_body_in(OutputFile& file, const RunSettings& settings, const NodeRecord& node, const PlanetRecord& planet,
-                   CalendarDate today, bool slow_mode, RunCounters& counters) {
+NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, const NodeRecord& node,
+                                const PlanetRecord& planet, CalendarDate today, SlowModePause slow_mode_pause) {
     const LeagueText name = league_field(node.name, sizeof node.name - 1);
 
     if (planet.year == 0) {
         if (settings.bulletin_format) format_to(file, t.clear_screen);
         format_to(file, t.no_data, name);
-        ++counters.zero_recon_count;
-        return;
+        return NodeReportOutcome::no_data;
     }
 
     double players = 0;
@@ -212,7 +211,7 @@ void write_body_in(OutputFile& file, const RunSettings& settings, const NodeReco
     if (!(players > 0)) {
         if (settings.bulletin_format) format_to(file, t.clear_screen);
         format_to(file, t.no_empires, name);
-        return;
+        return NodeReportOutcome::no_empires;
     }
 
     if (settings.bulletin_format) format_to(file, t.clear_screen);
@@ -221,7 +220,7 @@ void write_body_in(OutputFile& file, const RunSettings& settings, const NodeReco
     format_to(file, t.rule_line, whole_rule(t.middle_rule));
 
     for (int i = 0; i < kEmpireSlots; ++i) {
-        if (slow_mode) pause_milliseconds(kSlowModePauseMilliseconds);
+        if (slow_mode_pause) slow_mode_pause(kSlowModePauseMilliseconds);
         const std::uint32_t regions = planet.regions[i];
         if (regions == 0) continue;
         const std::uint32_t net_worth = planet.net_worth[i];
@@ -264,6 +263,7 @@ void write_body_in(OutputFile& file, const RunSettings& settings, const NodeReco
         format_to(file, t.summary_net_worth_per_region, figure(node_net_worth_per_region));
     }
     format_to(file, t.bottom_line, whole_rule(t.bottom_rule));
+    return NodeReportOutcome::full_report;
 }
 
 }  // namespace
@@ -275,19 +275,21 @@ bool is_stale_date(const PlanetRecord& planet, CalendarDate today) {
     return data_day < today_day - 2;
 }
 
-void write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeRecord& node,
-                       const PlanetRecord& planet, CalendarDate today, bool slow_mode, RunCounters& counters) {
-    if (pass == OutputPass::ansi) write_body_in<kAnsiTemplate>(file, settings, node, planet, today, slow_mode, counters);
-    else write_body_in<kTextTemplate>(file, settings, node, planet, today, slow_mode, counters);
+NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings,
+                                    const NodeRecord& node, const PlanetRecord& planet, CalendarDate today,
+                                    SlowModePause slow_mode_pause) {
+    if (pass == OutputPass::ansi) {
+        return write_body_in<kAnsiTemplate>(file, settings, node, planet, today, slow_mode_pause);
+    }
+    return write_body_in<kTextTemplate>(file, settings, node, planet, today, slow_mode_pause);
 }
 
-bool write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k,
-                            RunCounters& counters) {
-    if (k < 0 || k >= kNodeTableSize) return false;
-    if (!read_planet_record(context.planet_file, k, context.planet)) return false;
-    write_report_body(file, pass, context.settings, context.nodes.entries[k], context.planet, context.today,
-                      context.slow_mode, counters);
-    return true;
+NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context,
+                                         int k) {
+    if (k < 0 || k >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
+    if (!read_planet_record(context.planet_file, k, context.planet)) return NodeReportOutcome::no_planet_record;
+    return write_report_body(file, pass, context.settings, context.nodes.entries[k], context.planet, context.today,
+                             context.slow_mode_pause);
 }
 
 }  // namespace quiven

@@ -4,13 +4,19 @@
 #include "bulletin/output_pass.h"
 #include "league/node_table.h"
 #include "league/planet_record.h"
+#include "bulletin/run_settings.h"
+#include "platform/calendar_date.h"
 #include "platform/dos_file.h"
 #include "platform/output_file.h"
-#include "platform/process.h"
-#include "run/run_counters.h"
-#include "run/run_settings.h"
 
 namespace quiven {
+
+// What a node's section came to; the run driver counts the nodes without data from it.
+enum class NodeReportOutcome { full_report, no_data, no_empires, no_planet_record };
+
+// Called before every empire slot of a full report in slow mode, with the pause's length; the
+// caller shows the screen and waits.
+using SlowModePause = void (*)(int milliseconds);
 
 struct NodeReportContext {
     const RunSettings& settings;
@@ -18,20 +24,20 @@ struct NodeReportContext {
     InputFile& planet_file;
     PlanetRecord& planet;  // the run's one record buffer, overwritten by every report
     CalendarDate today;
-    bool slow_mode;  // pause 250 ms before every empire slot of a full report
+    SlowModePause slow_mode_pause;  // nullptr: no pause
 };
 
 // Stale data is more than two days older than today; a date in the future is not stale.
 bool is_stale_date(const PlanetRecord& planet, CalendarDate today);
 
-// The body from records in memory: the no-data line (counted in zero_recon_count), the
-// no-empire line, or the full box.
-void write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeRecord& node,
-                       const PlanetRecord& planet, CalendarDate today, bool slow_mode, RunCounters& counters);
+// The body from records in memory: the no-data line, the no-empire line, or the full box.
+NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings,
+                                    const NodeRecord& node, const PlanetRecord& planet, CalendarDate today,
+                                    SlowModePause slow_mode_pause);
 
-// Reads planet record k and writes the body for node table entry k; false, with nothing
-// written, when the planet file holds no whole record for the node.
-bool write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k,
-                            RunCounters& counters);
+// Reads planet record k and writes the body for node table entry k; nothing is written when
+// the planet file holds no whole record for the node (no_planet_record).
+NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context,
+                                         int k);
 
 }  // namespace quiven

@@ -24,12 +24,12 @@ struct Report {
     NodeRecord node = harbor_lights_node();
     PlanetRecord planet = harbor_lights_planet();
     CalendarDate today = kHarborLightsToday;
-    bool slow_mode = false;
-    RunCounters counters{};
+    SlowModePause slow_mode_pause = nullptr;
+    NodeReportOutcome outcome{};  // what the last bytes() came to
 
     std::string bytes() {
         CapturedFile capture;
-        write_report_body(*capture.file, pass, settings, node, planet, today, slow_mode, counters);
+        outcome = write_report_body(*capture.file, pass, settings, node, planet, today, slow_mode_pause);
         return capture.bytes();
     }
     std::string line(int index) { return line_of(bytes(), index); }
@@ -63,7 +63,8 @@ TEST(NodeReport, WorkedExampleInBothTemplates) {
     Report ansi;
     ansi.pass = OutputPass::ansi;
     EXPECT_EQ(ansi.bytes(), bulletin_bytes(kHarborLightsAnsi));
-    EXPECT_EQ(text.counters.zero_recon_count + ansi.counters.zero_recon_count, 0);
+    EXPECT_EQ(text.outcome, NodeReportOutcome::full_report);
+    EXPECT_EQ(ansi.outcome, NodeReportOutcome::full_report);
 }
 
 TEST(NodeReport, WorkedExampleWithTheScoreColumn) {
@@ -172,14 +173,18 @@ TEST(NodeReport, NoDataAndNoEmpireLines) {
         std::uint16_t year;
         OutputPass pass;
         const char* line;
-        int counted;
+        NodeReportOutcome outcome;
     } cases[] = {
-        {"no data, text", 0, OutputPass::text, "We haven't detected any intelligent life on Harbor Lights yet!\n", 1},
+        {"no data, text", 0, OutputPass::text, "We haven't detected any intelligent life on Harbor Lights yet!\n",
+         NodeReportOutcome::no_data},
         {"no data, ansi", 0, OutputPass::ansi,
-         R"x(\e[1;36mWe haven't detected any intelligent life on \e[1;33mHarbor Lights \e[36myet!\e[0m)x" "\n", 1},
-        {"no empires, text", 1994, OutputPass::text, "All players on Harbor Lights have ABDICATED!!!\n", 0},
+         R"x(\e[1;36mWe haven't detected any intelligent life on \e[1;33mHarbor Lights \e[36myet!\e[0m)x" "\n",
+         NodeReportOutcome::no_data},
+        {"no empires, text", 1994, OutputPass::text, "All players on Harbor Lights have ABDICATED!!!\n",
+         NodeReportOutcome::no_empires},
         {"no empires, ansi", 1994, OutputPass::ansi,
-         R"x(\e[1;36mAll players on \e[1;33mHarbor Lights \e[36mhave ABDICATED!!!\e[0m)x" "\n", 0},
+         R"x(\e[1;36mAll players on \e[1;33mHarbor Lights \e[36mhave ABDICATED!!!\e[0m)x" "\n",
+         NodeReportOutcome::no_empires},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,7 +197,7 @@ TEST(NodeReport, NoDataAndNoEmpireLines) {
         set_empire(report.planet, 3, "Ghost", 0, 5000, 5000);
         if (c.year == 0) set_empire(report.planet, 4, "Early Bird", 10, 5000, 5000);
         EXPECT_EQ(report.bytes(), bulletin_bytes(c.line));
-        EXPECT_EQ(report.counters.zero_recon_count, c.counted);
+        EXPECT_EQ(report.outcome, c.outcome);
     }
 }
 
@@ -304,24 +309,28 @@ TEST(NodeReport, FiguresOfTwoToThe31AndAboveAreLargePositives) {
     EXPECT_EQ(line_of(bytes, 3), "| <A> Giant" + std::string(26, ' ') + "3,000,000,000 100.0%4,294,967k 100.0%        1 |");
 }
 
+int g_slow_mode_pauses = 0;
+int g_slow_mode_milliseconds = 0;
+void count_slow_mode_pause(int milliseconds) {
+    ++g_slow_mode_pauses;
+    g_slow_mode_milliseconds += milliseconds;
+}
+
 TEST(NodeReport, SlowModePausesAtEverySlotOfAFullReportOnly) {
-    set_instant_pauses_for_tests(true);
     for (std::uint16_t year : {std::uint16_t{0}, std::uint16_t{1994}}) {
         for (bool empires : {false, true}) {
             Report report;
-            report.slow_mode = true;
+            report.slow_mode_pause = count_slow_mode_pause;
             if (!empires) report.planet = PlanetRecord{};
             report.planet.year = year;
-            const long before = pause_count();
+            g_slow_mode_pauses = 0;
+            g_slow_mode_milliseconds = 0;
             report.bytes();
-            EXPECT_EQ(pause_count() - before, year != 0 && empires ? 25 : 0) << year << " " << empires;
+            const bool full = year != 0 && empires;
+            EXPECT_EQ(g_slow_mode_pauses, full ? 25 : 0) << year << " " << empires;
+            EXPECT_EQ(g_slow_mode_milliseconds, full ? 25 * 250 : 0) << year << " " << empires;
         }
     }
-    Report fast;
-    const long before = pause_count();
-    fast.bytes();
-    EXPECT_EQ(pause_count(), before);
-    set_instant_pauses_for_tests(false);
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
 #include "console/fatal_error.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "console/console_colours.h"
 #include "console/console_services.h"
-#include "platform/process.h"
-#include "platform/screen.h"
 
 namespace quiven {
 namespace {
@@ -67,17 +64,6 @@ void paint_error_box(Console& console, const char* message, bool clear_body) {
 
     console_move_cursor(console, 1, 24);
     set_cursor_visible(console, true);
-}
-
-void fatal_error(const char* message, bool clear_body) {
-    paint_error_box(process_console(), message, clear_body);
-    exit_process(1, message);
-}
-
-void fatal_file_error(const char* prefix, const char* file_name, bool clear_body) {
-    char message[128];
-    std::snprintf(message, sizeof message, "%s%s", prefix, file_name);
-    fatal_error(message, clear_body);
 }
 
 }  // namespace quiven

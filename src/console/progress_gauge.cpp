@@ -95,10 +95,10 @@ int truncated_percent(Extended value) {
 
 }  // namespace
 
-int gauge_total(std::int16_t node_count, const RunSettings& settings) {
+int gauge_total(std::int16_t node_count, bool both_bulletins) {
     // Worked out in int: twice a large node count must not wrap round to a negative total.
     const int total = node_count;
-    return settings.ansi_output && settings.text_output ? 2 * total : total;
+    return both_bulletins ? 2 * total : total;
 }
 
 int gauge_percent_by_fractions(float steps, int total) {
@@ -125,13 +125,12 @@ int gauge_percent(float steps, int total) {
 #endif
 }
 
-void advance_gauge(Console& console, RunCounters& counters, const RunSettings& settings) {
-    const int total = gauge_total(counters.node_count, settings);
+void advance_gauge(Console& console, ProgressGauge& gauge) {
     const int log_column = console_cursor_column(console);
     const int log_row = console_cursor_row(console);
     console_set_full_window(console);
 
-    const int percent = gauge_percent(counters.gauge_steps, total);
+    const int percent = gauge_percent(gauge.steps, gauge.total);
     // The background stays the log window's blue.
     console_set_foreground(console, kYellow);
     const char full_block = static_cast<char>(0xDB);
@@ -145,7 +144,7 @@ void advance_gauge(Console& console, RunCounters& counters, const RunSettings& s
 
     console_set_window(console, kLogWindow.left, kLogWindow.top, kLogWindow.right, kLogWindow.bottom);
     console_move_cursor(console, log_column, log_row);
-    counters.gauge_steps += 1.0f;
+    gauge.steps += 1.0f;
 }
 
 }  // namespace quiven

@@ -61,16 +61,9 @@ TEST(GaugePercent, FractionsAgreeWithExtendedPrecisionHardware) {
 }
 
 TEST(GaugeTotal, CountsEveryNodeOncePerPassWithoutWrapping) {
-    RunSettings one_pass;
-    RunSettings both;
-    both.text_output = true;
-    RunSettings text_only;
-    text_only.ansi_output = false;
-    text_only.text_output = true;
-    EXPECT_EQ(gauge_total(4, one_pass), 4);
-    EXPECT_EQ(gauge_total(4, text_only), 4);
-    EXPECT_EQ(gauge_total(4, both), 8);
-    EXPECT_EQ(gauge_total(20000, both), 40000);
+    EXPECT_EQ(gauge_total(4, false), 4);
+    EXPECT_EQ(gauge_total(4, true), 8);
+    EXPECT_EQ(gauge_total(20000, true), 40000);
 }
 
 // The screen as the run has it while the passes go on.
@@ -79,7 +72,7 @@ void prepare_run_screen(Console& console) {
     draw_banner(console);
     console_set_full_window(console);
     draw_status_screen(console);
-    show_parameter_marks(console, RunSettings{});
+    show_parameter_marks(console, ParameterMarks{false, true, false, false, false, false, false});
     show_league_setup(console, 1, 4);
     enter_log_window(console);
 }
@@ -97,13 +90,11 @@ TEST_P(GaugeSequenceTest, EachCallShowsItsStepInBarAndPercentage) {
     const SequenceCase& c = GetParam();
     Console console;
     prepare_run_screen(console);
-    RunCounters counters;
-    counters.node_count = c.node_count;
-    RunSettings settings;
-    settings.text_output = c.both_passes;
+    ProgressGauge gauge;
+    gauge.total = gauge_total(c.node_count, c.both_passes);
 
     for (std::size_t call = 0; call < c.percents.size(); ++call) {
-        advance_gauge(console, counters, settings);
+        advance_gauge(console, gauge);
         const int percent = c.percents[call];
         char shown[8];
         std::snprintf(shown, sizeof shown, "%3d%%", percent);
@@ -120,7 +111,7 @@ TEST_P(GaugeSequenceTest, EachCallShowsItsStepInBarAndPercentage) {
         EXPECT_EQ(console_cell(console, 4, 7).glyph, ' ');
         EXPECT_EQ(console_cell(console, 25, 7).glyph, ' ');
     }
-    EXPECT_EQ(counters.gauge_steps, static_cast<float>(c.percents.size() + 1));
+    EXPECT_EQ(gauge.steps, static_cast<float>(c.percents.size() + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,9 +134,9 @@ TEST(AdvanceGauge, LeavesTheLogWindowItsTextAndItsCursor) {
     console_write(console, " <  7> Half a line");
     const Console before = console;
 
-    RunCounters counters;
-    counters.node_count = 2;
-    advance_gauge(console, counters, RunSettings{});
+    ProgressGauge gauge;
+    gauge.total = 2;
+    advance_gauge(console, gauge);
 
     EXPECT_EQ(console.window.left, 4);
     EXPECT_EQ(console.window.top, 13);

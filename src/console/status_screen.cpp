@@ -227,16 +227,10 @@ void draw_status_screen(Console& console) {
     for (int i = 0; i < kParameterCount; ++i) write_at(console, kLabelColumn, kFirstMarkRow + i, kParameterLabels[i]);
 }
 
-void show_parameter_marks(Console& console, const RunSettings& settings) {
+void show_parameter_marks(Console& console, const ParameterMarks& marks) {
     const bool in_force[kParameterCount] = {
-        settings.bulletin_format,
-        settings.ansi_output,
-        settings.text_output,
-        // An index is only written into bulletin-format files, and only if one is written.
-        settings.include_index && settings.bulletin_format && (settings.ansi_output || settings.text_output),
-        settings.real_name_markers,
-        settings.score_column,
-        settings.defaults_used,
+        marks.bulletin_format, marks.ansi_output,   marks.text_output, marks.include_index,
+        marks.real_name_output, marks.score_enabled, marks.defaults,
     };
     console_set_foreground(console, kLightRed);
     console_set_background(console, kBlue);

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "platform/console_model.h"
-#include "run/run_settings.h"
 
 namespace quiven {
 
@@ -38,8 +37,19 @@ void draw_banner_for_build(Console& console, const BuildStamp& build);
 // League Setup labels. Expects the whole screen to be the current window.
 void draw_status_screen(Console& console);
 
+// The parameters the Parameters panel marks, in its order.
+struct ParameterMarks {
+    bool bulletin_format;
+    bool ansi_output;
+    bool text_output;
+    bool include_index;
+    bool real_name_output;
+    bool score_enabled;
+    bool defaults;
+};
+
 // Lights the mark of every parameter in force.
-void show_parameter_marks(Console& console, const RunSettings& settings);
+void show_parameter_marks(Console& console, const ParameterMarks& marks);
 
 // This system's node ("???" when 0, not found) and the number of nodes.
 void show_league_setup(Console& console, std::uint16_t home_node, std::int16_t node_count);

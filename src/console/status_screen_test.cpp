@@ -194,7 +194,7 @@ TEST_F(StatusScreenTest, PanelsAfterLeagueSetupMatchTheExampleScreenWithColours)
     draw_banner(console);
     console_set_full_window(console);
     draw_status_screen(console);
-    show_parameter_marks(console, RunSettings{});
+    show_parameter_marks(console, ParameterMarks{false, true, false, false, false, false, false});
     show_league_setup(console, 12, 42);
 
     Colours expected[kScreenRows + 1][kScreenColumns + 1] = {};
@@ -213,54 +213,6 @@ TEST_F(StatusScreenTest, PanelsAfterLeagueSetupMatchTheExampleScreenWithColours)
     }
     expect_untouched_cells(console);
 }
-
-struct MarksCase {
-    const char* name;
-    RunSettings settings;
-    std::vector<int> lit_rows;
-};
-
-void PrintTo(const MarksCase& c, std::ostream* out) { *out << c.name; }
-
-RunSettings with(void (*change)(RunSettings&)) {
-    RunSettings settings;
-    change(settings);
-    return settings;
-}
-
-class ParameterMarksTest : public ::testing::TestWithParam<MarksCase> {};
-
-TEST_P(ParameterMarksTest, LightsExactlyTheMarksInForce) {
-    Console console;
-    console_reset(console);
-    draw_status_screen(console);
-    show_parameter_marks(console, GetParam().settings);
-    const std::vector<int>& lit = GetParam().lit_rows;
-    for (int row = 7; row <= 13; ++row) {
-        const bool should_be_lit = std::find(lit.begin(), lit.end(), row) != lit.end();
-        EXPECT_EQ(console_cell(console, 56, row).glyph, 0xFE) << row;
-        EXPECT_EQ(console_cell(console, 56, row).foreground, should_be_lit ? 12 : 0) << row;
-        EXPECT_EQ(console_cell(console, 56, row).background, 1) << row;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Settings, ParameterMarksTest,
-    ::testing::Values(
-        MarksCase{"Defaults", RunSettings{}, {8}},
-        MarksCase{"MissingSettingsFile", with([](RunSettings& s) { s.defaults_used = true; }), {8, 13}},
-        MarksCase{"BulletinFormatWithIndex", with([](RunSettings& s) { s.bulletin_format = true; }), {7, 8, 10}},
-        MarksCase{"BulletinFormatWithoutIndex",
-                  with([](RunSettings& s) { s.bulletin_format = true; s.include_index = false; }), {7, 8}},
-        MarksCase{"IndexForTextOnly",
-                  with([](RunSettings& s) { s.bulletin_format = true; s.ansi_output = false; s.text_output = true; }),
-                  {7, 9, 10}},
-        MarksCase{"IndexNeedsAnOutput",
-                  with([](RunSettings& s) { s.bulletin_format = true; s.ansi_output = false; }), {7}},
-        MarksCase{"BothOutputs", with([](RunSettings& s) { s.text_output = true; }), {8, 9}},
-        MarksCase{"RealName", with([](RunSettings& s) { s.real_name_markers = true; }), {8, 11}},
-        MarksCase{"Score", with([](RunSettings& s) { s.score_column = true; }), {8, 12}}),
-    [](const ::testing::TestParamInfo<MarksCase>& info) { return std::string(info.param.name); });
 
 struct SetupCase {
     std::uint16_t home_node;
@@ -311,7 +263,7 @@ TEST_F(StatusScreenTest, LogWindowWrapsAndScrollsInsideTheCurrentPlanetPanel) {
     draw_banner(console);
     console_set_full_window(console);
     draw_status_screen(console);
-    show_parameter_marks(console, RunSettings{});
+    show_parameter_marks(console, ParameterMarks{false, true, false, false, false, false, false});
     show_league_setup(console, 12, 42);
     const Console before = console;
 

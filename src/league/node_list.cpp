@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/fatal_error.h"
 
 namespace quiven {
 namespace {
@@ -97,12 +96,12 @@ std::int16_t load_node_list(InputFile& file, NodeTable& nodes) {
     return node_count;
 }
 
-std::int16_t read_node_list(NodeTable& nodes) {
+bool read_node_list(NodeTable& nodes, std::int16_t& node_count) {
     InputFile file;
-    if (!open_input_file(file, "BRNODES.DAT", false)) fatal_error("Can't open BRNODES.DAT", false);
-    const std::int16_t node_count = load_node_list(file, nodes);
+    if (!open_input_file(file, "BRNODES.DAT", false)) return false;
+    node_count = load_node_list(file, nodes);
     close_input_file(file);
-    return node_count;
+    return true;
 }
 
 }  // namespace quiven

@@ -11,7 +11,8 @@ namespace quiven {
 // Fills the table from an open node list and returns the number of node blocks read.
 std::int16_t load_node_list(InputFile& file, NodeTable& nodes);
 
-// Opens BRNODES.DAT (or ends the run with "Can't open BRNODES.DAT") and loads it.
-std::int16_t read_node_list(NodeTable& nodes);
+// Opens BRNODES.DAT and loads it, storing the number of node blocks read; false, with the
+// table untouched, when the file cannot be opened.
+bool read_node_list(NodeTable& nodes, std::int16_t& node_count);
 
 }  // namespace quiven

@@ -130,32 +130,24 @@ INSTANTIATE_TEST_SUITE_P(
                       {2, "Two", "1:2/3", "Dover", "DE", "x"},
                       {200, "Two Hundred", "1:2/3", "Dover", "DE", "x"}}}));
 
-std::string message_on_screen() { return quiven::testing::error_message_on_screen(process_console()); }
-
 TEST(ReadNodeList, OpensBrnodesDatInAnyLetterCase) {
     testing::ScratchDirectory scratch;
     scratch.write("brnodes.dat", block("5", "Five"));
     testing::WorkingDirectory inside(scratch.path());
     NodeTable nodes{};
-    EXPECT_EQ(read_node_list(nodes), 1);
+    std::int16_t node_count = 0;
+    EXPECT_TRUE(read_node_list(nodes, node_count));
+    EXPECT_EQ(node_count, 1);
     EXPECT_STREQ(nodes.entries[4].name, "Five");
 }
 
-TEST(ReadNodeList, EndsTheRunWhenTheFileCannotBeOpened) {
+TEST(ReadNodeList, SaysSoWhenTheFileCannotBeOpened) {
     testing::ScratchDirectory scratch;
     testing::WorkingDirectory inside(scratch.path());
-    set_exit_trap_for_tests(true);
-    console_reset(process_console());
     NodeTable nodes{};
-    int status = -1;
-    try {
-        read_node_list(nodes);
-    } catch (const ProcessExitTrapped& trapped) {
-        status = trapped.status;
-    }
-    set_exit_trap_for_tests(false);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(message_on_screen(), "Can't open BRNODES.DAT");
+    std::int16_t node_count = 7;
+    EXPECT_FALSE(read_node_list(nodes, node_count));
+    EXPECT_EQ(node_count, 7);
 }
 
 }  // namespace

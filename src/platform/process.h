@@ -2,24 +2,18 @@
 // files that must not outlive an interrupted run.
 #pragma once
 
-#include <csignal>
-#include <cstdint>
+#include "platform/calendar_date.h"
 
 namespace quiven {
-
-struct CalendarDate {
-    std::uint16_t year;
-    std::uint8_t month;
-    std::uint8_t day;
-};
 
 // The local calendar date, unless a test has fixed it.
 CalendarDate local_date();
 void set_local_date_for_tests(const CalendarDate* date);  // nullptr: the real date again
 
-// Sleeps for the given milliseconds after painting the screen; tests can make pauses
+// Sleeps for the given milliseconds, or less when a handled signal arrives meanwhile: returns
+// the milliseconds still to sleep then, 0 once the whole pause is over. Tests can make pauses
 // instant, and every pause is counted either way.
-void pause_milliseconds(int milliseconds);
+int pause_milliseconds(int milliseconds);
 void set_instant_pauses_for_tests(bool instant);
 long pause_count();
 
@@ -30,29 +24,21 @@ void forget_temporary_file();
 // Async-signal-safe; for the handlers that end an interrupted run.
 void remove_temporary_file_now();
 
-// Adds the signals whose default action ends the process from outside (SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT, SIGALRM, the user, timer and real-time signals...): on each the run puts the
-// terminal right and removes its temporary file before it dies. SIGPIPE is not one of them:
-// the run ignores it, so that a closed pipe is a write error the run reports.
-void add_run_ending_signals(sigset_t& signals);
-
 // Holds back the signals that end the run, so that a file and its registration come and go
 // together; release_ending_signals lets any that arrived meanwhile through. Not nested.
 void hold_ending_signals();
 void release_ending_signals();
 
-// Removes a registered temporary file, finishes the screen, flushes and closes every open
-// stream and ends the process. An error message, when given, first goes to standard error as
-// one line (control bytes as "?") when the screen is not painted on a terminal (or standard
-// error is no terminal). When the screen could not be written, that is said on standard error
-// too and the status is 1.
-[[noreturn]] void exit_process(int status, const char* error_message = nullptr);
+// Standard error, for the one line a fatal error or a failed screen adds to a log.
+bool standard_error_is_a_terminal();
+// Writes first and then second (either may be null) and a line end, each byte below 32 and
+// the byte 127 as "?".
+void write_standard_error_line(const char* first, const char* second = nullptr);
+// The operating system's words for an error number.
+const char* system_error_text(int error_number);
 
-// Tests run whole runs in-process: with the trap set, exit_process finishes nothing and
-// throws ProcessExitTrapped instead of ending the process.
-struct ProcessExitTrapped {
-    int status;
-};
-void set_exit_trap_for_tests(bool trap);
+// Removes a registered temporary file, flushes and closes every open stream and ends the
+// process.
+[[noreturn]] void exit_process(int status);
 
 }  // namespace quiven

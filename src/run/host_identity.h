@@ -22,8 +22,7 @@ void load_host_identity(InputFile& file, HostIdentity& identity);
 // True when the identity matches the built-in target marks (which slows the reports).
 bool matches_target_marks(const HostIdentity& identity);
 
-// Opens BBS.CFG (or ends the run with "Can't open BBS.CFG"), fills the identity and returns
-// whether the target marks match.
+// Opens BBS.CFG and fills the identity; false when the file cannot be opened.
 bool read_host_identity(HostIdentity& identity);
 
 // The number of the first node whose address contains the identity's network address (its

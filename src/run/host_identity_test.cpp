@@ -160,21 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
                      kLeague, 7},
         HomeNodeCase{"an empty node list", "Sysop\r\nBoard\r\n1:7/7\r\n", {}, 0}));
 
-std::string message_on_screen() { return quiven::testing::error_message_on_screen(process_console()); }
-
-// The exit status when read_host_identity ended the run, -1 when it returned.
-int read_in(const std::string& directory, HostIdentity& identity, bool& matched) {
+// Whether BBS.CFG could be read in directory, and whether the identity matched the marks.
+bool read_in(const std::string& directory, HostIdentity& identity, bool& matched) {
     testing::WorkingDirectory inside(directory);
-    set_exit_trap_for_tests(true);
-    console_reset(process_console());
-    int status = -1;
-    try {
-        matched = read_host_identity(identity);
-    } catch (const ProcessExitTrapped& trapped) {
-        status = trapped.status;
-    }
-    set_exit_trap_for_tests(false);
-    return status;
+    const bool read = read_host_identity(identity);
+    matched = read && matches_target_marks(identity);
+    return read;
 }
 
 TEST(ReadHostIdentity, ReadsBbsCfgInAnyLetterCaseAndTestsTheMarks) {
@@ -182,19 +173,19 @@ TEST(ReadHostIdentity, ReadsBbsCfgInAnyLetterCaseAndTestsTheMarks) {
     scratch.write("bbs.cfg", "Oswin Grimsbeck\r\nBoard\r\n1:1/1\r\n");
     HostIdentity identity{};
     bool matched = false;
-    EXPECT_EQ(read_in(scratch.path(), identity, matched), -1);
+    EXPECT_TRUE(read_in(scratch.path(), identity, matched));
     EXPECT_TRUE(matched);
     EXPECT_STREQ(identity.bbs_name, "Board\n");
 }
 
-TEST(ReadHostIdentity, EndsTheRunWhenBbsCfgCannotBeOpened) {
+TEST(ReadHostIdentity, SaysSoWhenBbsCfgCannotBeOpened) {
     for (const bool directory : {false, true}) {
         testing::ScratchDirectory scratch;
         if (directory) scratch.write("BBS.CFG/inside", "x");
         HostIdentity identity{};
         bool matched = false;
-        EXPECT_EQ(read_in(scratch.path(), identity, matched), 1);
-        EXPECT_EQ(message_on_screen(), "Can't open BBS.CFG");
+        EXPECT_FALSE(read_in(scratch.path(), identity, matched));
+        EXPECT_FALSE(matched);
     }
 }
 

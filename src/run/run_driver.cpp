@@ -1,6 +1,7 @@
 #include "run/run_driver.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "bulletin/bulletin_document.h"
 #include "bulletin/node_report.h"
@@ -12,6 +13,7 @@
 #include "console/status_screen.h"
 #include "league/node_list.h"
 #include "platform/same_file.h"
+#include "platform/process.h"
 #include "platform/screen.h"
 #include "run/host_identity.h"
 #include "run/settings_file.h"
@@ -38,43 +40,93 @@ namespace {
 
 const char* const kInputFiles[] = {"BRNODES.DAT", "DATA\\PLANET.BRE", "BBS.CFG", "RESOURCE.DAT"};
 
+// "Can't open NAME" and the like, for the pass's bulletin.
+int fatal_file_error(RunState& run, Console& console, const char* prefix, const char* name, const char* suffix,
+                     bool clear_body) {
+    char message[kFailureMessageCapacity];
+    std::snprintf(message, sizeof message, "%s%s%s", prefix, name, suffix);
+    return fatal_error(run, console, message, clear_body);
+}
+
 // A bulletin over an input would destroy the league's data or the run's settings.
-void refuse_bulletin_over_input(bool output, const char* bulletin) {
-    if (!output) return;
-    for (const char* input : kInputFiles) {
-        if (!names_same_file(bulletin, input)) continue;
-        char message[128];
-        std::snprintf(message, sizeof message, "Can't write %s over an input file", bulletin);
-        fatal_error(message, false);
+const char* bulletin_over_input(const RunSettings& settings) {
+    for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
+        const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
+        if (!on) continue;
+        const char* bulletin = bulletin_file_name(pass, settings);
+        for (const char* input : kInputFiles) {
+            if (names_same_file(bulletin, input)) return bulletin;
+        }
     }
+    return nullptr;
+}
+
+// The error box of the TEXT pass clears the body: the screen behind it shows the ANSI pass.
+bool clears_body(OutputPass pass) { return pass == OutputPass::text; }
+
+// The slow mode's pause: the screen shows the gauge first, and a signal that breaks the
+// pause may have asked for a repaint (a run continued after a stop).
+void pause_with_screen_shown(int milliseconds) {
+    screen_refresh_now();
+    for (int left = pause_milliseconds(milliseconds); left > 0; left = pause_milliseconds(left)) screen_refresh();
 }
 
 }  // namespace
 
-void run_output_pass(RunState& run, Console& console, OutputPass pass) {
-    open_bulletin_file(run.bulletin_file, pass, run.settings);
+ParameterMarks parameter_marks(const RunSettings& settings) {
+    return ParameterMarks{
+        settings.bulletin_format,
+        settings.ansi_output,
+        settings.text_output,
+        // An index is only written into bulletin-format files, and only if one is written.
+        settings.include_index && settings.bulletin_format && (settings.ansi_output || settings.text_output),
+        settings.real_name_markers,
+        settings.score_column,
+        settings.defaults_used,
+    };
+}
+
+int fatal_error(RunState& run, Console& console, const char* message, bool clear_body) {
+    paint_error_box(console, message, clear_body);
+    std::snprintf(run.failure_message, sizeof run.failure_message, "%s", message);
+    return 1;
+}
+
+bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
+    const char* name = bulletin_file_name(pass, run.settings);
+    if (!open_bulletin_file(run.bulletin_file, pass, run.settings)) {
+        fatal_file_error(run, console, "Can't open ", name, "", clears_body(pass));
+        return false;
+    }
     write_index_section(run.bulletin_file, pass, run.settings, run.nodes, run.counters.node_count);
     console_set_foreground(console, kYellow);
     console_write(console, pass == OutputPass::ansi ? " Processing ANSI File Lists...\r\n\n"
                                                     : " Processing TEXT File Lists...\r\n\n");
     run.current_pass = pass;
-    const NodeReportContext context{run.settings, run.nodes,    run.planet_file,
-                                    run.planet,   run.today,    run.slow_mode};
+    const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.planet, run.today,
+                                    run.slow_mode ? pause_with_screen_shown : nullptr};
     bool first_node = true;
     for (int position = 0; position < kNodeTableSize; ++position) {
         const NodeRecord& node = run.nodes.entries[position];
         if (node.number == 0) continue;
         write_node_log_line(console, position, node.name, first_node);
         first_node = false;
-        write_node_report(run.bulletin_file, pass, context, position, run.counters);
-        advance_gauge(console, run.counters, run.settings);
+        if (write_node_report(run.bulletin_file, pass, context, position) == NodeReportOutcome::no_data) {
+            ++run.counters.zero_recon_count;
+        }
+        advance_gauge(console, run.gauge);
         screen_refresh();
     }
-    close_bulletin_file(run.bulletin_file, pass, run.settings);
+    if (!close_bulletin_file(run.bulletin_file, pass, run.settings)) {
+        fatal_file_error(run, console, "Can't write ", name, "", clears_body(pass));
+        return false;
+    }
     console_write(console, "\r\n\n");
+    return true;
 }
 
 int run_quiven(RunState& run, Console& console) {
+    run.failure_message[0] = '\0';
     console_clear(console);
     run.counters.zero_recon_count = 0;
     set_cursor_visible(console, false);
@@ -82,29 +134,35 @@ int run_quiven(RunState& run, Console& console) {
     screen_refresh();
 
     read_settings(run.settings);
+    if (const char* refusal = settings_refusal(run.settings)) return fatal_error(run, console, refusal, false);
     run.today = local_date();
-    run.counters.node_count = read_node_list(run.nodes);
-    if (!open_input_file(run.planet_file, "DATA\\PLANET.BRE", false)) {
-        fatal_error("Can't open DATA\\PLANET.BRE", false);
+    if (!read_node_list(run.nodes, run.counters.node_count)) {
+        return fatal_error(run, console, "Can't open BRNODES.DAT", false);
     }
-    if (read_host_identity(run.host)) run.slow_mode = true;
+    if (!open_input_file(run.planet_file, "DATA\\PLANET.BRE", false)) {
+        return fatal_error(run, console, "Can't open DATA\\PLANET.BRE", false);
+    }
+    if (!read_host_identity(run.host)) return fatal_error(run, console, "Can't open BBS.CFG", false);
+    if (matches_target_marks(run.host)) run.slow_mode = true;
 
     draw_status_screen(console);
-    show_parameter_marks(console, run.settings);
+    show_parameter_marks(console, parameter_marks(run.settings));
     run.home_node = find_home_node(run.host, run.nodes);
     show_league_setup(console, run.home_node, run.counters.node_count);
     enter_log_window(console);
     screen_refresh();
 
-    refuse_bulletin_over_input(run.settings.ansi_output, run.settings.ansi_file_name);
-    refuse_bulletin_over_input(run.settings.text_output, run.settings.text_file_name);
-    if (run.settings.ansi_output) run_output_pass(run, console, OutputPass::ansi);
-    if (run.settings.text_output) run_output_pass(run, console, OutputPass::text);
+    if (const char* bulletin = bulletin_over_input(run.settings)) {
+        return fatal_file_error(run, console, "Can't write ", bulletin, " over an input file", false);
+    }
+    const bool both_passes = run.settings.ansi_output && run.settings.text_output;
+    run.gauge.total = gauge_total(run.counters.node_count, both_passes);
+    if (run.settings.ansi_output && !run_output_pass(run, console, OutputPass::ansi)) return 1;
+    if (run.settings.text_output && !run_output_pass(run, console, OutputPass::text)) return 1;
 
     close_input_file(run.planet_file);
     console_set_foreground(console, kYellow);
     console_printf(console, " Quiven v%s run complete...", kProgramVersion);
-    const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     show_zero_recon(console, both_passes ? run.counters.zero_recon_count / 2 : run.counters.zero_recon_count);
     console_move_cursor(console, 1, 24);
     set_cursor_visible(console, true);

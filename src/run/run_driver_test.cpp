@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <memory>
+#include <ostream>
+#include <vector>
 #include <string>
 
 #include "platform/process.h"
@@ -60,7 +63,6 @@ struct Outcome {
 class RunDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_exit_trap_for_tests(true);
         set_instant_pauses_for_tests(true);
         const CalendarDate today{2026, 12, 22};
         set_local_date_for_tests(&today);
@@ -68,18 +70,15 @@ protected:
         run = std::make_unique<RunState>();
     }
     void TearDown() override {
-        set_exit_trap_for_tests(false);
         set_local_date_for_tests(nullptr);
     }
 
     Outcome run_in(const ScratchDirectory& directory) {
         WorkingDirectory inside(directory.path());
-        try {
-            return Outcome{run_quiven(*run, process_console()), true};
-        } catch (const ProcessExitTrapped& exit) {
-            close_input_file(run->planet_file);
-            return Outcome{exit.status, false};
-        }
+        const int status = run_quiven(*run, process_console());
+        // A failed run leaves the planet file to the end of the process.
+        close_input_file(run->planet_file);
+        return Outcome{status, run->failure_message[0] == '\0'};
     }
 
     Console& console() { return process_console(); }
@@ -181,6 +180,7 @@ TEST_P(RunFailureTest, ReportsTheFirstFailureInRunOrder) {
     const Outcome outcome = run_in(directory);
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.status, 1);
+    EXPECT_STREQ(run->failure_message, c.message);
     const std::string message = c.message;
     const int start = 39 - static_cast<int>(message.size()) / 2;
     EXPECT_EQ(at(console(), start, 12, static_cast<int>(message.size())), message);
@@ -213,6 +213,54 @@ TEST_F(RunDriverTest, ATextBulletinThatCannotBeOpenedLeavesTheAnsiOneComplete) {
     EXPECT_NE(ansi.find("River Bend"), std::string::npos);
     EXPECT_EQ(ansi.substr(ansi.size() - 2), "\r\n");
 }
+
+struct MarksCase {
+    const char* name;
+    RunSettings settings;
+    std::vector<int> lit_rows;
+};
+
+void PrintTo(const MarksCase& c, std::ostream* out) { *out << c.name; }
+
+RunSettings with(void (*change)(RunSettings&)) {
+    RunSettings settings;
+    change(settings);
+    return settings;
+}
+
+class ParameterMarksTest : public ::testing::TestWithParam<MarksCase> {};
+
+TEST_P(ParameterMarksTest, LightsExactlyTheMarksInForce) {
+    Console console;
+    console_reset(console);
+    draw_status_screen(console);
+    show_parameter_marks(console, parameter_marks(GetParam().settings));
+    const std::vector<int>& lit = GetParam().lit_rows;
+    for (int row = 7; row <= 13; ++row) {
+        const bool should_be_lit = std::find(lit.begin(), lit.end(), row) != lit.end();
+        EXPECT_EQ(console_cell(console, 56, row).glyph, 0xFE) << row;
+        EXPECT_EQ(console_cell(console, 56, row).foreground, should_be_lit ? 12 : 0) << row;
+        EXPECT_EQ(console_cell(console, 56, row).background, 1) << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ParameterMarksTest,
+    ::testing::Values(
+        MarksCase{"Defaults", RunSettings{}, {8}},
+        MarksCase{"MissingSettingsFile", with([](RunSettings& s) { s.defaults_used = true; }), {8, 13}},
+        MarksCase{"BulletinFormatWithIndex", with([](RunSettings& s) { s.bulletin_format = true; }), {7, 8, 10}},
+        MarksCase{"BulletinFormatWithoutIndex",
+                  with([](RunSettings& s) { s.bulletin_format = true; s.include_index = false; }), {7, 8}},
+        MarksCase{"IndexForTextOnly",
+                  with([](RunSettings& s) { s.bulletin_format = true; s.ansi_output = false; s.text_output = true; }),
+                  {7, 9, 10}},
+        MarksCase{"IndexNeedsAnOutput",
+                  with([](RunSettings& s) { s.bulletin_format = true; s.ansi_output = false; }), {7}},
+        MarksCase{"BothOutputs", with([](RunSettings& s) { s.text_output = true; }), {8, 9}},
+        MarksCase{"RealName", with([](RunSettings& s) { s.real_name_markers = true; }), {8, 11}},
+        MarksCase{"Score", with([](RunSettings& s) { s.score_column = true; }), {8, 12}}),
+    [](const ::testing::TestParamInfo<MarksCase>& info) { return std::string(info.param.name); });
 
 TEST(NodeLogLine, TagsTheTargetBoardInLightRedAndWrapsInTheLogWindow) {
     Console console;

@@ -4,21 +4,26 @@
 #include <cstdint>
 
 #include "bulletin/output_pass.h"
+#include "console/progress_gauge.h"
 #include "league/node_table.h"
 #include "league/planet_record.h"
 #include "platform/dos_file.h"
 #include "platform/output_file.h"
-#include "platform/process.h"
+#include "platform/calendar_date.h"
 #include "run/host_identity.h"
 #include "run/run_counters.h"
-#include "run/run_settings.h"
+#include "bulletin/run_settings.h"
 
 namespace quiven {
+
+// "Can't open " or "Can't write ", a bulletin name of up to 80 characters and more.
+constexpr int kFailureMessageCapacity = 160;
 
 struct RunState {
     RunSettings settings;
     NodeTable nodes;
     RunCounters counters;
+    ProgressGauge gauge;
     HostIdentity host;
     PlanetRecord planet;
     InputFile planet_file;
@@ -27,6 +32,8 @@ struct RunState {
     CalendarDate today;
     std::uint16_t home_node;
     bool slow_mode;
+    // The message of the fatal error that ended the run; empty after a complete run.
+    char failure_message[kFailureMessageCapacity];
 };
 
 // The one run of the process; zero-filled at start like the rest of static storage.

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "console/fatal_error.h"
 #include "platform/dos_text.h"
 #include "platform/same_file.h"
 
@@ -88,7 +87,6 @@ void read_settings(RunSettings& settings) {
         settings.defaults_used = true;
     }
     settings.names_lead_to_one_file = names_same_file(settings.ansi_file_name, settings.text_file_name);
-    if (const char* refusal = settings_refusal(settings)) fatal_error(refusal, false);
 }
 
 }  // namespace quiven

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/dos_file.h"
-#include "run/run_settings.h"
+#include "bulletin/run_settings.h"
 
 namespace quiven {
 
@@ -12,8 +12,8 @@ void load_settings(InputFile& file, RunSettings& settings);
 // The message that refuses these settings, or nullptr when they can run.
 const char* settings_refusal(const RunSettings& settings);
 
-// Opens RESOURCE.DAT (a missing file leaves the defaults and sets defaults_used), loads it
-// and ends the run when the settings are refused.
+// Opens RESOURCE.DAT (a missing file leaves the defaults and sets defaults_used) and loads it;
+// settings_refusal then says whether the run may go on.
 void read_settings(RunSettings& settings);
 
 }  // namespace quiven

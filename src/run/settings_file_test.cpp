@@ -214,23 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     nullptr}));
 
-std::string message_on_screen() { return quiven::testing::error_message_on_screen(process_console()); }
-
 class ReadSettingsTest : public ::testing::Test {
 protected:
-    // The exit status when read_settings ended the run, -1 when it returned.
-    int read_in_scratch(RunSettings& settings) {
+    // The refusal of the settings read in the scratch directory, nullptr when they can run.
+    const char* read_in_scratch(RunSettings& settings) {
         testing::WorkingDirectory inside(scratch_.path());
-        set_exit_trap_for_tests(true);
-        console_reset(process_console());
-        int status = -1;
-        try {
-            read_settings(settings);
-        } catch (const ProcessExitTrapped& trapped) {
-            status = trapped.status;
-        }
-        set_exit_trap_for_tests(false);
-        return status;
+        read_settings(settings);
+        return settings_refusal(settings);
     }
 
     testing::ScratchDirectory scratch_;
@@ -240,7 +230,7 @@ TEST_F(ReadSettingsTest, MissingFileOrDirectoryLeavesTheDefaults) {
     for (const bool directory : {false, true}) {
         if (directory) scratch_.write("RESOURCE.DAT/inside", "QuivenANSI FALSE\r\n");
         RunSettings settings;
-        EXPECT_EQ(read_in_scratch(settings), -1);
+        EXPECT_EQ(read_in_scratch(settings), nullptr);
         RunSettings want;
         want.defaults_used = true;
         expect_same(settings, want);
@@ -250,21 +240,19 @@ TEST_F(ReadSettingsTest, MissingFileOrDirectoryLeavesTheDefaults) {
 TEST_F(ReadSettingsTest, AnExistingFileInAnyLetterCaseIsRead) {
     scratch_.write("resource.dat", "QuivenText TRUE\r\n");
     RunSettings settings;
-    EXPECT_EQ(read_in_scratch(settings), -1);
+    EXPECT_EQ(read_in_scratch(settings), nullptr);
     EXPECT_FALSE(settings.defaults_used);
     EXPECT_TRUE(settings.text_output);
 }
 
-TEST_F(ReadSettingsTest, RefusedSettingsEndTheRunWithTheirMessage) {
+TEST_F(ReadSettingsTest, RefusedSettingsGiveTheirMessage) {
     scratch_.write("RESOURCE.DAT", "QuivenANSI FALSE\r\n");
     RunSettings settings;
-    EXPECT_EQ(read_in_scratch(settings), 1);
-    EXPECT_EQ(message_on_screen(), kBothOff);
+    EXPECT_STREQ(read_in_scratch(settings), kBothOff);
 
     scratch_.write("RESOURCE.DAT", "QuivenRealName TRUE\r\nQuivenBulletin TRUE\r\nQuivenANSI \"quiven.txt\"\r\n");
     RunSettings other;
-    EXPECT_EQ(read_in_scratch(other), 1);
-    EXPECT_EQ(message_on_screen(), kRealNameOnOneFile);
+    EXPECT_STREQ(read_in_scratch(other), kRealNameOnOneFile);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/console_dump.h"
 #include "platform/process.h"
+#include "platform/posix/run_ending_signals.h"
 #include "platform/terminal_painter.h"
 
 namespace quiven {

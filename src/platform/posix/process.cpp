@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "platform/posix/run_ending_signals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -6,9 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <unistd.h>
-
-#include "platform/screen.h"
 
 namespace quiven {
 namespace {
@@ -17,7 +17,6 @@ bool g_date_fixed = false;
 CalendarDate g_fixed_date{};
 bool g_instant_pauses = false;
 long g_pause_count = 0;
-bool g_exit_trap = false;
 
 // Read by the signal handlers too, so it is a plain array and a flag.
 char g_temporary_path[4096];
@@ -40,13 +39,14 @@ void set_local_date_for_tests(const CalendarDate* date) {
     if (date) g_fixed_date = *date;
 }
 
-void pause_milliseconds(int milliseconds) {
+int pause_milliseconds(int milliseconds) {
     ++g_pause_count;
-    screen_refresh_now();
-    if (g_instant_pauses || milliseconds <= 0) return;
+    if (g_instant_pauses || milliseconds <= 0) return 0;
     timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-    // A signal that breaks the sleep may have asked for a repaint (a run continued after a stop).
-    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) screen_refresh();
+    if (nanosleep(&remaining, &remaining) == 0 || errno != EINTR) return 0;
+    // Rounded up, so that an interrupted pause never reads as over.
+    const long long left = (static_cast<long long>(remaining.tv_sec) * 1000000000LL + remaining.tv_nsec + 999999) / 1000000;
+    return left > 0 ? static_cast<int>(left) : 1;
 }
 
 void set_instant_pauses_for_tests(bool instant) { g_instant_pauses = instant; }
@@ -101,26 +101,25 @@ void hold_ending_signals() {
 
 void release_ending_signals() { sigprocmask(SIG_SETMASK, &g_mask_before_hold, nullptr); }
 
-void exit_process(int status, const char* error_message) {
-    if (g_exit_trap) throw ProcessExitTrapped{status};
-    remove_temporary_file_now();
-    // Before the dump, so that the line is there even when the dump cannot be written.
-    if (error_message && (!screen_is_painting() || !isatty(STDERR_FILENO))) {
-        // A bulletin's name comes from RESOURCE.DAT and must not drive the sysop's terminal.
-        for (const char* byte = error_message; *byte; ++byte) {
+bool standard_error_is_a_terminal() { return isatty(STDERR_FILENO) == 1; }
+
+void write_standard_error_line(const char* first, const char* second) {
+    // A bulletin's name comes from RESOURCE.DAT and must not drive the sysop's terminal.
+    for (const char* part : {first, second}) {
+        for (const char* byte = part; byte && *byte; ++byte) {
             const unsigned char c = static_cast<unsigned char>(*byte);
             std::fputc(c < 32 || c == 127 ? '?' : c, stderr);
         }
-        std::fputc('\n', stderr);
     }
-    screen_finish();
-    if (const int error = screen_output_error()) {
-        std::fprintf(stderr, "quiven: write error: %s\n", std::strerror(error));
-        status = 1;
-    }
-    std::exit(status);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
-void set_exit_trap_for_tests(bool trap) { g_exit_trap = trap; }
+const char* system_error_text(int error_number) { return std::strerror(error_number); }
+
+void exit_process(int status) {
+    remove_temporary_file_now();
+    std::exit(status);
+}
 
 }  // namespace quiven
