@@ -14,8 +14,7 @@ namespace quiven::fuzzing {
 
 class MemoryInput {
 public:
-    MemoryInput(const std::uint8_t* data, std::size_t size, bool text_mode)
-        : bytes_(data, data + size) {
+    MemoryInput(const std::uint8_t* data, std::size_t size, bool text_mode) : bytes_(data, data + size) {
         // fmemopen refuses an empty buffer; an empty file reads as end of file at once.
         file_.stream = size > 0 ? fmemopen(bytes_.data(), size, "rb") : std::fopen("/dev/null", "rb");
         file_.text_mode = text_mode;

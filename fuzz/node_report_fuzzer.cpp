@@ -9,10 +9,10 @@
 // from the input must equal, byte for byte, the one written from the same league whose node
 // fields and empire names hold "?" in place of every control byte; so no byte below 32 or
 // DEL comes from those texts, and no field changes its width.
+#include <fcntl.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <vector>
 
 #include "bulletin/bulletin_document.h"

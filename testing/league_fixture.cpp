@@ -20,7 +20,8 @@ void put_16(std::string& bytes, std::size_t offset, std::uint16_t value) {
 }
 
 void put_32(std::string& bytes, std::size_t offset, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 void put_name(std::string& bytes, int slot, const std::string& name, int raw_length) {
@@ -46,21 +47,21 @@ struct Sequence {
     std::uint32_t below(std::uint32_t limit) { return next() % limit; }
 };
 
-const char* const kPlaceWords[] = {"Amber",  "Cobalt", "Crimson", "Dusk",   "Ember",  "Frost",  "Granite",
-                                   "Harbor", "Iron",   "Juniper", "Lantern", "Maple", "North",  "Onyx",
-                                   "Pine",   "Quarry", "Raven",   "Silver", "Thunder", "Willow"};
-const char* const kBoardWords[] = {"Keep", "Station", "Outpost", "Hollow", "Forge", "Tower", "Landing",
-                                   "Depot", "Citadel", "Crossing", "Haven", "Lodge", "Works"};
-const char* const kCities[] = {"Riverton", "Springfield", "Fairview", "Lakewood", "Ashland", "Milford",
-                               "Dover", "Clinton", "Georgetown", "Salem", "Marion", "Burlington",
-                               "Kingston", "Oxford", "Greenville", "Bristol"};
+const char* const kPlaceWords[] = {"Amber",  "Cobalt", "Crimson", "Dusk",    "Ember",   "Frost", "Granite",
+                                   "Harbor", "Iron",   "Juniper", "Lantern", "Maple",   "North", "Onyx",
+                                   "Pine",   "Quarry", "Raven",   "Silver",  "Thunder", "Willow"};
+const char* const kBoardWords[] = {"Keep",  "Station", "Outpost",  "Hollow", "Forge", "Tower", "Landing",
+                                   "Depot", "Citadel", "Crossing", "Haven",  "Lodge", "Works"};
+const char* const kCities[] = {"Riverton", "Springfield", "Fairview",   "Lakewood", "Ashland", "Milford",
+                               "Dover",    "Clinton",     "Georgetown", "Salem",    "Marion",  "Burlington",
+                               "Kingston", "Oxford",      "Greenville", "Bristol"};
 const char* const kStates[] = {"OH", "PA", "NY", "TX", "CA", "WA", "MI", "IL", "GA", "ON", "BC", "MN"};
-const char* const kEmpireFirst[] = {"Red",     "Blue",   "Iron",  "Golden", "Shadow", "Star",  "Void",
-                                    "Solar",   "Crystal", "Storm", "Black",  "Silver", "Ancient", "Free",
-                                    "Eternal", "Night",  "Jade",  "Scarlet", "Northern", "Hidden"};
-const char* const kEmpireSecond[] = {"Dawn",    "Legion", "Dominion", "Horde",  "Republic", "Alliance",
+const char* const kEmpireFirst[] = {"Red",     "Blue",    "Iron",  "Golden",  "Shadow",   "Star",    "Void",
+                                    "Solar",   "Crystal", "Storm", "Black",   "Silver",   "Ancient", "Free",
+                                    "Eternal", "Night",   "Jade",  "Scarlet", "Northern", "Hidden"};
+const char* const kEmpireSecond[] = {"Dawn",    "Legion", "Dominion", "Horde",  "Republic",   "Alliance",
                                      "Throne",  "Fleet",  "Order",    "Empire", "Collective", "Syndicate",
-                                     "Kingdom", "Clan",   "Covenant", "Armada", "Union",    "Pact"};
+                                     "Kingdom", "Clan",   "Covenant", "Armada", "Union",      "Pact"};
 
 template <typename T, std::size_t N>
 const char* pick(const T (&words)[N], std::uint32_t index) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "league/planet_record.h"
 #include "bulletin/run_settings.h"
+#include "league/planet_record.h"
 
 namespace quiven::testing {
 
@@ -67,9 +67,9 @@ std::string resource_dat_text(const std::vector<std::string>& lines, const std::
 std::vector<std::string> resource_dat_lines(const RunSettings& settings);
 
 struct League {
-    std::vector<FixtureNode> nodes;  // in file order
+    std::vector<FixtureNode> nodes;        // in file order
     std::map<int, FixturePlanet> planets;  // by node number
-    int covered_nodes = 0;  // see planet_file_bytes
+    int covered_nodes = 0;                 // see planet_file_bytes
     FixtureHost host;
     bool has_resource_dat = false;
     std::vector<std::string> resource_lines;

@@ -1,15 +1,15 @@
 #include "testing/program_runner.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
-#include <filesystem>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
 
 namespace quiven::testing {
 namespace {
@@ -89,8 +89,7 @@ ProgramResult run_child(const std::string& program, const std::string& directory
     // The observer may still signal the child, so it is reaped only afterwards.
     if (observer.joinable()) observer.join();
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;
@@ -113,8 +112,7 @@ ProgramResult run_program_as_user(const std::string& program, const std::string&
     return run_child(program, directory, {}, user_id, group_id);
 }
 
-ProgramResult run_program_for_at_most(const std::string& program, const std::string& directory,
-                                      unsigned seconds) {
+ProgramResult run_program_for_at_most(const std::string& program, const std::string& directory, unsigned seconds) {
     RunArrangements arrangements;
     arrangements.time_limit_seconds = seconds;
     return run_child(program, directory, {}, kSameUser, kSameUser, arrangements);

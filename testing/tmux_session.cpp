@@ -1,12 +1,12 @@
 #include "testing/tmux_session.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 namespace quiven::testing {
 namespace {
@@ -46,8 +46,8 @@ TmuxSession::TmuxSession(const std::string& directory, const std::string& comman
     // The shell stays after the command, silently, so the pane keeps its final screen and
     // cursor; tmux's own "Pane is dead" line would scroll it.
     const std::string wrapped = command + "; echo $? > " + shell_quote(status_file_) + "; exec sleep 600";
-    tmux("-f /dev/null new-session -d -x 80 -y 25 -c " + shell_quote(directory) +
-         " -e TERM=xterm-256color " + shell_quote(wrapped) + " \\; set-option -g status off");
+    tmux("-f /dev/null new-session -d -x 80 -y 25 -c " + shell_quote(directory) + " -e TERM=xterm-256color " +
+         shell_quote(wrapped) + " \\; set-option -g status off");
 }
 
 TmuxSession::~TmuxSession() {

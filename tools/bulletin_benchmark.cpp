@@ -32,7 +32,8 @@ struct FullLeague {
     OutputFile bulletin{};
 
     FullLeague() {
-        directory = std::filesystem::temp_directory_path() / ("quiven-benchmark-" + std::to_string(std::random_device{}()));
+        directory =
+            std::filesystem::temp_directory_path() / ("quiven-benchmark-" + std::to_string(std::random_device{}()));
         testing::write_league(directory.string(), testing::full_league(2026, 12, 20));
         settings.text_output = true;
         settings.bulletin_format = true;

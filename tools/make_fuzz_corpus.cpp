@@ -3,12 +3,12 @@
 // One subdirectory per fuzzer (settings_fuzzer, node_list_fuzzer, bbs_cfg_fuzzer,
 // node_report_fuzzer) with a few small inputs each, made by the league fixture builders so
 // that the fuzzers start from files shaped as the game and the sysop write them.
+#include <sys/stat.h>
 #include <cstdio>
 #include <exception>
-#include <stdexcept>
 #include <fstream>
+#include <stdexcept>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "testing/league_fixture.h"
@@ -50,8 +50,8 @@ void settings_seeds(const std::string& directory) {
                                  "\n"));
     write_seed(directory, target, "long_names",
                resource_dat_text({"QUIVENANSI \"" + std::string(90, 'A') + "\"",
-                                  "QUIVENTEXT \"C:\\BBS\\TEXT\\" + std::string(60, 'B') + ".TXT",
-                                  "QUIVENTEXT \"\"", "QUIVENANSI \"unterminated"}));
+                                  "QUIVENTEXT \"C:\\BBS\\TEXT\\" + std::string(60, 'B') + ".TXT", "QUIVENTEXT \"\"",
+                                  "QUIVENANSI \"unterminated"}));
 }
 
 std::vector<FixtureNode> small_league_nodes() {

@@ -92,11 +92,11 @@ League sample_league() {
     // A full planet: all 25 seats taken.
     FixturePlanet ember = planet_dated(2026, 12, 19);
     const char* const ember_names[quiven::kEmpireSlots] = {
-        "Cinder Throne",   "Ash Walkers",     "Molten Crown",  "Slag Heap Horde", "Bellows Guild",
-        "Anvil Kingdom",   "Spark Republic",  "Char Legion",   "Smoke Signals",   "Kiln Masters",
-        "Flint Alliance",  "Tinder Clan",     "Blaze Armada",  "Furnace Order",   "Coalfire Union",
-        "Scorch Marks",    "Ember Covenant",  "Hearth Keepers", "Crucible Fleet", "Soot Syndicate",
-        "Brimstone Pact",  "Firebrand Empire", "Quench Works", "Heat Haze",       "Last Ember"};
+        "Cinder Throne",  "Ash Walkers",      "Molten Crown",   "Slag Heap Horde", "Bellows Guild",
+        "Anvil Kingdom",  "Spark Republic",   "Char Legion",    "Smoke Signals",   "Kiln Masters",
+        "Flint Alliance", "Tinder Clan",      "Blaze Armada",   "Furnace Order",   "Coalfire Union",
+        "Scorch Marks",   "Ember Covenant",   "Hearth Keepers", "Crucible Fleet",  "Soot Syndicate",
+        "Brimstone Pact", "Firebrand Empire", "Quench Works",   "Heat Haze",       "Last Ember"};
     for (int slot = 0; slot < quiven::kEmpireSlots; ++slot) {
         const auto rank = static_cast<std::uint32_t>(quiven::kEmpireSlots - slot);
         seat(ember, static_cast<char>('A' + slot), ember_names[slot], 20 + rank * 17, rank * rank * 31337 + 5000,

@@ -6,9 +6,9 @@
 
 #include "bulletin/node_report.h"
 #include "bulletin/output_pass.h"
+#include "bulletin/run_settings.h"
 #include "league/node_table.h"
 #include "platform/output_file.h"
-#include "bulletin/run_settings.h"
 
 namespace quiven {
 

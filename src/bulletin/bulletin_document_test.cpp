@@ -117,12 +117,12 @@ struct League {
     }
 };
 
-std::string index_of(const NodeTable& nodes, std::int16_t node_count, OutputPass pass = OutputPass::text,
-                     RunSettings settings = [] {
-                         RunSettings s{};
-                         s.bulletin_format = true;
-                         return s;
-                     }()) {
+std::string index_of(
+    const NodeTable& nodes, std::int16_t node_count, OutputPass pass = OutputPass::text, RunSettings settings = [] {
+        RunSettings s{};
+        s.bulletin_format = true;
+        return s;
+    }()) {
     CapturedFile capture;
     write_index_section(*capture.file, pass, settings, nodes, node_count);
     return capture.bytes();
@@ -176,7 +176,8 @@ TEST(BulletinIndex, RowsPairTheFirstHalfWithTheSecond) {
         SCOPED_TRACE(c.what);
         NodeTable nodes{};
         for (int number : c.numbers) {
-            nodes.entries[number - 1] = make_node(static_cast<std::int16_t>(number), ("Node " + std::to_string(number)).c_str());
+            nodes.entries[number - 1] =
+                make_node(static_cast<std::int16_t>(number), ("Node " + std::to_string(number)).c_str());
         }
         std::string expected = "^INDEX\r\n\f";
         for (const auto& row : c.rows) {
@@ -192,8 +193,8 @@ TEST(BulletinIndex, NodeNumberGivenTwiceIsLaidOutByTheListedEntries) {
     NodeTable nodes{};
     for (int number : {1, 2, 3}) nodes.entries[number - 1] = make_node(static_cast<std::int16_t>(number), "N");
     // Four node blocks, node 2 twice: the three entries make two rows and the odd line end.
-    EXPECT_EQ(index_of(nodes, 4), "^INDEX\r\n\f" + left_cell(1, "N") + right_cell(3, "N") + left_cell(2, "N") +
-                                      "\r\n^END\r\n");
+    EXPECT_EQ(index_of(nodes, 4),
+              "^INDEX\r\n\f" + left_cell(1, "N") + right_cell(3, "N") + left_cell(2, "N") + "\r\n^END\r\n");
 }
 
 TEST(BulletinIndex, WrittenOnlyInBulletinFormatWithTheIndexOn) {
@@ -203,7 +204,9 @@ TEST(BulletinIndex, WrittenOnlyInBulletinFormatWithTheIndexOn) {
     const std::string plain = "^INDEX\r\n\f" + left_cell(1, "North Star") + right_cell(2, "Oak Hill") + "^END\r\n";
     const std::string coloured = bulletin_bytes(
         R"x(^INDEX
-)x" "\f" R"x(\e[1;34m<\e[36m  1\e[34m>  \e[33mNorth Star                      \e[0m\e[1;34m<\e[36m  2\e[34m>  \e[33mOak Hill\e[0m
+)x"
+        "\f"
+        R"x(\e[1;34m<\e[36m  1\e[34m>  \e[33mNorth Star                      \e[0m\e[1;34m<\e[36m  2\e[34m>  \e[33mOak Hill\e[0m
 ^END
 )x");
     const struct {
@@ -256,8 +259,8 @@ TEST(BulletinDocument, SectionFrames) {
         league.settings.include_index = false;
         league.settings.ansi_output = c.pass == OutputPass::ansi;
         league.settings.text_output = c.pass == OutputPass::text;
-        league.add_node(make_node(7, c.real_name_markers ? "Harbor lights 7\xE9x" : "Harbor Lights", "1:23/45",
-                                  "Riverton", "OH"));
+        league.add_node(
+            make_node(7, c.real_name_markers ? "Harbor lights 7\xE9x" : "Harbor Lights", "1:23/45", "Riverton", "OH"));
         league.add_node(make_node(9, "Beyond The File"));  // its record is not in the file
         league.planets.assign(c.readable ? 7 : 6, PlanetRecord{});
         if (c.readable) league.planets[6] = harbor_lights_planet();
@@ -272,8 +275,10 @@ TEST(BulletinDocument, SectionFrames) {
             body = capture.bytes();
         }
         std::string beyond;
-        if (c.bulletin_format) beyond = c.real_name_markers ? "^BEYOND THE FILE\r\n^END\r\n" : std::string("^") +
-                                        (c.pass == OutputPass::ansi ? "ANS" : "TXT") + "9\r\n^END\r\n";
+        if (c.bulletin_format)
+            beyond = c.real_name_markers
+                         ? "^BEYOND THE FILE\r\n^END\r\n"
+                         : std::string("^") + (c.pass == OutputPass::ansi ? "ANS" : "TXT") + "9\r\n^END\r\n";
         EXPECT_EQ(league.scratch.read(name), c.before + body + c.after + beyond);
         EXPECT_EQ(league.nodes.entries[6].name[0], 'H');  // the marker upper-cased a copy
         EXPECT_EQ(league.zero_recon_count, 0);
@@ -300,14 +305,14 @@ TEST(BulletinDocument, CombinedFileHoldsThePlainIndexThenBothPasses) {
         (pass == OutputPass::ansi ? ansi_body : text_body) = capture.bytes();
     }
     const std::string expected =
-        "^INDEX\r\n\f" + left_cell(1, "North Star") + right_cell(7, "Harbor Lights") + "^END\r\n" +
-        "^ANS1\r\n\x1b[2J" + bulletin_bytes(
+        "^INDEX\r\n\f" + left_cell(1, "North Star") + right_cell(7, "Harbor Lights") + "^END\r\n" + "^ANS1\r\n\x1b[2J" +
+        bulletin_bytes(
             R"x(\e[1;36mWe haven't detected any intelligent life on \e[1;33mNorth Star \e[36myet!\e[0m
 ^END
 ^ANS7
-)x") + ansi_body + "^END\r\n" +
-        "^TXT1\r\n\fWe haven't detected any intelligent life on North Star yet!\r\n^END\r\n" + "^TXT7\r\n" + text_body +
-        "^END\r\n";
+)x") + ansi_body +
+        "^END\r\n" + "^TXT1\r\n\fWe haven't detected any intelligent life on North Star yet!\r\n^END\r\n" +
+        "^TXT7\r\n" + text_body + "^END\r\n";
     EXPECT_EQ(league.scratch.read("QUIVEN.ANS"), expected);
     EXPECT_EQ(league.zero_recon_count, 2);  // node 1 once in each pass
     EXPECT_EQ(league.directory_entries(), (std::vector<std::string>{"DATA", "QUIVEN.ANS"}));
@@ -329,8 +334,8 @@ TEST(BulletinDocument, LeagueTextCannotForgeMarkersOrSendEscapes) {
         league->settings.bulletin_format = true;
         league->settings.text_output = true;
         league->settings.real_name_markers = real_name_markers;
-        league->add_node(make_node(1, shown(name).c_str(), shown(address).c_str(), shown(city).c_str(),
-                                   shown(state).c_str()));
+        league->add_node(
+            make_node(1, shown(name).c_str(), shown(address).c_str(), shown(city).c_str(), shown(state).c_str()));
         league->add_node(make_node(2, shown(quiet_name).c_str()));  // no data yet
         league->add_node(make_node(3, shown(empty_name).c_str()));  // every empire gone
         league->planets.assign(3, PlanetRecord{});
@@ -360,8 +365,14 @@ TEST(BulletinDocument, LeagueTextCannotForgeMarkersOrSendEscapes) {
         const std::string text = hostile->scratch.read("QUIVEN.TXT");
         const std::vector<std::string> markers =
             real_name_markers
-                ? std::vector<std::string>{"^INDEX", "^END", "^EVIL?^END?^ANS2??[2J?\xE9", "^END",
-                                           "^QUIET?]0;OWNED?", "^END", "^EMPTY?^END", "^END"}
+                ? std::vector<std::string>{"^INDEX",
+                                           "^END",
+                                           "^EVIL?^END?^ANS2??[2J?\xE9",
+                                           "^END",
+                                           "^QUIET?]0;OWNED?",
+                                           "^END",
+                                           "^EMPTY?^END",
+                                           "^END"}
                 : std::vector<std::string>{"^INDEX", "^END", "^TXT1", "^END", "^TXT2", "^END", "^TXT3", "^END"};
         EXPECT_EQ(lines_starting_with_caret(text), markers);
         EXPECT_EQ(text.find('\x1b'), std::string::npos);

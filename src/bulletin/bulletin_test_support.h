@@ -58,8 +58,8 @@ void copy_field(char (&field)[N], const char* text) {
     field[i] = '\0';
 }
 
-inline NodeRecord make_node(std::int16_t number, const char* name, const char* address = "",
-                            const char* city = "", const char* state = "") {
+inline NodeRecord make_node(std::int16_t number, const char* name, const char* address = "", const char* city = "",
+                            const char* state = "") {
     NodeRecord node{};
     node.number = number;
     copy_field(node.name, name);
@@ -69,8 +69,8 @@ inline NodeRecord make_node(std::int16_t number, const char* name, const char* a
     return node;
 }
 
-inline void set_empire(PlanetRecord& planet, int slot, const char* name, std::uint32_t regions,
-                       std::uint32_t net_worth, std::uint32_t score) {
+inline void set_empire(PlanetRecord& planet, int slot, const char* name, std::uint32_t regions, std::uint32_t net_worth,
+                       std::uint32_t score) {
     copy_field(planet.empire_name[slot], name);
     planet.regions[slot] = regions;
     planet.net_worth[slot] = net_worth;

@@ -87,15 +87,19 @@ struct BufferSink {
 // Writes body padded to the directive's width; digit bodies may be zero-padded after their
 // sign. Texts may hold line ends; numbers never do.
 template <typename Sink>
-[[gnu::always_inline]] inline void emit_field(Sink& sink, const FormatDirective& directive, Sign sign, const char* body, std::size_t body_length,
-                bool zero_padding_allowed, TextBytes body_bytes) {
+[[gnu::always_inline]] inline void emit_field(Sink& sink, const FormatDirective& directive, Sign sign, const char* body,
+                                              std::size_t body_length, bool zero_padding_allowed,
+                                              TextBytes body_bytes) {
     const std::size_t length = sign.length + body_length;
     const auto width = static_cast<std::size_t>(directive.width);
     const std::size_t padding = width > length ? width - length : 0;
     const auto emit_body = [&] {
-        if (body_bytes == TextBytes::from_league) sink.league(body, body_length);
-        else if (body_bytes == TextBytes::may_hold_line_end) sink.text(body, body_length);
-        else sink.plain(body, body_length);
+        if (body_bytes == TextBytes::from_league)
+            sink.league(body, body_length);
+        else if (body_bytes == TextBytes::may_hold_line_end)
+            sink.text(body, body_length);
+        else
+            sink.plain(body, body_length);
     };
     const auto emit_sign = [&] {
         if (sign.length != 0) sink.plain(&sign.character, 1);
@@ -135,7 +139,8 @@ template <typename Sink>
 
 // What the integer arithmetic here cannot hold, and NaN and infinities.
 template <typename Sink>
-[[gnu::noinline]] void emit_real_by_c_library(Sink& sink, const FormatDirective& directive, int precision, double value) {
+[[gnu::noinline]] void emit_real_by_c_library(Sink& sink, const FormatDirective& directive, int precision,
+                                              double value) {
     char format[32];
     std::snprintf(format, sizeof format, "%%%s%s%s%s%d.%df", directive.left_align ? "-" : "",
                   directive.zero_pad ? "0" : "", directive.plus_sign ? "+" : "", directive.space_sign ? " " : "",
@@ -188,32 +193,37 @@ template <typename Sink>
 
 // Converts one argument; false when the directive does not fit it.
 template <typename Sink>
-[[gnu::always_inline]] inline bool emit_conversion(Sink& sink, const FormatDirective& directive, const FormatArgument& argument) {
+[[gnu::always_inline]] inline bool emit_conversion(Sink& sink, const FormatDirective& directive,
+                                                   const FormatArgument& argument) {
     using Kind = FormatArgument::Kind;
     switch (directive.conversion) {
-    case 'd':
-    case 'i':
-        if (argument.kind == Kind::integer) emit_integer(sink, directive, argument.integer);
-        else if (argument.kind == Kind::character) emit_integer(sink, directive, static_cast<unsigned char>(argument.character));
-        else return false;
-        return true;
-    case 'c':
-        if (argument.kind != Kind::character && argument.kind != Kind::integer) return false;
-        {
-            const char c = argument.kind == Kind::character ? argument.character : static_cast<char>(argument.integer);
-            emit_field(sink, directive, Sign{'\0', 0}, &c, 1, false, TextBytes::may_hold_line_end);
-        }
-        return true;
-    case 's':
-        if (argument.kind != Kind::text) return false;
-        emit_text(sink, directive, argument.text);
-        return true;
-    case 'f':
-        if (argument.kind != Kind::real) return false;
-        emit_real(sink, directive, argument.real);
-        return true;
-    default:
-        return false;
+        case 'd':
+        case 'i':
+            if (argument.kind == Kind::integer)
+                emit_integer(sink, directive, argument.integer);
+            else if (argument.kind == Kind::character)
+                emit_integer(sink, directive, static_cast<unsigned char>(argument.character));
+            else
+                return false;
+            return true;
+        case 'c':
+            if (argument.kind != Kind::character && argument.kind != Kind::integer) return false;
+            {
+                const char c =
+                    argument.kind == Kind::character ? argument.character : static_cast<char>(argument.integer);
+                emit_field(sink, directive, Sign{'\0', 0}, &c, 1, false, TextBytes::may_hold_line_end);
+            }
+            return true;
+        case 's':
+            if (argument.kind != Kind::text) return false;
+            emit_text(sink, directive, argument.text);
+            return true;
+        case 'f':
+            if (argument.kind != Kind::real) return false;
+            emit_real(sink, directive, argument.real);
+            return true;
+        default:
+            return false;
     }
 }
 

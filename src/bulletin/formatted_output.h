@@ -100,9 +100,8 @@ inline FormatArgument format_argument(LeagueText value) {
     argument.text = {value.text.data(), value.text.size(), TextBytes::from_league};
     return argument;
 }
-template <typename Integer,
-          typename = std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, char> &&
-                                      !std::is_same_v<Integer, bool>>>
+template <typename Integer, typename = std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, char> &&
+                                                        !std::is_same_v<Integer, bool>>>
 FormatArgument format_argument(Integer value) {
     FormatArgument argument{};
     argument.kind = FormatArgument::Kind::integer;
@@ -126,11 +125,16 @@ struct FormatDirective {
 // when the format ends before a conversion.
 constexpr const char* parse_directive(const char* cursor, FormatDirective& directive) {
     for (;; ++cursor) {
-        if (*cursor == '-') directive.left_align = true;
-        else if (*cursor == '0') directive.zero_pad = true;
-        else if (*cursor == '+') directive.plus_sign = true;
-        else if (*cursor == ' ') directive.space_sign = true;
-        else break;
+        if (*cursor == '-')
+            directive.left_align = true;
+        else if (*cursor == '0')
+            directive.zero_pad = true;
+        else if (*cursor == '+')
+            directive.plus_sign = true;
+        else if (*cursor == ' ')
+            directive.space_sign = true;
+        else
+            break;
     }
     while (*cursor >= '0' && *cursor <= '9') {
         if (directive.width < 100000) directive.width = directive.width * 10 + (*cursor - '0');
@@ -286,8 +290,10 @@ struct ReservedSink {
         out += length;
     }
     void repeat(char c, std::size_t count) {
-        if (count <= kPaddingBlock) std::memset(out, c, kPaddingBlock);
-        else std::memset(out, c, count);
+        if (count <= kPaddingBlock)
+            std::memset(out, c, kPaddingBlock);
+        else
+            std::memset(out, c, count);
         out += count;
     }
     // A word at a time, the last one overlapping its neighbour as plain() does: the mapping
@@ -341,7 +347,7 @@ struct Sign {
 };
 
 inline constexpr unsigned long long kPowersOfTen[] = {1ull,      10ull,      100ull,      1000ull,      10000ull,
-                                               100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
+                                                      100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
 constexpr int kLargestExactPrecision = 9;
 
 // Decimal digits of value, right-aligned at the end of buffer; returns where they start.
@@ -362,7 +368,6 @@ constexpr int kLargestExactPrecision = 9;
         value /= 10;
     }
 }
-
 
 // The magnitude times 10^precision rounded half to even, when it fits 64 bits: the value is
 // m x 2^e with an integer m below 2^53, so m x 10^precision is exact and the bits shifted out
@@ -414,8 +419,10 @@ constexpr int kLargestExactPrecision = 9;
 inline constexpr char kSpaces[kPaddingBlock + 1] = "                                ";
 
 [[gnu::always_inline]] inline char* pad_with_spaces(char* out, std::size_t count) {
-    if (count <= kPaddingBlock) std::memcpy(out, kSpaces, kPaddingBlock);
-    else std::memset(out, ' ', count);
+    if (count <= kPaddingBlock)
+        std::memcpy(out, kSpaces, kPaddingBlock);
+    else
+        std::memset(out, ' ', count);
     return out + count;
 }
 
@@ -500,38 +507,39 @@ template <bool kTextMode>
     using Kind = FormatArgument::Kind;
     const bool plain_sign = !directive.plus_sign && !directive.space_sign;
     switch (directive.conversion) {
-    case 's':
-        if (argument.kind != Kind::text) return nullptr;
-        if (argument.text.length != kUnmeasured) return write_text<kTextMode>(out, directive, argument.text);
-        break;
-    case 'd':
-    case 'i':
-        if (argument.kind == Kind::integer && plain_sign && directive.precision < 0) {
-            const long long value = argument.integer;
-            const bool negative = value < 0;
-            const unsigned long long magnitude =
-                negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-            return write_number(out, directive, negative ? Sign{'-', 1} : Sign{'\0', 0}, magnitude, 0);
-        }
-        break;
-    case 'f':
-        if (argument.kind == Kind::real && plain_sign && directive.precision >= 0 &&
-            directive.precision <= kLargestExactPrecision && std::isfinite(argument.real)) {
-            unsigned long long units = 0;
-            if (scaled_units(std::fabs(argument.real), directive.precision, units)) {
-                const Sign sign = std::signbit(argument.real) ? Sign{'-', 1} : Sign{'\0', 0};
-                return write_number(out, directive, sign, units, directive.precision);
+        case 's':
+            if (argument.kind != Kind::text) return nullptr;
+            if (argument.text.length != kUnmeasured) return write_text<kTextMode>(out, directive, argument.text);
+            break;
+        case 'd':
+        case 'i':
+            if (argument.kind == Kind::integer && plain_sign && directive.precision < 0) {
+                const long long value = argument.integer;
+                const bool negative = value < 0;
+                const unsigned long long magnitude =
+                    negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+                return write_number(out, directive, negative ? Sign{'-', 1} : Sign{'\0', 0}, magnitude, 0);
             }
-        }
-        break;
-    case 'c':
-        if (argument.kind == Kind::character && directive.width <= 1 && (!kTextMode || argument.character != '\n')) {
-            *out++ = argument.character;
-            return out;
-        }
-        break;
-    default:
-        break;
+            break;
+        case 'f':
+            if (argument.kind == Kind::real && plain_sign && directive.precision >= 0 &&
+                directive.precision <= kLargestExactPrecision && std::isfinite(argument.real)) {
+                unsigned long long units = 0;
+                if (scaled_units(std::fabs(argument.real), directive.precision, units)) {
+                    const Sign sign = std::signbit(argument.real) ? Sign{'-', 1} : Sign{'\0', 0};
+                    return write_number(out, directive, sign, units, directive.precision);
+                }
+            }
+            break;
+        case 'c':
+            if (argument.kind == Kind::character && directive.width <= 1 &&
+                (!kTextMode || argument.character != '\n')) {
+                *out++ = argument.character;
+                return out;
+            }
+            break;
+        default:
+            break;
     }
     return write_other_field<kTextMode>(out, directive, argument);
 }
@@ -567,7 +575,7 @@ template <bool kTextMode>
 // The most bytes one use can write: texts count twice in text mode, where each "\n" takes
 // two bytes. A text not yet measured could be any length.
 inline std::size_t longest_use(const CompiledFormat& format, const FormatArgument* arguments, std::size_t count,
-                        bool text_mode) {
+                               bool text_mode) {
     std::size_t longest = format.longest_without_texts + kReservedSlack;
     for (std::size_t i = 0; i < count; ++i) {
         if (arguments[i].kind != FormatArgument::Kind::text) continue;
@@ -596,8 +604,8 @@ void format_to(OutputFile& file, const char* format, const Arguments&... argumen
 }
 
 // Written in place; only a use longer than the buffer goes to format_arguments_to.
-[[gnu::always_inline]] inline void format_compiled_to(OutputFile& file, const CompiledFormat& format, const FormatArgument* arguments,
-                               std::size_t count) {
+[[gnu::always_inline]] inline void format_compiled_to(OutputFile& file, const CompiledFormat& format,
+                                                      const FormatArgument* arguments, std::size_t count) {
     if (!file.open || file.failed) return;
     const std::size_t longest = format_writing::longest_use(format, arguments, count, true);
     if (longest > kOutputBufferSize) return format_arguments_to(file, format, arguments, count);

@@ -60,10 +60,16 @@ TEST(FormattedOutput, IntegersAsPrintfWritesThem) {
 }
 
 TEST(FormattedOutput, TextsAsPrintfWritesThem) {
-    const char* texts[] = {"", "a", "Harbor Lights", "1:23/45", "exactly fourteen", "A name of thirty characters xx",
+    const char* texts[] = {"",
+                           "a",
+                           "Harbor Lights",
+                           "1:23/45",
+                           "exactly fourteen",
+                           "A name of thirty characters xx",
                            "A name that is longer than thirty-one characters"};
     for (const char* format : {"%s", "%-31s", "%7s", "%8s", "%9s", "%-14.14s", "%0.30s", "%-32s", "[%s]"}) {
-        for (const char* text : texts) EXPECT_EQ(formatted(format, text), printed(format, text)) << format << " '" << text << "'";
+        for (const char* text : texts)
+            EXPECT_EQ(formatted(format, text), printed(format, text)) << format << " '" << text << "'";
     }
     // A counted text needs no terminator, and precision stops the reading.
     const char unterminated[4] = {'a', 'b', 'c', 'd'};
@@ -89,7 +95,8 @@ TEST(FormattedOutput, SharesAndCountsMatchPrintfOnManyValues) {
     }
     // Small-count shares, the averages' shares and the player counts.
     for (int total = 1; total <= 600; ++total) {
-        for (int part = 0; part <= total && part <= 60; ++part) check(static_cast<float>(static_cast<double>(part) / total * 100));
+        for (int part = 0; part <= total && part <= 60; ++part)
+            check(static_cast<float>(static_cast<double>(part) / total * 100));
         check(100.0 / total);
         check(static_cast<double>(total));
     }
@@ -198,7 +205,11 @@ TEST(FormattedOutput, CompiledFormatsInTheFileMatchPrintf) {
         format_to(*capture.file, kOneRounded, value);
         expected += printed("%9.3f\n", value) + printed("%.0f\n", value);
     }
-    const char* const texts[] = {"", "Red Dawn", "1,234,567", "exactly fourteen", "A name of thirty characters xx",
+    const char* const texts[] = {"",
+                                 "Red Dawn",
+                                 "1,234,567",
+                                 "exactly fourteen",
+                                 "A name of thirty characters xx",
                                  "A name that is longer than thirty-one characters"};
     for (const char* text : texts) {
         const std::string_view view(text);
@@ -223,8 +234,8 @@ TEST(FormattedOutput, TextsKeepTheirBytesWhateverTheirLength) {
     format_to(*capture.file, kName, std::string_view(odd_name));
     format_to(*capture.file, kName, std::string_view(long_text));
     format_to(*capture.file, kName, LineFreeText{"12,345"});
-    std::string expected = "<" + odd_name + std::string(12 - odd_name.size(), ' ') + ">" + "<" + long_text + ">" +
-                           "<12,345      >";
+    std::string expected =
+        "<" + odd_name + std::string(12 - odd_name.size(), ' ') + ">" + "<" + long_text + ">" + "<12,345      >";
     EXPECT_EQ(first_difference(capture.bytes(), in_text_mode(expected)), "");
 }
 
@@ -250,8 +261,8 @@ TEST(FormattedOutput, LeagueTextsShowControlBytesAsQuestionMarks) {
         const LeagueText league{text};
         format_to(*capture.file, kCells, league, league, league);
         const std::string cell = shown(text);
-        expected += "<" + cell + std::string(cell.size() < 12 ? 12 - cell.size() : 0, ' ') + "|" +
-                    cell.substr(0, 5) + "|" + cell + ">\r\n";
+        expected += "<" + cell + std::string(cell.size() < 12 ? 12 - cell.size() : 0, ' ') + "|" + cell.substr(0, 5) +
+                    "|" + cell + ">\r\n";
     }
     // Longer than the file's buffer: written piece by piece instead of in reserved room.
     std::string long_text;

@@ -57,6 +57,8 @@ const char* group_thousands(std::uint32_t value) {
     return g_shared_result;
 }
 
-std::string_view grouped(std::uint32_t value) { return {g_shared_result, group_thousands_into(value, g_shared_result)}; }
+std::string_view grouped(std::uint32_t value) {
+    return {g_shared_result, group_thousands_into(value, g_shared_result)};
+}
 
 }  // namespace quiven

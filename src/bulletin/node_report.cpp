@@ -73,8 +73,9 @@ constexpr ReportTemplate kAnsiTemplate{
     compile_format("%s["),
     compile_format(" \x1b[5;31m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;1;34m ]\xCD\xB8\n"),
     compile_format(" \x1b[36m%02d\x1b[0;36m/\x1b[1m%02d\x1b[0;36m/\x1b[1m%02d\x1b[34m ]\xCD\xB8\n"),
-    compile_format("\x1b[1;34m\xB3  \x1b[37m#  Empire Name                    Regions    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  "
-                   "\x1b[1;37mNetWorth    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  \x1b[1;37m%s \x1b[34m\xB3\n"),
+    compile_format(
+        "\x1b[1;34m\xB3  \x1b[37m#  Empire Name                    Regions    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  "
+        "\x1b[1;37mNetWorth    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  \x1b[1;37m%s \x1b[34m\xB3\n"),
     compile_format("%s\n"),
     compile_format("\x1b[1;34m\xB3 \x1b[31m<\x1b[33m%c\x1b[31m> \x1b[36m%-31s\x1b[33m%7s \x1b[35m%5.1f\x1b[0;35m%"),
     compile_format("\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%"),
@@ -86,7 +87,8 @@ constexpr ReportTemplate kAnsiTemplate{
     compile_format("\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%"),
     compile_format("\x1b[1;36m%8s\x1b[0;36mk \x1b[1;34m\xB3\n"),
     compile_format("\x1b[1;36m%9s \x1b[1;34m\xB3\n"),
-    compile_format("\x1b[1;34m\xB3 \x1b[36mNode Number: \x1b[0;36m%-14.14s \x1b[1mTotal: \x1b[33m%7s \x1b[35m100.0\x1b[0;35m%"),
+    compile_format(
+        "\x1b[1;34m\xB3 \x1b[36mNode Number: \x1b[0;36m%-14.14s \x1b[1mTotal: \x1b[33m%7s \x1b[35m100.0\x1b[0;35m%"),
     compile_format("\x1b[1;31m%9s\x1b[0;31mM \x1b[1;35m100.0\x1b[0;35m%"),
     compile_format("\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m100.0\x1b[0;35m%"),
     compile_format("\x1b[1;34m%s\x1b[0m\n"),
@@ -163,13 +165,12 @@ float share_of(std::uint32_t part, double total) {
 }
 
 template <const ReportTemplate& t>
-void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& planet,
-                  CalendarDate today) {
+void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& planet, CalendarDate today) {
     const LeagueText name = league_field(node.name, sizeof node.name - 1);
     const LeagueText city = league_field(node.city, sizeof node.city - 1);
     const LeagueText state = league_field(node.state, sizeof node.state - 1);
-    const long header_filler = 49 - static_cast<long>(name.text.size()) - static_cast<long>(city.text.size()) -
-                               decimal_width(node.number);
+    const long header_filler =
+        49 - static_cast<long>(name.text.size()) - static_cast<long>(city.text.size()) - decimal_width(node.number);
 
     format_to(file, t.title, name, node.number);
     if (header_filler > 0) {
@@ -177,7 +178,8 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
         format_to(file, t.place, fill_run(t.fill_source, left), city, state,
                   fill_run(t.fill_source, header_filler - left));
     } else {
-        format_to(file, t.place_left_out, fill_run(t.fill_source, header_filler + static_cast<long>(city.text.size()) + 8));
+        format_to(file, t.place_left_out,
+                  fill_run(t.fill_source, header_filler + static_cast<long>(city.text.size()) + 8));
     }
     // Two digits of the year keep the header 79 columns wide after 1999.
     format_to(file, is_stale_date(planet, today) ? t.stale_date : t.current_date, planet.month, planet.day,
@@ -225,9 +227,8 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
         if (regions == 0) continue;
         const std::uint32_t net_worth = planet.net_worth[i];
         const char letter = static_cast<char>('A' + i);
-        format_to(file, t.empire_letter_name_regions, letter,
-                  league_field(planet.empire_name[i], kEmpireNameCapacity), figure(regions),
-                  share_of(regions, total_regions));
+        format_to(file, t.empire_letter_name_regions, letter, league_field(planet.empire_name[i], kEmpireNameCapacity),
+                  figure(regions), share_of(regions, total_regions));
         format_to(file, t.empire_net_worth, figure(net_worth / 1000), share_of(net_worth, total_net_worth));
         if (settings.score_column) {
             format_to(file, t.empire_score, figure(planet.score[i] / 1000));
@@ -269,8 +270,8 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
 }  // namespace
 
 bool is_stale_date(const PlanetRecord& planet, CalendarDate today) {
-    const std::int32_t data_day = day_number(planet.year, static_cast<std::int16_t>(planet.month),
-                                             static_cast<std::int16_t>(planet.day));
+    const std::int32_t data_day =
+        day_number(planet.year, static_cast<std::int16_t>(planet.month), static_cast<std::int16_t>(planet.day));
     const std::int32_t today_day = day_number(today.year, today.month, today.day);
     return data_day < today_day - 2;
 }
@@ -284,8 +285,7 @@ NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const Run
     return write_body_in<kTextTemplate>(file, settings, node, planet, today, slow_mode_pause);
 }
 
-NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context,
-                                         int k) {
+NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k) {
     if (k < 0 || k >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
     if (!read_planet_record(context.planet_file, k, context.planet)) return NodeReportOutcome::no_planet_record;
     return write_report_body(file, pass, context.settings, context.nodes.entries[k], context.planet, context.today,

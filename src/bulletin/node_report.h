@@ -2,9 +2,9 @@
 #pragma once
 
 #include "bulletin/output_pass.h"
+#include "bulletin/run_settings.h"
 #include "league/node_table.h"
 #include "league/planet_record.h"
-#include "bulletin/run_settings.h"
 #include "platform/calendar_date.h"
 #include "platform/dos_file.h"
 #include "platform/output_file.h"
@@ -37,7 +37,6 @@ NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const Run
 
 // Reads planet record k and writes the body for node table entry k; nothing is written when
 // the planet file holds no whole record for the node (no_planet_record).
-NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context,
-                                         int k);
+NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k);
 
 }  // namespace quiven

@@ -46,7 +46,8 @@ const char kHarborLightsText[] = R"x(+-[ Harbor Lights #7 ]-------------[ Rivert
 +-----------------------------------------------------------------------------+
 )x";
 
-const char kHarborLightsAnsi[] = R"x(\e[0;1;34m╒═[ \e[36mHarbor Lights \e[0;36m#7 \e[1;34m]═════════════[ \e[36mRiverton, \e[0;36mOH \e[1;34m]══════════════[ \e[36m10\e[0;36m/\e[1m14\e[0;36m/\e[1m94\e[34m ]═╕
+const char kHarborLightsAnsi[] =
+    R"x(\e[0;1;34m╒═[ \e[36mHarbor Lights \e[0;36m#7 \e[1;34m]═════════════[ \e[36mRiverton, \e[0;36mOH \e[1;34m]══════════════[ \e[36m10\e[0;36m/\e[1m14\e[0;36m/\e[1m94\e[34m ]═╕
 \e[1;34m│  \e[37m#  Empire Name                    Regions    \e[0;35m(\e[1m%\e[0;35m)  \e[1;37mNetWorth    \e[0;35m(\e[1m%\e[0;35m)  \e[1;37mNet/Reg \e[34m│
 ╞═════════════════════════════════════════════════════════════════════════════╡
 \e[1;34m│ \e[31m<\e[33mA\e[31m> \e[36mRed Dawn                       \e[33m    120 \e[35m 60.0\e[0;35m%\e[1;31m    2,345\e[0;31mk \e[1;35m 65.5\e[0;35m%\e[1;36m   19,547 \e[0;1;34m│
@@ -71,7 +72,8 @@ TEST(NodeReport, WorkedExampleWithTheScoreColumn) {
     Report text;
     text.settings.score_column = true;
     std::strcpy(text.settings.last_column_heading, "  Score");
-    EXPECT_EQ(text.bytes(), bulletin_bytes(R"x(+-[ Harbor Lights #7 ]-------------[ Riverton, OH ]--------------[ 10/14/94 ]-+
+    EXPECT_EQ(text.bytes(),
+              bulletin_bytes(R"x(+-[ Harbor Lights #7 ]-------------[ Riverton, OH ]--------------[ 10/14/94 ]-+
 |  #  Empire Name                    Regions    (%)  NetWorth    (%)    Score |
 +-----------------------------------------------------------------------------+
 | <A> Red Dawn                           120  60.0%    2,345k  65.5%      45k |
@@ -105,7 +107,8 @@ TEST(NodeReport, HeaderFillerLayouts) {
         std::string header;
     } cases[] = {
         {"odd filler 27: the extra fill character goes right", "Harbor Lights", "Riverton", "OH", 7,
-         "+-[ Harbor Lights #7 ]" + dashes.substr(0, 13) + "[ Riverton, OH ]" + dashes.substr(0, 14) + "[ 10/14/94 ]-+"},
+         "+-[ Harbor Lights #7 ]" + dashes.substr(0, 13) + "[ Riverton, OH ]" + dashes.substr(0, 14) +
+             "[ 10/14/94 ]-+"},
         {"filler 1", "NNNNNNNNNNNNNNNNNNNN", "CCCCCCCCCCCCCCCCCCCCCCCCCCC", "OH", 7,
          "+-[ NNNNNNNNNNNNNNNNNNNN #7 ][ CCCCCCCCCCCCCCCCCCCCCCCCCCC, OH ]-[ 10/14/94 ]-+"},
         {"filler 0 leaves the place box out", "NNNNNNNNNNNNNNNNNNNN", "CCCCCCCCCCCCCCCCCCCCCCCCCCCC", "OH", 7,
@@ -131,9 +134,9 @@ TEST(NodeReport, DateIsStaleWhenMoreThanTwoDaysOld) {
         CalendarDate today;
         bool stale;
     } cases[] = {
-        {{1994, 10, 14}, false}, {{1994, 10, 16}, false}, {{1994, 10, 17}, true},
-        {{1994, 10, 13}, false},  // data from the future
-        {{1995, 1, 1}, true},     {{2026, 5, 1}, true},
+        {{1994, 10, 14}, false}, {{1994, 10, 16}, false},
+        {{1994, 10, 17}, true},  {{1994, 10, 13}, false},  // data from the future
+        {{1995, 1, 1}, true},    {{2026, 5, 1}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.today.year) + "-" + std::to_string(c.today.month) + "-" +
@@ -178,12 +181,14 @@ TEST(NodeReport, NoDataAndNoEmpireLines) {
         {"no data, text", 0, OutputPass::text, "We haven't detected any intelligent life on Harbor Lights yet!\n",
          NodeReportOutcome::no_data},
         {"no data, ansi", 0, OutputPass::ansi,
-         R"x(\e[1;36mWe haven't detected any intelligent life on \e[1;33mHarbor Lights \e[36myet!\e[0m)x" "\n",
+         R"x(\e[1;36mWe haven't detected any intelligent life on \e[1;33mHarbor Lights \e[36myet!\e[0m)x"
+         "\n",
          NodeReportOutcome::no_data},
         {"no empires, text", 1994, OutputPass::text, "All players on Harbor Lights have ABDICATED!!!\n",
          NodeReportOutcome::no_empires},
         {"no empires, ansi", 1994, OutputPass::ansi,
-         R"x(\e[1;36mAll players on \e[1;33mHarbor Lights \e[36mhave ABDICATED!!!\e[0m)x" "\n",
+         R"x(\e[1;36mAll players on \e[1;33mHarbor Lights \e[36mhave ABDICATED!!!\e[0m)x"
+         "\n",
          NodeReportOutcome::no_empires},
     };
     for (const auto& c : cases) {
@@ -212,7 +217,8 @@ TEST(NodeReport, BulletinFormatClearsTheScreenBeforeEveryKindOfBody) {
                 plain.planet.year = year;
                 Report framed = plain;
                 framed.settings.bulletin_format = true;
-                EXPECT_EQ(framed.bytes(), clear + plain.bytes()) << static_cast<int>(pass) << " " << year << " " << empires;
+                EXPECT_EQ(framed.bytes(), clear + plain.bytes())
+                    << static_cast<int>(pass) << " " << year << " " << empires;
             }
         }
     }
@@ -236,9 +242,8 @@ TEST(NodeReport, FullPlanetListsSlotsAToY) {
     for (int slot = 0; slot < kEmpireSlots; ++slot) set_empire(report.planet, slot, "Empire", 4, 4000, 0);
     const std::string bytes = report.bytes();
     for (int slot = 0; slot < kEmpireSlots; ++slot) {
-        EXPECT_EQ(line_of(bytes, 3 + slot),
-                  std::string("| <") + static_cast<char>('A' + slot) + "> Empire" + std::string(25, ' ') +
-                      "      4   4.0%        4k   4.0%    1,000 |");
+        EXPECT_EQ(line_of(bytes, 3 + slot), std::string("| <") + static_cast<char>('A' + slot) + "> Empire" +
+                                                std::string(25, ' ') + "      4   4.0%        4k   4.0%    1,000 |");
     }
     EXPECT_EQ(line_of(bytes, 29), "| 25  <-- Players               Avg:       4   4.0%        4k   4.0%    1,000 |");
     EXPECT_EQ(line_of(bytes, 30), "| Node Number: 1:23/45        Total:     100 100.0%      100k 100.0%    1,000 |");
@@ -306,7 +311,8 @@ TEST(NodeReport, FiguresOfTwoToThe31AndAboveAreLargePositives) {
     set_empire(report.planet, 0, "Giant", 3000000000u, 4294967295u, 0);
     const std::string bytes = report.bytes();
     // 4294967295 / 3000000000 in unsigned division; the 13-character regions widen the line.
-    EXPECT_EQ(line_of(bytes, 3), "| <A> Giant" + std::string(26, ' ') + "3,000,000,000 100.0%4,294,967k 100.0%        1 |");
+    EXPECT_EQ(line_of(bytes, 3),
+              "| <A> Giant" + std::string(26, ' ') + "3,000,000,000 100.0%4,294,967k 100.0%        1 |");
 }
 
 int g_slow_mode_pauses = 0;

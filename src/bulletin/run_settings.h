@@ -10,11 +10,11 @@ constexpr int kFileNameCapacity = 80;
 struct RunSettings {
     bool ansi_output = true;
     bool text_output = false;
-    bool bulletin_format = false;    // can only be turned on
-    bool include_index = true;       // can only be turned off
-    bool real_name_markers = false;  // can only be turned on
-    bool score_column = false;       // can only be turned on
-    bool defaults_used = false;      // RESOURCE.DAT could not be opened
+    bool bulletin_format = false;         // can only be turned on
+    bool include_index = true;            // can only be turned off
+    bool real_name_markers = false;       // can only be turned on
+    bool score_column = false;            // can only be turned on
+    bool defaults_used = false;           // RESOURCE.DAT could not be opened
     bool names_lead_to_one_file = false;  // the two names, spelled apart, name one file
     char ansi_file_name[kFileNameCapacity + 1] = "QUIVEN.ANS";
     char text_file_name[kFileNameCapacity + 1] = "QUIVEN.TXT";

@@ -32,19 +32,19 @@ TEST_P(ErrorBoxTest, CentresTheMessageInLightRedOnBlack) {
         EXPECT_EQ(console_cell(console, p.first_column, p.row).background, 0);
     } else {  // wraps at column 80 onto the next row
         EXPECT_EQ(row_text(console, p.row, p.first_column, 80), p.message.substr(0, 81 - p.first_column));
-        EXPECT_EQ(console_cell(console, 1, p.row + 1).glyph, static_cast<unsigned char>(p.message[81 - p.first_column]));
+        EXPECT_EQ(console_cell(console, 1, p.row + 1).glyph,
+                  static_cast<unsigned char>(p.message[81 - p.first_column]));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, ErrorBoxTest,
-    ::testing::Values(Placement{"Can't open BBS.CFG", 12, 30}, Placement{"Can't open BRNODES.DAT", 12, 28},
-                      Placement{"100% sure", 12, 35},
-                      Placement{std::string(69, 'm'), 12, 5},
-                      Placement{std::string(77, 'm'), 12, 1},
-                      // From 78 characters the start column is 0 or less: the cursor stays
-                      // after the heading's ">" on row 10 and the text wraps at column 80.
-                      Placement{std::string(80, 'm'), 10, 65}));
+INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxTest,
+                         ::testing::Values(Placement{"Can't open BBS.CFG", 12, 30},
+                                           Placement{"Can't open BRNODES.DAT", 12, 28}, Placement{"100% sure", 12, 35},
+                                           Placement{std::string(69, 'm'), 12, 5},
+                                           Placement{std::string(77, 'm'), 12, 1},
+                                           // From 78 characters the start column is 0 or less: the cursor stays
+                                           // after the heading's ">" on row 10 and the text wraps at column 80.
+                                           Placement{std::string(80, 'm'), 10, 65}));
 
 TEST(ErrorBox, FrameShadowAndHeadingAreWhereTheyBelong) {
     Console console;

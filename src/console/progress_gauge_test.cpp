@@ -22,9 +22,7 @@ struct PercentCase {
     int percent;
 };
 
-void PrintTo(const PercentCase& c, std::ostream* out) {
-    *out << c.steps << " of " << c.total << " -> " << c.percent;
-}
+void PrintTo(const PercentCase& c, std::ostream* out) { *out << c.steps << " of " << c.total << " -> " << c.percent; }
 
 class GaugePercentTest : public ::testing::TestWithParam<PercentCase> {};
 
@@ -34,15 +32,15 @@ TEST_P(GaugePercentTest, RoundsTwiceInExtendedPrecisionThenTruncates) {
     EXPECT_EQ(gauge_percent_by_fractions(c.steps, c.total), c.percent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GaugePercentTest,
-    ::testing::Values(
-        // Not the integer quotient: 53 and 59 of 100 fall just short after rounding.
-        PercentCase{29, 100, 29}, PercentCase{53, 100, 52}, PercentCase{59, 100, 58}, PercentCase{29, 50, 58},
-        PercentCase{1, 8, 12}, PercentCase{3, 8, 37}, PercentCase{1, 3, 33}, PercentCase{2, 3, 66},
-        PercentCase{3, 3, 100}, PercentCase{1, 1, 100}, PercentCase{1, 510, 0}, PercentCase{0.5f, 1, 50},
-        // Kept within the bar: more steps than the total, no total at all, no step yet.
-        PercentCase{5, 4, 100}, PercentCase{1, 0, 100}, PercentCase{0, 4, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, GaugePercentTest,
+                         ::testing::Values(
+                             // Not the integer quotient: 53 and 59 of 100 fall just short after rounding.
+                             PercentCase{29, 100, 29}, PercentCase{53, 100, 52}, PercentCase{59, 100, 58},
+                             PercentCase{29, 50, 58}, PercentCase{1, 8, 12}, PercentCase{3, 8, 37},
+                             PercentCase{1, 3, 33}, PercentCase{2, 3, 66}, PercentCase{3, 3, 100},
+                             PercentCase{1, 1, 100}, PercentCase{1, 510, 0}, PercentCase{0.5f, 1, 50},
+                             // Kept within the bar: more steps than the total, no total at all, no step yet.
+                             PercentCase{5, 4, 100}, PercentCase{1, 0, 100}, PercentCase{0, 4, 0}));
 
 TEST(GaugePercent, FractionsAgreeWithExtendedPrecisionHardware) {
 #if LDBL_MANT_DIG == 64
@@ -154,7 +152,8 @@ TEST(AdvanceGauge, LeavesTheLogWindowItsTextAndItsCursor) {
         for (int column = 1; column <= kScreenColumns; ++column) {
             const ConsoleCell& now = console_cell(console, column, row);
             const ConsoleCell& was = console_cell(before, column, row);
-            if (now.glyph == was.glyph && now.foreground == was.foreground && now.background == was.background) continue;
+            if (now.glyph == was.glyph && now.foreground == was.foreground && now.background == was.background)
+                continue;
             ++changed;
             const bool in_bar = row == 7 && column >= 5 && column <= 24;
             const bool in_percent = row == 8 && column >= 13 && column <= 15;

@@ -10,8 +10,7 @@
 namespace quiven {
 
 const char* const kParameterLabels[kParameterCount] = {
-    "Bulletin Format", "ANSI Output", "Text Output", "Include Index",
-    "Real Name Output", "Score Enabled", "Defaults",
+    "Bulletin Format", "ANSI Output", "Text Output", "Include Index", "Real Name Output", "Score Enabled", "Defaults",
 };
 
 namespace {
@@ -229,7 +228,7 @@ void draw_status_screen(Console& console) {
 
 void show_parameter_marks(Console& console, const ParameterMarks& marks) {
     const bool in_force[kParameterCount] = {
-        marks.bulletin_format, marks.ansi_output,   marks.text_output, marks.include_index,
+        marks.bulletin_format,  marks.ansi_output,   marks.text_output, marks.include_index,
         marks.real_name_output, marks.score_enabled, marks.defaults,
     };
     console_set_foreground(console, kLightRed);

@@ -54,7 +54,8 @@ Colours colours_at(const Console& console, int column, int row) {
 // Column 80 and row 25 hold a sentinel that the status screen must never overwrite.
 void mark_untouched_cells(Console& console) {
     for (int row = 1; row <= kScreenRows; ++row) console.cells[row - 1][kScreenColumns - 1] = ConsoleCell{'k', 5, 2};
-    for (int column = 1; column <= kScreenColumns; ++column) console.cells[kScreenRows - 1][column - 1] = ConsoleCell{'k', 5, 2};
+    for (int column = 1; column <= kScreenColumns; ++column)
+        console.cells[kScreenRows - 1][column - 1] = ConsoleCell{'k', 5, 2};
 }
 
 void expect_untouched_cells(const Console& console) {
@@ -136,7 +137,8 @@ TEST_F(StatusScreenTest, ALongCompilerVersionIsCutToLeaveABlankAfterTheTitle) {
 TEST_F(StatusScreenTest, BannerShowsTheBuildDateAndTheTimeWithoutSeconds) {
     draw_banner(console);
     const std::string stamp = row_text(console, 24, 45, 79);
-    EXPECT_TRUE(std::regex_match(stamp, std::regex("Compiled on: [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4} at [0-9]{2}:[0-9]{2}  ")))
+    EXPECT_TRUE(
+        std::regex_match(stamp, std::regex("Compiled on: [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4} at [0-9]{2}:[0-9]{2}  ")))
         << stamp;
     EXPECT_EQ(stamp.substr(13, 11), std::string(kBuildDate, 11));
     EXPECT_EQ(stamp.substr(28, 5), std::string(kBuildTime, 5));
@@ -172,21 +174,22 @@ struct Area {
 };
 
 const Area kExpectedColourLayers[] = {
-    {1, 5, 79, 23, {11, 0}},                                                      // background pattern
-    {3, 6, 26, 8, {3, 1}}, {54, 6, 75, 14, {3, 1}}, {3, 12, 42, 21, {3, 1}}, {49, 17, 75, 21, {3, 1}},  // frames
-    {12, 6, 17, 6, {11, 1}}, {60, 6, 69, 6, {11, 1}}, {16, 12, 29, 12, {11, 1}}, {57, 17, 68, 17, {11, 1}},
-    {13, 8, 16, 8, {11, 1}},                                                      // "  0%"
-    {27, 7, 28, 9, {3, 0}}, {5, 9, 28, 9, {3, 0}},                                // shadows
-    {76, 7, 77, 15, {3, 0}}, {56, 15, 77, 15, {3, 0}},
-    {43, 13, 44, 22, {3, 0}}, {5, 22, 44, 22, {3, 0}},
-    {76, 18, 77, 22, {3, 0}}, {51, 22, 77, 22, {3, 0}},
-    {5, 7, 24, 7, {14, 1}},                                                       // gauge track
-    {51, 18, 69, 20, {14, 1}},                                                    // League Setup labels
-    {56, 7, 56, 13, {0, 1}},                                                      // unlit marks
-    {56, 8, 56, 8, {12, 1}},                                                      // ANSI Output, lit
-    {58, 7, 72, 7, {15, 1}}, {58, 8, 68, 8, {15, 1}}, {58, 9, 68, 9, {15, 1}}, {58, 10, 70, 10, {15, 1}},
-    {58, 11, 73, 11, {15, 1}}, {58, 12, 70, 12, {15, 1}}, {58, 13, 65, 13, {15, 1}},  // labels
-    {71, 18, 73, 19, {7, 1}},                                                     // the two numbers
+    {1, 5, 79, 23, {11, 0}},  // background pattern
+    {3, 6, 26, 8, {3, 1}},     {54, 6, 75, 14, {3, 1}},   {3, 12, 42, 21, {3, 1}},
+    {49, 17, 75, 21, {3, 1}},  // frames
+    {12, 6, 17, 6, {11, 1}},   {60, 6, 69, 6, {11, 1}},   {16, 12, 29, 12, {11, 1}},
+    {57, 17, 68, 17, {11, 1}}, {13, 8, 16, 8, {11, 1}},  // "  0%"
+    {27, 7, 28, 9, {3, 0}},    {5, 9, 28, 9, {3, 0}},    // shadows
+    {76, 7, 77, 15, {3, 0}},   {56, 15, 77, 15, {3, 0}},  {43, 13, 44, 22, {3, 0}},
+    {5, 22, 44, 22, {3, 0}},   {76, 18, 77, 22, {3, 0}},  {51, 22, 77, 22, {3, 0}},
+    {5, 7, 24, 7, {14, 1}},     // gauge track
+    {51, 18, 69, 20, {14, 1}},  // League Setup labels
+    {56, 7, 56, 13, {0, 1}},    // unlit marks
+    {56, 8, 56, 8, {12, 1}},    // ANSI Output, lit
+    {58, 7, 72, 7, {15, 1}},   {58, 8, 68, 8, {15, 1}},   {58, 9, 68, 9, {15, 1}},
+    {58, 10, 70, 10, {15, 1}}, {58, 11, 73, 11, {15, 1}}, {58, 12, 70, 12, {15, 1}},
+    {58, 13, 65, 13, {15, 1}},  // labels
+    {71, 18, 73, 19, {7, 1}},   // the two numbers
 };
 
 TEST_F(StatusScreenTest, PanelsAfterLeagueSetupMatchTheExampleScreenWithColours) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 namespace quiven {
 namespace {
 
@@ -59,8 +58,7 @@ std::int16_t load_node_list(InputFile& file, NodeTable& nodes) {
     while (read_line(file, line, kLineLimit, &read_length)) {
         // The line's text ends at its first NUL.
         const void* nul = std::memchr(line, '\0', read_length);
-        const std::size_t length =
-            nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - line) : read_length;
+        const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - line) : read_length;
         if (is_ignored_line(line, length)) continue;
 
         switch (line_cycle) {

@@ -42,7 +42,8 @@ TEST(DecodePlanetRecord, ReadsEveryFieldAtItsOffsetLittleEndian) {
     PlanetRecord record;
     decode_planet_record(bytes, record);
     for (int i = 0; i < kEmpireSlots; ++i) {
-        EXPECT_EQ(std::string(record.empire_name[i]), std::string(static_cast<std::size_t>(i + 1), static_cast<char>('A' + i)));
+        EXPECT_EQ(std::string(record.empire_name[i]),
+                  std::string(static_cast<std::size_t>(i + 1), static_cast<char>('A' + i)));
         EXPECT_EQ(record.score[i], 0x01020300u + static_cast<std::uint32_t>(i));
         EXPECT_EQ(record.regions[i], 0x11121300u + static_cast<std::uint32_t>(i));
         EXPECT_EQ(record.net_worth[i], 0x21222300u + static_cast<std::uint32_t>(i));

@@ -19,9 +19,9 @@ TEST(ConsoleDump, OneUtf8LinePerRowWithTrailingBlanksRemoved) {
     console_reset(console);
     put_text(console, 1, 1, "Hi");
     put_text(console, 1, 2, std::string("a\0b", 3));
-    put_text(console, 10, 2, std::string("\0", 1));   // a trailing NUL is a trailing blank
+    put_text(console, 10, 2, std::string("\0", 1));  // a trailing NUL is a trailing blank
     put_text(console, 3, 3, "\xDA\xC4\xBF\x01");
-    put_text(console, 5, 4, "\xFF");                   // no-break space is not trimmed
+    put_text(console, 5, 4, "\xFF");  // no-break space is not trimmed
     put_text(console, 1, 25, std::string(80, 'x'));
 
     std::string expected = "Hi\na b\n  ┌─┐☺\n    \u00A0\n";

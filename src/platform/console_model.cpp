@@ -13,9 +13,7 @@ constexpr unsigned char kBlack = 0;
 int window_width(const Console& console) { return console.window.right - console.window.left + 1; }
 int window_height(const Console& console) { return console.window.bottom - console.window.top + 1; }
 
-ConsoleCell& cell_at(Console& console, int column, int row) {
-    return console.cells[row - 1][column - 1];
-}
+ConsoleCell& cell_at(Console& console, int column, int row) { return console.cells[row - 1][column - 1]; }
 
 void blank_window_row(Console& console, int row) {
     const ConsoleCell blank{' ', console.foreground, console.background};
@@ -54,8 +52,7 @@ void console_reset(Console& console) {
 }
 
 void console_set_window(Console& console, int left, int top, int right, int bottom) {
-    if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right ||
-        top > bottom) {
+    if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right || top > bottom) {
         return;
     }
     console.window = ConsoleWindow{left, top, right, bottom};
@@ -63,9 +60,7 @@ void console_set_window(Console& console, int left, int top, int right, int bott
     console.cursor_row = 1;
 }
 
-void console_set_full_window(Console& console) {
-    console_set_window(console, 1, 1, kScreenColumns, kScreenRows);
-}
+void console_set_full_window(Console& console) { console_set_window(console, 1, 1, kScreenColumns, kScreenRows); }
 
 void console_move_cursor(Console& console, int column, int row) {
     if (column < 1 || row < 1 || column > window_width(console) || row > window_height(console)) {

@@ -56,8 +56,7 @@ void console_set_cursor_visible(Console& console, bool visible);
 void console_write(Console& console, const char* text, std::size_t length);
 void console_write(Console& console, const char* text);
 // Formats into a fixed buffer first (longer results are cut), then writes its bytes.
-void console_printf(Console& console, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void console_printf(Console& console, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The window's cells become blank in the current colours; the cursor goes to its top-left.
 void console_clear(Console& console);

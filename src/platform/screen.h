@@ -34,7 +34,7 @@ bool screen_is_painting();
 // Tests drive the screen without a terminal: painted or dumped into a descriptor of their
 // own, against a clock of their own.
 struct ScreenSetup {
-    bool paint;                            // as on a terminal; otherwise the dump at finish
+    bool paint;  // as on a terminal; otherwise the dump at finish
     int output_descriptor;
     long long (*monotonic_nanoseconds)();  // nullptr: the system's monotonic clock
 };

@@ -38,7 +38,8 @@ inline void put_glyph(EmulatedTerminal& terminal, char32_t glyph) {
         terminal.faults += "glyph outside the 80x25 frame; ";
         return;
     }
-    terminal.cells[terminal.row - 1][terminal.column - 1] = EmulatedCell{glyph, terminal.foreground, terminal.background};
+    terminal.cells[terminal.row - 1][terminal.column - 1] =
+        EmulatedCell{glyph, terminal.foreground, terminal.background};
     if (terminal.column < kScreenColumns) {
         ++terminal.column;
     } else if (terminal.autowrap) {
@@ -46,13 +47,16 @@ inline void put_glyph(EmulatedTerminal& terminal, char32_t glyph) {
     }
 }
 
-inline void apply_control_sequence(EmulatedTerminal& terminal, bool private_mode, const int* parameters,
-                                   int count, char final_byte) {
+inline void apply_control_sequence(EmulatedTerminal& terminal, bool private_mode, const int* parameters, int count,
+                                   char final_byte) {
     const int first = count > 0 ? parameters[0] : 0;
     if (private_mode && (final_byte == 'h' || final_byte == 'l')) {
-        if (first == 25) terminal.cursor_visible = final_byte == 'h';
-        else if (first == 7) terminal.autowrap = final_byte == 'h';
-        else terminal.faults += "unknown private mode; ";
+        if (first == 25)
+            terminal.cursor_visible = final_byte == 'h';
+        else if (first == 7)
+            terminal.autowrap = final_byte == 'h';
+        else
+            terminal.faults += "unknown private mode; ";
     } else if (private_mode) {
         terminal.faults += "unknown private sequence; ";
     } else if (final_byte == 'H') {
@@ -138,13 +142,15 @@ inline void feed(EmulatedTerminal& terminal, const std::string& bytes) {
 }
 
 // Every cell shows the model's glyph and background, and non-blank cells its foreground.
-inline ::testing::AssertionResult shows_console(const EmulatedTerminal& terminal, const ConsoleCell (&cells)[kScreenRows][kScreenColumns]) {
+inline ::testing::AssertionResult shows_console(const EmulatedTerminal& terminal,
+                                                const ConsoleCell (&cells)[kScreenRows][kScreenColumns]) {
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
             const ConsoleCell& want = cells[row][column];
             const EmulatedCell& seen = terminal.cells[row][column];
             const bool blank = want.glyph == ' ' || want.glyph == '\0';
-            if (seen.glyph != cp437_code_point(want.glyph) || seen.background != ansi_background_code(want.background) ||
+            if (seen.glyph != cp437_code_point(want.glyph) ||
+                seen.background != ansi_background_code(want.background) ||
                 (!blank && seen.foreground != ansi_foreground_code(want.foreground))) {
                 return ::testing::AssertionFailure()
                        << "cell (" << column + 1 << ", " << row + 1 << ") shows U+" << std::hex

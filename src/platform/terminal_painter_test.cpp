@@ -21,8 +21,8 @@ std::string paint(const Console& current, const Console* painted) {
 }
 
 void put(Console& console, int column, int row, unsigned char glyph, int foreground, int background) {
-    console.cells[row - 1][column - 1] = ConsoleCell{glyph, static_cast<unsigned char>(foreground),
-                                                     static_cast<unsigned char>(background)};
+    console.cells[row - 1][column - 1] =
+        ConsoleCell{glyph, static_cast<unsigned char>(foreground), static_cast<unsigned char>(background)};
 }
 
 TEST(AnsiColourCodes, DosColourNumbersMapToAnsiOrder) {
@@ -59,16 +59,17 @@ TEST_P(SmallPaint, SendsOnlyWhatChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmallPaint,
     ::testing::Values(
-        SmallPaintCase{"Nothing", {}, ""},
-        SmallPaintCase{"OneCell", {{10, 5, 'A', 14, 1}}, "\x1b[5;10H\x1b[93;44mA"},
+        SmallPaintCase{"Nothing", {}, ""}, SmallPaintCase{"OneCell", {{10, 5, 'A', 14, 1}}, "\x1b[5;10H\x1b[93;44mA"},
         SmallPaintCase{"AdjacentSameColours", {{10, 5, 'A', 14, 1}, {11, 5, 'B', 14, 1}}, "\x1b[5;10H\x1b[93;44mAB"},
-        SmallPaintCase{"ForegroundOnlyChanges", {{10, 5, 'A', 14, 1}, {11, 5, 'B', 4, 1}}, "\x1b[5;10H\x1b[93;44mA\x1b[31mB"},
+        SmallPaintCase{
+            "ForegroundOnlyChanges", {{10, 5, 'A', 14, 1}, {11, 5, 'B', 4, 1}}, "\x1b[5;10H\x1b[93;44mA\x1b[31mB"},
         SmallPaintCase{"GapInRow", {{1, 2, 'a', 7, 0}, {5, 2, 'b', 7, 0}}, "\x1b[2;1H\x1b[37;40ma\x1b[5Gb"},
         SmallPaintCase{"NextRow", {{80, 2, 'a', 7, 0}, {1, 3, 'b', 7, 0}}, "\x1b[2;80H\x1b[37;40ma\x1b[3;1Hb"},
         // A blank shows no foreground: its colour alone is no change and needs no SGR.
         SmallPaintCase{"BlankForegroundIsNoChange", {{3, 3, ' ', 12, 0}, {4, 3, '\0', 9, 0}}, ""},
         SmallPaintCase{"BlankOnNewBackground", {{3, 3, ' ', 12, 4}}, "\x1b[3;3H\x1b[41m "},
-        SmallPaintCase{"GlyphsAsUtf8", {{1, 1, 0xB0, 3, 0}, {2, 1, 0x01, 3, 0}, {3, 1, 0x1B, 3, 0}},
+        SmallPaintCase{"GlyphsAsUtf8",
+                       {{1, 1, 0xB0, 3, 0}, {2, 1, 0x01, 3, 0}, {3, 1, 0x1B, 3, 0}},
                        "\x1b[1;1H\x1b[36;40m\xE2\x96\x91\xE2\x98\xBA\xE2\x86\x90"}),
     [](const ::testing::TestParamInfo<SmallPaintCase>& info) { return std::string(info.param.name); });
 

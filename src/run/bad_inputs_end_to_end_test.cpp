@@ -24,22 +24,28 @@ enum class Damage { missing, empty, directory, dev_null, truncated, random_bytes
 
 const char* name_of(Damage damage) {
     switch (damage) {
-        case Damage::missing: return "Missing";
-        case Damage::empty: return "Empty";
-        case Damage::directory: return "ADirectory";
-        case Damage::dev_null: return "DevNull";
-        case Damage::truncated: return "Truncated";
-        case Damage::random_bytes: return "RandomBytes";
+        case Damage::missing:
+            return "Missing";
+        case Damage::empty:
+            return "Empty";
+        case Damage::directory:
+            return "ADirectory";
+        case Damage::dev_null:
+            return "DevNull";
+        case Damage::truncated:
+            return "Truncated";
+        case Damage::random_bytes:
+            return "RandomBytes";
     }
     return "";
 }
 
 struct BadInput {
-    const char* file;      // below the league directory
+    const char* file;  // below the league directory
     Damage damage;
     int exit_status;
-    const char* message;   // standard error's line for a fatal error; "" for a complete run
-    const char* bulletins; // the bulletins a complete run leaves, space-separated
+    const char* message;            // standard error's line for a fatal error; "" for a complete run
+    const char* bulletins;          // the bulletins a complete run leaves, space-separated
     const char* screen_shows = "";  // in the final screen's dump
     const char* text_bulletin_holds = "";
 };
@@ -128,35 +134,34 @@ constexpr const char* kBoth = "BRSCORES.ANS BRSCORES.TXT";
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadInputTest,
-    ::testing::Values(
-        BadInput{"BRNODES.DAT", Damage::missing, 1, "Can't open BRNODES.DAT", ""},
-        BadInput{"BRNODES.DAT", Damage::empty, 0, "", kBoth, "Total Nodes       :   0"},
-        BadInput{"BRNODES.DAT", Damage::directory, 1, "Can't open BRNODES.DAT", ""},
-        // /dev/null is no regular file: it could as well be a FIFO or /dev/zero.
-        BadInput{"BRNODES.DAT", Damage::dev_null, 1, "Can't open BRNODES.DAT", ""},
-        BadInput{"BRNODES.DAT", Damage::truncated, 0, "", kBoth, "Total Nodes       :   5"},
-        BadInput{"BRNODES.DAT", Damage::random_bytes, 0, "", kBoth, "Total Nodes       :   1"},
-        BadInput{"DATA/PLANET.BRE", Damage::missing, 1, "Can't open DATA\\PLANET.BRE", ""},
-        BadInput{"DATA/PLANET.BRE", Damage::empty, 0, "", kBoth, "", "^TXT1\r\n^END\r\n"},
-        BadInput{"DATA/PLANET.BRE", Damage::directory, 1, "Can't open DATA\\PLANET.BRE", ""},
-        BadInput{"DATA/PLANET.BRE", Damage::dev_null, 1, "Can't open DATA\\PLANET.BRE", ""},
-        BadInput{"DATA/PLANET.BRE", Damage::truncated, 0, "", kBoth, "", "^TXT12\r\n^END\r\n"},
-        BadInput{"DATA/PLANET.BRE", Damage::random_bytes, 0, "", kBoth},
-        BadInput{"BBS.CFG", Damage::missing, 1, "Can't open BBS.CFG", ""},
-        BadInput{"BBS.CFG", Damage::empty, 0, "", kBoth, "This System's Node: ???"},
-        BadInput{"BBS.CFG", Damage::directory, 1, "Can't open BBS.CFG", ""},
-        BadInput{"BBS.CFG", Damage::dev_null, 1, "Can't open BBS.CFG", ""},
-        // Cut inside the address: "1:261/100" is still contained in node 2's "1:261/1000".
-        BadInput{"BBS.CFG", Damage::truncated, 0, "", kBoth, "This System's Node:   2"},
-        BadInput{"BBS.CFG", Damage::random_bytes, 0, "", kBoth, "This System's Node: ???"},
-        // Without readable settings the defaults stand: the ANSI bulletin as QUIVEN.ANS.
-        BadInput{"RESOURCE.DAT", Damage::missing, 0, "", "QUIVEN.ANS"},
-        BadInput{"RESOURCE.DAT", Damage::empty, 0, "", "QUIVEN.ANS"},
-        BadInput{"RESOURCE.DAT", Damage::directory, 0, "", "QUIVEN.ANS"},
-        BadInput{"RESOURCE.DAT", Damage::dev_null, 0, "", "QUIVEN.ANS"},
-        // Cut after its QuivenANSI line: the ANSI bulletin under its name, the text one off.
-        BadInput{"RESOURCE.DAT", Damage::truncated, 0, "", "BRSCORES.ANS"},
-        BadInput{"RESOURCE.DAT", Damage::random_bytes, 0, "", "QUIVEN.ANS"}),
+    ::testing::Values(BadInput{"BRNODES.DAT", Damage::missing, 1, "Can't open BRNODES.DAT", ""},
+                      BadInput{"BRNODES.DAT", Damage::empty, 0, "", kBoth, "Total Nodes       :   0"},
+                      BadInput{"BRNODES.DAT", Damage::directory, 1, "Can't open BRNODES.DAT", ""},
+                      // /dev/null is no regular file: it could as well be a FIFO or /dev/zero.
+                      BadInput{"BRNODES.DAT", Damage::dev_null, 1, "Can't open BRNODES.DAT", ""},
+                      BadInput{"BRNODES.DAT", Damage::truncated, 0, "", kBoth, "Total Nodes       :   5"},
+                      BadInput{"BRNODES.DAT", Damage::random_bytes, 0, "", kBoth, "Total Nodes       :   1"},
+                      BadInput{"DATA/PLANET.BRE", Damage::missing, 1, "Can't open DATA\\PLANET.BRE", ""},
+                      BadInput{"DATA/PLANET.BRE", Damage::empty, 0, "", kBoth, "", "^TXT1\r\n^END\r\n"},
+                      BadInput{"DATA/PLANET.BRE", Damage::directory, 1, "Can't open DATA\\PLANET.BRE", ""},
+                      BadInput{"DATA/PLANET.BRE", Damage::dev_null, 1, "Can't open DATA\\PLANET.BRE", ""},
+                      BadInput{"DATA/PLANET.BRE", Damage::truncated, 0, "", kBoth, "", "^TXT12\r\n^END\r\n"},
+                      BadInput{"DATA/PLANET.BRE", Damage::random_bytes, 0, "", kBoth},
+                      BadInput{"BBS.CFG", Damage::missing, 1, "Can't open BBS.CFG", ""},
+                      BadInput{"BBS.CFG", Damage::empty, 0, "", kBoth, "This System's Node: ???"},
+                      BadInput{"BBS.CFG", Damage::directory, 1, "Can't open BBS.CFG", ""},
+                      BadInput{"BBS.CFG", Damage::dev_null, 1, "Can't open BBS.CFG", ""},
+                      // Cut inside the address: "1:261/100" is still contained in node 2's "1:261/1000".
+                      BadInput{"BBS.CFG", Damage::truncated, 0, "", kBoth, "This System's Node:   2"},
+                      BadInput{"BBS.CFG", Damage::random_bytes, 0, "", kBoth, "This System's Node: ???"},
+                      // Without readable settings the defaults stand: the ANSI bulletin as QUIVEN.ANS.
+                      BadInput{"RESOURCE.DAT", Damage::missing, 0, "", "QUIVEN.ANS"},
+                      BadInput{"RESOURCE.DAT", Damage::empty, 0, "", "QUIVEN.ANS"},
+                      BadInput{"RESOURCE.DAT", Damage::directory, 0, "", "QUIVEN.ANS"},
+                      BadInput{"RESOURCE.DAT", Damage::dev_null, 0, "", "QUIVEN.ANS"},
+                      // Cut after its QuivenANSI line: the ANSI bulletin under its name, the text one off.
+                      BadInput{"RESOURCE.DAT", Damage::truncated, 0, "", "BRSCORES.ANS"},
+                      BadInput{"RESOURCE.DAT", Damage::random_bytes, 0, "", "QUIVEN.ANS"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return test_name(info.param); });
 
 }  // namespace

@@ -3,6 +3,8 @@
 // signals, and callers reading the bulletin while runs replace it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -11,9 +13,7 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "testing/league_fixture.h"
@@ -24,14 +24,14 @@
 namespace quiven {
 namespace {
 
-using quiven::testing::ProgramResult;
-using quiven::testing::ScratchDirectory;
-using quiven::testing::TmuxSession;
 using quiven::testing::copy_tree;
 using quiven::testing::fault_injection_binary;
+using quiven::testing::ProgramResult;
 using quiven::testing::quiven_binary;
 using quiven::testing::run_program;
+using quiven::testing::ScratchDirectory;
 using quiven::testing::source_directory;
+using quiven::testing::TmuxSession;
 
 const std::string kOldAnsi = "Yesterday's ANSI scores\r\n";
 const std::string kOldText = "Yesterday's plain scores\r\n";
@@ -101,9 +101,9 @@ const CleanRun& clean_full_league_run() {
 
 struct WriteFault {
     const char* name;
-    const char* fault;     // QUIVEN_FAULT, with "N" standing for the chosen write
-    double position;       // the write's place among all writes: 0 the first, 1 the last
-    const char* failing;   // the bulletin named in the error box, or "" for either
+    const char* fault;    // QUIVEN_FAULT, with "N" standing for the chosen write
+    double position;      // the write's place among all writes: 0 the first, 1 the last
+    const char* failing;  // the bulletin named in the error box, or "" for either
 };
 
 class BulletinWriteFaultTest : public ::testing::TestWithParam<WriteFault> {};
@@ -142,13 +142,12 @@ TEST_P(BulletinWriteFaultTest, KeepsYesterdaysBulletinAndLeavesNoTemporaryFile) 
     EXPECT_EQ(entries_of(league.path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, BulletinWriteFaultTest,
-    ::testing::Values(WriteFault{"FirstWrite", "write:N", 0.0, "BRSCORES.ANS"},
-                      WriteFault{"MiddleWrite", "write:N", 0.5, ""},
-                      WriteFault{"LastWrite", "write:N", 1.0, "BRSCORES.TXT"},
-                      WriteFault{"Close", "close", 0.0, "BRSCORES.ANS"}),
-    [](const ::testing::TestParamInfo<WriteFault>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, BulletinWriteFaultTest,
+                         ::testing::Values(WriteFault{"FirstWrite", "write:N", 0.0, "BRSCORES.ANS"},
+                                           WriteFault{"MiddleWrite", "write:N", 0.5, ""},
+                                           WriteFault{"LastWrite", "write:N", 1.0, "BRSCORES.TXT"},
+                                           WriteFault{"Close", "close", 0.0, "BRSCORES.ANS"}),
+                         [](const ::testing::TestParamInfo<WriteFault>& info) { return std::string(info.param.name); });
 
 TEST(BulletinWriteFaultTest, AFaultPastTheLastWriteCompletesTheRun) {
     const CleanRun& clean = clean_full_league_run();
@@ -173,7 +172,8 @@ class UnusableBulletinPathTest : public ::testing::TestWithParam<UnusablePath> {
 TEST_P(UnusableBulletinPathTest, StopsWithCantOpen) {
     ScratchDirectory league;
     set_up_sample_league(league);
-    league.write("RESOURCE.DAT", std::string("QuivenAnsi ") + GetParam().ansi_setting + "\r\nQuivenText \"BRSCORES.TXT\"\r\n");
+    league.write("RESOURCE.DAT",
+                 std::string("QuivenAnsi ") + GetParam().ansi_setting + "\r\nQuivenText \"BRSCORES.TXT\"\r\n");
     mkdir(league.file("SCORES").c_str(), 0755);
     const std::set<std::string> before = entries_of(league.path());
     const ProgramResult result = run_program(quiven_binary(), league.path());
@@ -237,7 +237,8 @@ TEST_P(InterruptedRunTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {
     // Signalled once it is inside the first slowed report, with the ANSI bulletin half written.
     bool temporary_seen = false;
     for (int attempt = 0; attempt < 400 && !temporary_seen; ++attempt) {
-        for (const std::string& name : entries_of(league.path())) temporary_seen |= name.rfind(".BRSCORES.ANS.", 0) == 0;
+        for (const std::string& name : entries_of(league.path()))
+            temporary_seen |= name.rfind(".BRSCORES.ANS.", 0) == 0;
         if (!temporary_seen) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     ASSERT_TRUE(temporary_seen) << "the run should be writing the ANSI bulletin";
@@ -257,7 +258,8 @@ TEST_P(InterruptedRunTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {
     const std::size_t line_start = coloured.rfind('\n', mark) + 1;
     std::string before_mark = coloured.substr(line_start, mark - line_start);
     for (const char* reset : {"\x1b[0m", "\x1b[m", "\x1b[39m", "\x1b[49m", "\x1b[39;49m"}) {
-        for (std::size_t at; (at = before_mark.find(reset)) != std::string::npos;) before_mark.erase(at, std::string(reset).size());
+        for (std::size_t at; (at = before_mark.find(reset)) != std::string::npos;)
+            before_mark.erase(at, std::string(reset).size());
     }
     EXPECT_EQ(before_mark.find('\x1b'), std::string::npos) << "colours left set before the mark: " << before_mark;
 

@@ -5,21 +5,21 @@
 
 #include <algorithm>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
-#include <filesystem>
-#include <random>
 #include <sched.h>
-#include <set>
-#include <string>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "testing/program_runner.h"
@@ -29,9 +29,9 @@ namespace quiven {
 namespace {
 
 using quiven::testing::ProgramResult;
-using quiven::testing::ScratchDirectory;
 using quiven::testing::quiven_binary;
 using quiven::testing::run_program;
+using quiven::testing::ScratchDirectory;
 
 const std::string kOldAnsi = "Yesterday's ANSI scores\r\n";
 const std::string kOldText = "Yesterday's plain scores\r\n";
@@ -195,8 +195,8 @@ TEST(PlantedLinkTest, IsNotFollowedInASharedDirectory) {
 // Only regular files: a FIFO or a device neither blocks the run nor takes a bulletin.
 TEST(NotARegularFileTest, BulletinOrRequiredInputIsCantOpenAndSettingsAreMissing) {
     const struct {
-        const char* file;     // below the league
-        bool fifo;            // a FIFO, else a link to /dev/zero
+        const char* file;  // below the league
+        bool fifo;         // a FIFO, else a link to /dev/zero
         int exit_status;
         const char* message;  // on standard error, "" for a complete run
     } cases[] = {

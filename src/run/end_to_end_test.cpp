@@ -12,14 +12,14 @@
 namespace quiven {
 namespace {
 
-using quiven::testing::ProgramResult;
-using quiven::testing::ScratchDirectory;
-using quiven::testing::TmuxSession;
 using quiven::testing::copy_tree;
+using quiven::testing::ProgramResult;
 using quiven::testing::quiven_binary;
 using quiven::testing::run_program;
+using quiven::testing::ScratchDirectory;
 using quiven::testing::source_directory;
 using quiven::testing::split_lines;
+using quiven::testing::TmuxSession;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -49,7 +49,12 @@ TEST_F(EndToEndTest, APipedRunPrintsTheFinalScreenAndWritesBothBulletins) {
     EXPECT_EQ(result.standard_error, "");
     const std::vector<std::string> rows = split_lines(result.standard_output);
     ASSERT_EQ(rows.size(), 25u);
-    EXPECT_EQ(rows[0], "┌" + [] { std::string rule; for (int i = 0; i < 77; ++i) rule += "─"; return rule; }() + "┐");
+    EXPECT_EQ(
+        rows[0], "┌" + [] {
+            std::string rule;
+            for (int i = 0; i < 77; ++i) rule += "─";
+            return rule;
+        }() + "┐");
     EXPECT_EQ(rows[1].rfind("│ Quiven v1.8", 0), 0u);
     EXPECT_TRUE(contains(rows[7], "[ 100% ]")) << rows[7];
     EXPECT_TRUE(contains(rows[11], "[ Current Planet ]")) << rows[11];

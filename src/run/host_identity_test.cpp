@@ -73,19 +73,18 @@ TEST_P(TargetMarksTest, MatchesByContainment) {
         << c.sysop_name << " | " << c.bbs_name << " | " << c.network_address;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Identities, TargetMarksTest,
-    ::testing::Values(TargetCase{"Dana Whitlow\n", "The Lamplighter BBS\n", "1:261/1000\n", false},
-                      TargetCase{"oswin grimsbeck\n", "Board\n", "1:1/1\n", true},
-                      TargetCase{"Boswina Grimsbecks\n", "Board\n", "1:1/1\n", true},
-                      TargetCase{"Oswin Smith\n", "Board\n", "1:1/1\n", false},
-                      TargetCase{"Ann Grimsbeck\n", "Board\n", "1:1/1\n", false},
-                      TargetCase{"Dana\n", "the Krakenfall Keep\n", "1:1/1\n", true},
-                      TargetCase{"Dana\n", "Kraken Fall\n", "1:1/1\n", false},
-                      TargetCase{"Krakenfall\n", "Oswin Grimsbeck BBS\n", "1:1/1\n", false},
-                      TargetCase{"Dana\n", "Board\n", "99:9999/99990\n", true},
-                      TargetCase{"Dana\n", "Board\n", "99:9999/999\n", false},
-                      TargetCase{"", "", "", false}));
+INSTANTIATE_TEST_SUITE_P(Identities, TargetMarksTest,
+                         ::testing::Values(TargetCase{"Dana Whitlow\n", "The Lamplighter BBS\n", "1:261/1000\n", false},
+                                           TargetCase{"oswin grimsbeck\n", "Board\n", "1:1/1\n", true},
+                                           TargetCase{"Boswina Grimsbecks\n", "Board\n", "1:1/1\n", true},
+                                           TargetCase{"Oswin Smith\n", "Board\n", "1:1/1\n", false},
+                                           TargetCase{"Ann Grimsbeck\n", "Board\n", "1:1/1\n", false},
+                                           TargetCase{"Dana\n", "the Krakenfall Keep\n", "1:1/1\n", true},
+                                           TargetCase{"Dana\n", "Kraken Fall\n", "1:1/1\n", false},
+                                           TargetCase{"Krakenfall\n", "Oswin Grimsbeck BBS\n", "1:1/1\n", false},
+                                           TargetCase{"Dana\n", "Board\n", "99:9999/99990\n", true},
+                                           TargetCase{"Dana\n", "Board\n", "99:9999/999\n", false},
+                                           TargetCase{"", "", "", false}));
 
 struct TagCase {
     const char* name;
@@ -142,23 +141,23 @@ const std::vector<FixtureNode> kLeague = {{9, "Nine", "1:261/1000", "A", "B", "L
 
 INSTANTIATE_TEST_SUITE_P(
     Searches, HomeNodeTest,
-    ::testing::Values(
-        HomeNodeCase{"the lower position wins", "Sysop\r\nBoard\r\n1:261/1000\r\n", kLeague, 3},
-        HomeNodeCase{"a longer node address holds ours", "Sysop\r\nBoard\r\n1:261/10001\r\n", kLeague, 4},
-        HomeNodeCase{"a part of an address", "Sysop\r\nBoard\r\n:7/\r\n", kLeague, 7},
-        HomeNodeCase{"leading blanks must be in the node's address too", "Sysop\r\nBoard\r\n 2:5/5\r\n", kLeague, 6},
-        HomeNodeCase{"blanks the node's address lacks", "Sysop\r\nBoard\r\n 1:7/7\r\n", kLeague, 0},
-        HomeNodeCase{"a trailing blank", "Sysop\r\nBoard\r\n1:7/7 \r\n", kLeague, 0},
-        HomeNodeCase{"no node holds it", "Sysop\r\nBoard\r\n3:1/1\r\n", kLeague, 0},
-        HomeNodeCase{"a blank line 3 names no node", "Sysop\r\nBoard\r\n\r\n1:7/7\r\n", kLeague, 0},
-        HomeNodeCase{"a file that ends before line 3", "Sysop\r\nBoard\r\n", kLeague, 0},
-        HomeNodeCase{"a last line without line end", "Sysop\r\nBoard\r\n1:7/7", kLeague, 7},
-        HomeNodeCase{"LF-only line ends", "Sysop\nBoard\n1:7/7\nmore\n", kLeague, 7},
-        HomeNodeCase{"a long first line moves the address to line 4",
-                     std::string(79, 's') + "tail\r\nBoard\r\n1:7/7\r\n", kLeague, 0},
-        HomeNodeCase{"a long first line makes line 2 the address", std::string(79, 's') + "tail\r\n1:7/7\r\nx\r\n",
-                     kLeague, 7},
-        HomeNodeCase{"an empty node list", "Sysop\r\nBoard\r\n1:7/7\r\n", {}, 0}));
+    ::testing::Values(HomeNodeCase{"the lower position wins", "Sysop\r\nBoard\r\n1:261/1000\r\n", kLeague, 3},
+                      HomeNodeCase{"a longer node address holds ours", "Sysop\r\nBoard\r\n1:261/10001\r\n", kLeague, 4},
+                      HomeNodeCase{"a part of an address", "Sysop\r\nBoard\r\n:7/\r\n", kLeague, 7},
+                      HomeNodeCase{"leading blanks must be in the node's address too", "Sysop\r\nBoard\r\n 2:5/5\r\n",
+                                   kLeague, 6},
+                      HomeNodeCase{"blanks the node's address lacks", "Sysop\r\nBoard\r\n 1:7/7\r\n", kLeague, 0},
+                      HomeNodeCase{"a trailing blank", "Sysop\r\nBoard\r\n1:7/7 \r\n", kLeague, 0},
+                      HomeNodeCase{"no node holds it", "Sysop\r\nBoard\r\n3:1/1\r\n", kLeague, 0},
+                      HomeNodeCase{"a blank line 3 names no node", "Sysop\r\nBoard\r\n\r\n1:7/7\r\n", kLeague, 0},
+                      HomeNodeCase{"a file that ends before line 3", "Sysop\r\nBoard\r\n", kLeague, 0},
+                      HomeNodeCase{"a last line without line end", "Sysop\r\nBoard\r\n1:7/7", kLeague, 7},
+                      HomeNodeCase{"LF-only line ends", "Sysop\nBoard\n1:7/7\nmore\n", kLeague, 7},
+                      HomeNodeCase{"a long first line moves the address to line 4",
+                                   std::string(79, 's') + "tail\r\nBoard\r\n1:7/7\r\n", kLeague, 0},
+                      HomeNodeCase{"a long first line makes line 2 the address",
+                                   std::string(79, 's') + "tail\r\n1:7/7\r\nx\r\n", kLeague, 7},
+                      HomeNodeCase{"an empty node list", "Sysop\r\nBoard\r\n1:7/7\r\n", {}, 0}));
 
 // Whether BBS.CFG could be read in directory, and whether the identity matched the marks.
 bool read_in(const std::string& directory, HostIdentity& identity, bool& matched) {

@@ -17,8 +17,8 @@ namespace {
 using quiven::testing::FixtureNode;
 using quiven::testing::FixturePlanet;
 using quiven::testing::lines_starting_with_caret;
-using quiven::testing::questioned;
 using quiven::testing::ProgramResult;
+using quiven::testing::questioned;
 using quiven::testing::ScratchDirectory;
 
 // A league of two nodes whose every text goes through shown before it is written.
@@ -74,8 +74,8 @@ TEST(LeagueTextEndToEnd, ControlBytesFromTheLeagueReachNoBulletin) {
         EXPECT_EQ(text.find('\x1b'), std::string::npos);
         const std::vector<std::string> frame =
             real_name_markers
-                ? std::vector<std::string>{"^INDEX", "^END", "^HARBOR?[2J?[8MLIGHTS?", "^END",
-                                           "^QUIET?]0;OWNED??\xE9", "^END"}
+                ? std::vector<std::string>{"^INDEX", "^END", "^HARBOR?[2J?[8MLIGHTS?", "^END", "^QUIET?]0;OWNED??\xE9",
+                                           "^END"}
                 : std::vector<std::string>{"^INDEX", "^END", "^TXT1", "^END", "^TXT2", "^END"};
         EXPECT_EQ(lines_starting_with_caret(text), frame);
         // The status screen shows the names' bytes as the PC's glyphs: ESC is an arrow.

@@ -12,8 +12,8 @@
 #include "console/progress_gauge.h"
 #include "console/status_screen.h"
 #include "league/node_list.h"
-#include "platform/same_file.h"
 #include "platform/process.h"
+#include "platform/same_file.h"
 #include "platform/screen.h"
 #include "run/host_identity.h"
 #include "run/settings_file.h"
@@ -103,8 +103,8 @@ bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
     console_write(console, pass == OutputPass::ansi ? " Processing ANSI File Lists...\r\n\n"
                                                     : " Processing TEXT File Lists...\r\n\n");
     run.current_pass = pass;
-    const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.planet, run.today,
-                                    run.slow_mode ? pause_with_screen_shown : nullptr};
+    const NodeReportContext context{run.settings, run.nodes, run.planet_file,
+                                    run.planet,   run.today, run.slow_mode ? pause_with_screen_shown : nullptr};
     bool first_node = true;
     for (int position = 0; position < kNodeTableSize; ++position) {
         const NodeRecord& node = run.nodes.entries[position];

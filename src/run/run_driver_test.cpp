@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <ostream>
-#include <vector>
 #include <string>
+#include <vector>
 
+#include "console/status_screen.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/terminal_painter.h"
-#include "console/status_screen.h"
 #include "testing/league_fixture.h"
 #include "testing/scratch_directory.h"
 #include "testing/screen_text.h"
@@ -69,9 +69,7 @@ protected:
         screen_start_with(ScreenSetup{false, -1, nullptr});
         run = std::make_unique<RunState>();
     }
-    void TearDown() override {
-        set_local_date_for_tests(nullptr);
-    }
+    void TearDown() override { set_local_date_for_tests(nullptr); }
 
     Outcome run_in(const ScratchDirectory& directory) {
         WorkingDirectory inside(directory.path());
@@ -107,8 +105,7 @@ TEST_F(RunDriverTest, OnlyTheTextPassRunsWhenAnsiIsOff) {
 
 TEST_F(RunDriverTest, BothPassesWithOneNameWriteOneCombinedFileAndHalveTheZeroReconCount) {
     ScratchDirectory directory;
-    write_league(directory.path(),
-                 small_league({"QUIVENTEXT \"QUIVEN.ANS\"", "QUIVENBULLETIN TRUE"}));
+    write_league(directory.path(), small_league({"QUIVENTEXT \"QUIVEN.ANS\"", "QUIVENBULLETIN TRUE"}));
     const Outcome outcome = run_in(directory);
     ASSERT_TRUE(outcome.completed);
     EXPECT_FALSE(directory.exists("QUIVEN.TXT"));
@@ -191,14 +188,19 @@ TEST_P(RunFailureTest, ReportsTheFirstFailureInRunOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     InRunOrder, RunFailureTest,
-    ::testing::Values(
-        FailureCase{"BothOutputsOffBeforeTheNodeList", {"QUIVENANSI FALSE"}, "BRNODES.DAT",
-                    "You disabled ANSI and TEXT output...  You must enable one!", false},
-        FailureCase{"NoSettingsAndNoNodeList", {}, "BRNODES.DAT", "Can't open BRNODES.DAT", false},
-        FailureCase{"NoPlanetFile", {}, "DATA/PLANET.BRE", "Can't open DATA\\PLANET.BRE", false},
-        FailureCase{"NoHostIdentity", {}, "BBS.CFG", "Can't open BBS.CFG", false},
-        FailureCase{"AnsiBulletinInAMissingDirectory", {"QUIVENANSI \"NOWHERE\\Q.ANS\""}, nullptr,
-                    "Can't open NOWHERE\\Q.ANS", true}),
+    ::testing::Values(FailureCase{"BothOutputsOffBeforeTheNodeList",
+                                  {"QUIVENANSI FALSE"},
+                                  "BRNODES.DAT",
+                                  "You disabled ANSI and TEXT output...  You must enable one!",
+                                  false},
+                      FailureCase{"NoSettingsAndNoNodeList", {}, "BRNODES.DAT", "Can't open BRNODES.DAT", false},
+                      FailureCase{"NoPlanetFile", {}, "DATA/PLANET.BRE", "Can't open DATA\\PLANET.BRE", false},
+                      FailureCase{"NoHostIdentity", {}, "BBS.CFG", "Can't open BBS.CFG", false},
+                      FailureCase{"AnsiBulletinInAMissingDirectory",
+                                  {"QUIVENANSI \"NOWHERE\\Q.ANS\""},
+                                  nullptr,
+                                  "Can't open NOWHERE\\Q.ANS",
+                                  true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RunDriverTest, ATextBulletinThatCannotBeOpenedLeavesTheAnsiOneComplete) {
@@ -251,12 +253,24 @@ INSTANTIATE_TEST_SUITE_P(
         MarksCase{"MissingSettingsFile", with([](RunSettings& s) { s.defaults_used = true; }), {8, 13}},
         MarksCase{"BulletinFormatWithIndex", with([](RunSettings& s) { s.bulletin_format = true; }), {7, 8, 10}},
         MarksCase{"BulletinFormatWithoutIndex",
-                  with([](RunSettings& s) { s.bulletin_format = true; s.include_index = false; }), {7, 8}},
+                  with([](RunSettings& s) {
+                      s.bulletin_format = true;
+                      s.include_index = false;
+                  }),
+                  {7, 8}},
         MarksCase{"IndexForTextOnly",
-                  with([](RunSettings& s) { s.bulletin_format = true; s.ansi_output = false; s.text_output = true; }),
+                  with([](RunSettings& s) {
+                      s.bulletin_format = true;
+                      s.ansi_output = false;
+                      s.text_output = true;
+                  }),
                   {7, 9, 10}},
         MarksCase{"IndexNeedsAnOutput",
-                  with([](RunSettings& s) { s.bulletin_format = true; s.ansi_output = false; }), {7}},
+                  with([](RunSettings& s) {
+                      s.bulletin_format = true;
+                      s.ansi_output = false;
+                  }),
+                  {7}},
         MarksCase{"BothOutputs", with([](RunSettings& s) { s.text_output = true; }), {8, 9}},
         MarksCase{"RealName", with([](RunSettings& s) { s.real_name_markers = true; }), {8, 11}},
         MarksCase{"Score", with([](RunSettings& s) { s.score_column = true; }), {8, 12}}),
@@ -269,7 +283,7 @@ TEST(NodeLogLine, TagsTheTargetBoardInLightRedAndWrapsInTheLogWindow) {
     write_node_log_line(console, 6, "Lucky Seven", true);
     write_node_log_line(console, 9, "Krakenfall Deep Sea Outpost 42", false);  // 30 characters
     EXPECT_EQ(at(console, 4, 13, 18), " <  7> Lucky Seven");
-    EXPECT_EQ(console_cell(console, 6, 13).foreground, 13);  // the number in light magenta
+    EXPECT_EQ(console_cell(console, 6, 13).foreground, 13);   // the number in light magenta
     EXPECT_EQ(console_cell(console, 11, 13).foreground, 15);  // the name in white
     // " < 10> " and the 30-character name fill 37 of the window's 38 columns; the tag wraps.
     EXPECT_EQ(at(console, 4, 14, 38), " < 10> Krakenfall Deep Sea Outpost 42 ");

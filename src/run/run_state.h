@@ -4,15 +4,15 @@
 #include <cstdint>
 
 #include "bulletin/output_pass.h"
+#include "bulletin/run_settings.h"
 #include "console/progress_gauge.h"
 #include "league/node_table.h"
 #include "league/planet_record.h"
+#include "platform/calendar_date.h"
 #include "platform/dos_file.h"
 #include "platform/output_file.h"
-#include "platform/calendar_date.h"
 #include "run/host_identity.h"
 #include "run/run_counters.h"
-#include "bulletin/run_settings.h"
 
 namespace quiven {
 

@@ -1,8 +1,8 @@
 // Reads RESOURCE.DAT into RunSettings and refuses contradictory settings.
 #pragma once
 
-#include "platform/dos_file.h"
 #include "bulletin/run_settings.h"
+#include "platform/dos_file.h"
 
 namespace quiven {
 

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                          s.ansi_output = false;
                          s.text_output = true;
                      }},
-        SettingsCase{"FALSE wins over TRUE", "QUIVENANSI TRUE or FALSE\r\n", [](RunSettings& s) { s.ansi_output = false; }},
+        SettingsCase{"FALSE wins over TRUE", "QUIVENANSI TRUE or FALSE\r\n",
+                     [](RunSettings& s) { s.ansi_output = false; }},
         SettingsCase{"a quoted name is stored in capitals and turns the output on",
                      "QuivenANSI FALSE\r\nQuivenANSI \"c:\\bbs\\sc\x81res.ans\" ; scores\r\n",
                      [](RunSettings& s) { set_name(s.ansi_file_name, "C:\\BBS\\SC\x81RES.ANS"); }},
@@ -120,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"neither word nor quote: output on, name unchanged",
                      "QuivenANSI FALSE\r\nQuivenANSI yes please\r\nQuivenText\r\n",
                      [](RunSettings& s) { s.text_output = true; }},
-        SettingsCase{"text after a NUL is not seen", std::string("QuivenANSI \0 FALSE\r\n", 20),
-                     [](RunSettings&) {}},
+        SettingsCase{"text after a NUL is not seen", std::string("QuivenANSI \0 FALSE\r\n", 20), [](RunSettings&) {}},
         SettingsCase{"one-way switches turn once and stay",
                      "QuivenBulletin TRUE\r\nQuivenBulletin FALSE\r\nQuivenIndex FALSE\r\nQuivenIndex TRUE\r\n"
                      "QuivenRealName true\r\nQuivenRealName false\r\nQuivenScore TRUE\r\nQuivenScore FALSE\r\n",
@@ -176,43 +176,43 @@ void real_names_in_one_bulletin(RunSettings& s) {
     set_name(s.ansi_file_name, "QUIVEN.TXT");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Checks, SettingsRefusalTest,
-    ::testing::Values(
-        RefusalCase{"defaults", [](RunSettings&) {}, nullptr},
-        RefusalCase{"both outputs off", [](RunSettings& s) { s.ansi_output = false; }, kBothOff},
-        RefusalCase{"both off comes first",
-                    [](RunSettings& s) {
-                        real_names_in_one_bulletin(s);
-                        s.ansi_output = false;
-                    },
-                    kBothOff},
-        RefusalCase{"real names, bulletin, equal names, one output on", real_names_in_one_bulletin, kRealNameOnOneFile},
-        RefusalCase{"real names and bulletin with the default names",
-                    [](RunSettings& s) {
-                        s.real_name_markers = true;
-                        s.bulletin_format = true;
-                        s.text_output = true;
-                    },
-                    nullptr},
-        RefusalCase{"equal names without bulletin format",
-                    [](RunSettings& s) {
-                        real_names_in_one_bulletin(s);
-                        s.bulletin_format = false;
-                    },
-                    nullptr},
-        RefusalCase{"equal names without real names",
-                    [](RunSettings& s) {
-                        real_names_in_one_bulletin(s);
-                        s.real_name_markers = false;
-                    },
-                    nullptr},
-        RefusalCase{"names differing in letter case only",
-                    [](RunSettings& s) {
-                        real_names_in_one_bulletin(s);
-                        set_name(s.ansi_file_name, "quiven.txt");
-                    },
-                    nullptr}));
+INSTANTIATE_TEST_SUITE_P(Checks, SettingsRefusalTest,
+                         ::testing::Values(RefusalCase{"defaults", [](RunSettings&) {}, nullptr},
+                                           RefusalCase{"both outputs off",
+                                                       [](RunSettings& s) { s.ansi_output = false; }, kBothOff},
+                                           RefusalCase{"both off comes first",
+                                                       [](RunSettings& s) {
+                                                           real_names_in_one_bulletin(s);
+                                                           s.ansi_output = false;
+                                                       },
+                                                       kBothOff},
+                                           RefusalCase{"real names, bulletin, equal names, one output on",
+                                                       real_names_in_one_bulletin, kRealNameOnOneFile},
+                                           RefusalCase{"real names and bulletin with the default names",
+                                                       [](RunSettings& s) {
+                                                           s.real_name_markers = true;
+                                                           s.bulletin_format = true;
+                                                           s.text_output = true;
+                                                       },
+                                                       nullptr},
+                                           RefusalCase{"equal names without bulletin format",
+                                                       [](RunSettings& s) {
+                                                           real_names_in_one_bulletin(s);
+                                                           s.bulletin_format = false;
+                                                       },
+                                                       nullptr},
+                                           RefusalCase{"equal names without real names",
+                                                       [](RunSettings& s) {
+                                                           real_names_in_one_bulletin(s);
+                                                           s.real_name_markers = false;
+                                                       },
+                                                       nullptr},
+                                           RefusalCase{"names differing in letter case only",
+                                                       [](RunSettings& s) {
+                                                           real_names_in_one_bulletin(s);
+                                                           set_name(s.ansi_file_name, "quiven.txt");
+                                                       },
+                                                       nullptr}));
 
 class ReadSettingsTest : public ::testing::Test {
 protected:

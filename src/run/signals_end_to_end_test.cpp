@@ -3,16 +3,16 @@
 // a write error, and the log on standard error survives a standard output that fails.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
-#include <unistd.h>
 
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
@@ -22,12 +22,12 @@ namespace quiven {
 namespace {
 
 using quiven::testing::ProgramResult;
-using quiven::testing::RunArrangements;
-using quiven::testing::ScratchDirectory;
-using quiven::testing::TmuxSession;
 using quiven::testing::quiven_binary;
 using quiven::testing::run_program;
 using quiven::testing::run_program_arranged;
+using quiven::testing::RunArrangements;
+using quiven::testing::ScratchDirectory;
+using quiven::testing::TmuxSession;
 
 const std::string kOldAnsi = "Yesterday's ANSI scores\r\n";
 const std::string kOldText = "Yesterday's plain scores\r\n";
@@ -91,12 +91,12 @@ std::string row_name(const ::testing::TestParamInfo<EndingSignal>& info) { retur
 // The signals beyond SIGINT and SIGTERM (tested beside the bulletin faults) that end a run.
 // SIGPIPE is not one: the run ignores it and sees a closed pipe as a write error.
 const EndingSignal kEndingSignals[] = {
-    {"SIGHUP", SIGHUP, false},       {"SIGQUIT", SIGQUIT, false},
-    {"SIGALRM", SIGALRM, false},     {"SIGUSR1", SIGUSR1, false},   {"SIGUSR2", SIGUSR2, false},
-    {"SIGVTALRM", SIGVTALRM, false}, {"SIGPROF", SIGPROF, false},   {"SIGXCPU", SIGXCPU, false},
-    {"SIGPOLL", SIGPOLL, false},     {"SIGPWR", SIGPWR, false},     {"SIGRTMIN", SIGRTMIN, false},
-    {"SIGRTMAX", SIGRTMAX, false},   {"SIGABRT", SIGABRT, false},   {"SIGILL", SIGILL, false},
-    {"SIGSEGV", SIGSEGV, true},      {"SIGBUS", SIGBUS, true},      {"SIGFPE", SIGFPE, true},
+    {"SIGHUP", SIGHUP, false},   {"SIGQUIT", SIGQUIT, false},   {"SIGALRM", SIGALRM, false},
+    {"SIGUSR1", SIGUSR1, false}, {"SIGUSR2", SIGUSR2, false},   {"SIGVTALRM", SIGVTALRM, false},
+    {"SIGPROF", SIGPROF, false}, {"SIGXCPU", SIGXCPU, false},   {"SIGPOLL", SIGPOLL, false},
+    {"SIGPWR", SIGPWR, false},   {"SIGRTMIN", SIGRTMIN, false}, {"SIGRTMAX", SIGRTMAX, false},
+    {"SIGABRT", SIGABRT, false}, {"SIGILL", SIGILL, false},     {"SIGSEGV", SIGSEGV, true},
+    {"SIGBUS", SIGBUS, true},    {"SIGFPE", SIGFPE, true},
 };
 
 class EndingSignalOnATerminalTest : public ::testing::TestWithParam<EndingSignal> {};
@@ -109,8 +109,7 @@ TEST_P(EndingSignalOnATerminalTest, GivesTheTerminalBackAndKeepsYesterdaysBullet
     set_up_sample_league(league);
     slow_down(league);
     const std::set<std::string> before = entries_of(league.path());
-    TmuxSession terminal(league.path(),
-                         "ulimit -c 0; " + quiven_binary() + "; s=$?; printf '\\r\\nAFTER'; (exit $s)");
+    TmuxSession terminal(league.path(), "ulimit -c 0; " + quiven_binary() + "; s=$?; printf '\\r\\nAFTER'; (exit $s)");
     const int program = terminal.program_pid();
     ASSERT_GT(program, 0);
     ASSERT_TRUE(wait_for_temporary_bulletin(league));
@@ -131,7 +130,8 @@ TEST_P(EndingSignalOnATerminalTest, GivesTheTerminalBackAndKeepsYesterdaysBullet
     const std::size_t line_start = coloured.rfind('\n', mark) + 1;
     std::string before_mark = coloured.substr(line_start, mark - line_start);
     for (const char* reset : {"\x1b[0m", "\x1b[m", "\x1b[39m", "\x1b[49m", "\x1b[39;49m"}) {
-        for (std::size_t at; (at = before_mark.find(reset)) != std::string::npos;) before_mark.erase(at, std::strlen(reset));
+        for (std::size_t at; (at = before_mark.find(reset)) != std::string::npos;)
+            before_mark.erase(at, std::strlen(reset));
     }
     EXPECT_EQ(before_mark, "") << "colours or frame left before the mark";
 
@@ -153,12 +153,12 @@ TEST_P(EndingSignalInAPipeTest, SaysWhichSignalStoppedTheRun) {
     slow_down(league);
     const std::set<std::string> before = entries_of(league.path());
     bool signalled = false;
-    const ProgramResult result = run_program_arranged(
-        quiven_binary(), league.path(),
-        RunArrangements{no_core_files, [&](int program) {
-                            if (!wait_for_temporary_bulletin(league)) return;
-                            signalled = kill(program, row.number) == 0;
-                        }});
+    const ProgramResult result = run_program_arranged(quiven_binary(), league.path(),
+                                                      RunArrangements{no_core_files, [&](int program) {
+                                                                          if (!wait_for_temporary_bulletin(league))
+                                                                              return;
+                                                                          signalled = kill(program, row.number) == 0;
+                                                                      }});
     ASSERT_TRUE(signalled) << "the run should be writing the ANSI bulletin";
     EXPECT_EQ(result.signal, row.number);
     EXPECT_EQ(result.standard_error, std::string("quiven: stopped by ") + row.name + kKeptLine);
@@ -217,11 +217,12 @@ TEST(FileSizeLimitTest, MakesTheRunSayCantWrite) {
     ScratchDirectory league;
     set_up_sample_league(league);
     const std::set<std::string> before = entries_of(league.path());
-    const ProgramResult result = run_program_arranged(quiven_binary(), league.path(), RunArrangements{[] {
-                                                          const rlimit small{1000, 1000};
-                                                          setrlimit(RLIMIT_FSIZE, &small);
-                                                      },
-                                                                                                 nullptr});
+    const ProgramResult result = run_program_arranged(quiven_binary(), league.path(),
+                                                      RunArrangements{[] {
+                                                                          const rlimit small{1000, 1000};
+                                                                          setrlimit(RLIMIT_FSIZE, &small);
+                                                                      },
+                                                                      nullptr});
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.standard_error, "Can't write BRSCORES.ANS\n");
@@ -292,7 +293,9 @@ TEST_P(FailingStandardOutputTest, KeepsTheFatalErrorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, FailingStandardOutputTest, ::testing::ValuesIn(kFailingOutputs),
-                         [](const ::testing::TestParamInfo<FailingOutput>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FailingOutput>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A bulletin name from RESOURCE.DAT may hold any byte; the sysop's terminal gets none of its
 // control bytes.

@@ -1,10 +1,10 @@
 #include "platform/dos_file.h"
 
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstring>
 
 #include "platform/dos_text.h"
 
@@ -18,8 +18,8 @@ bool entry_exists(const char* path) {
 
 // Appends the directory entry that stands for component, in the directory named by
 // path[0..directory_length). Returns the new length, or 0 when it does not fit.
-std::size_t append_component(char* path, std::size_t directory_length, std::size_t capacity,
-                             const char* component, std::size_t component_length) {
+std::size_t append_component(char* path, std::size_t directory_length, std::size_t capacity, const char* component,
+                             std::size_t component_length) {
     const bool needs_separator = directory_length > 0 && path[directory_length - 1] != '/';
     const std::size_t start = directory_length + (needs_separator ? 1 : 0);
     if (start + component_length + 1 > capacity) return 0;

@@ -45,15 +45,15 @@ protected:
 TEST_F(DosNames, ResolveToTheEntriesAUserMeant) {
     WorkingDirectory inside(scratch.path());
     const NameCase cases[] = {
-        {"DATA\\PLANET.BRE", "data/planet.bre"},         // "\" separates, each component folds
+        {"DATA\\PLANET.BRE", "data/planet.bre"},  // "\" separates, each component folds
         {"data/planet.bre", "data/planet.bre"},
         {"brnodes.dat", "BRNODES.DAT"},
-        {"Exact.TXT", "Exact.TXT"},                      // an exact match wins
+        {"Exact.TXT", "Exact.TXT"},  // an exact match wins
         {"exact.txt", "exact.txt"},
-        {"eXACT.txt", "EXACT.TXT"},                      // otherwise the first in byte order
+        {"eXACT.txt", "EXACT.TXT"},  // otherwise the first in byte order
         {"MIXED\\INNER\\FILE.DAT", "Mixed/Inner/file.Dat"},
-        {"X{1}", "X{1}"},                                // only letters fold: "{" is not "["
-        {"DATA\\NEW.BRE", "data/NEW.BRE"},               // a new file keeps the name as given
+        {"X{1}", "X{1}"},                   // only letters fold: "{" is not "["
+        {"DATA\\NEW.BRE", "data/NEW.BRE"},  // a new file keeps the name as given
         {"NEWDIR\\New.Txt", "NEWDIR/New.Txt"},
         {"DATA\\\\PLANET.BRE", "data/planet.bre"},
         {"", "."},
@@ -119,18 +119,18 @@ using Lines = std::vector<std::string>;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineReads,
-    ::testing::Values(
-        LineCase{"TextModeTranslatesCrLf", "ab\r\ncd\r\n", true, 80, Lines{"ab\n", "cd\n"}},
-        LineCase{"BinaryModeKeepsBytes", "ab\r\ncd\r\n", false, 80, Lines{"ab\r\n", "cd\r\n"}},
-        // The limit counts what the read delivers: "ab\r\n" is three characters.
-        LineCase{"LimitCountsTranslatedCharacters", "ab\r\ncd", true, 4, Lines{"ab\n", "cd"}},
-        LineCase{"LongLineArrivesInPieces", "abcdefgh\nij\n", false, 4, Lines{"abc", "def", "gh\n", "ij\n"}},
-        LineCase{"PieceEndingBeforeCrLf", "abc\r\nd\r\n", true, 4, Lines{"abc", "\n", "d\n"}},
-        LineCase{"LoneCarriageReturnsStay", "a\rb\r\r\nc\r", true, 80, Lines{"a\rb\r\n", "c\r"}},
-        LineCase{"NulBytesInsideLines", std::string("a\0b\n\0\n", 6), false, 80,
-                 Lines{std::string("a\0b\n", 4), std::string("\0\n", 2)}},
-        LineCase{"LastLineWithoutLineFeed", "one\ntwo", true, 80, Lines{"one\n", "two"}},
-        LineCase{"EmptyFile", "", true, 80, Lines{}}),
+    ::testing::Values(LineCase{"TextModeTranslatesCrLf", "ab\r\ncd\r\n", true, 80, Lines{"ab\n", "cd\n"}},
+                      LineCase{"BinaryModeKeepsBytes", "ab\r\ncd\r\n", false, 80, Lines{"ab\r\n", "cd\r\n"}},
+                      // The limit counts what the read delivers: "ab\r\n" is three characters.
+                      LineCase{"LimitCountsTranslatedCharacters", "ab\r\ncd", true, 4, Lines{"ab\n", "cd"}},
+                      LineCase{"LongLineArrivesInPieces", "abcdefgh\nij\n", false, 4,
+                               Lines{"abc", "def", "gh\n", "ij\n"}},
+                      LineCase{"PieceEndingBeforeCrLf", "abc\r\nd\r\n", true, 4, Lines{"abc", "\n", "d\n"}},
+                      LineCase{"LoneCarriageReturnsStay", "a\rb\r\r\nc\r", true, 80, Lines{"a\rb\r\n", "c\r"}},
+                      LineCase{"NulBytesInsideLines", std::string("a\0b\n\0\n", 6), false, 80,
+                               Lines{std::string("a\0b\n", 4), std::string("\0\n", 2)}},
+                      LineCase{"LastLineWithoutLineFeed", "one\ntwo", true, 80, Lines{"one\n", "two"}},
+                      LineCase{"EmptyFile", "", true, 80, Lines{}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(BlockReads, ReadExactlyTheBlockAtTheOffsetOrFail) {

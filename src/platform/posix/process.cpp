@@ -1,6 +1,7 @@
 #include "platform/process.h"
 #include "platform/posix/run_ending_signals.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
-#include <unistd.h>
 
 namespace quiven {
 namespace {
@@ -29,8 +29,7 @@ CalendarDate local_date() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return CalendarDate{static_cast<std::uint16_t>(local.tm_year + 1900),
-                        static_cast<std::uint8_t>(local.tm_mon + 1),
+    return CalendarDate{static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint8_t>(local.tm_mon + 1),
                         static_cast<std::uint8_t>(local.tm_mday)};
 }
 
@@ -45,7 +44,8 @@ int pause_milliseconds(int milliseconds) {
     timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
     if (nanosleep(&remaining, &remaining) == 0 || errno != EINTR) return 0;
     // Rounded up, so that an interrupted pause never reads as over.
-    const long long left = (static_cast<long long>(remaining.tv_sec) * 1000000000LL + remaining.tv_nsec + 999999) / 1000000;
+    const long long left =
+        (static_cast<long long>(remaining.tv_sec) * 1000000000LL + remaining.tv_nsec + 999999) / 1000000;
     return left > 0 ? static_cast<int>(left) : 1;
 }
 
@@ -72,16 +72,16 @@ void remove_temporary_file_now() {
 }
 
 void add_run_ending_signals(sigset_t& signals) {
-    static const int kNamedSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
-                                        SIGPROF, SIGXCPU,
+    static const int kNamedSignals[] = {
+        SIGHUP,    SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
 #ifdef SIGPOLL
-                                        SIGPOLL,
+        SIGPOLL,
 #endif
 #ifdef SIGSTKFLT
-                                        SIGSTKFLT,
+        SIGSTKFLT,
 #endif
 #ifdef SIGPWR
-                                        SIGPWR,
+        SIGPWR,
 #endif
     };
     for (const int signal_number : kNamedSignals) sigaddset(&signals, signal_number);

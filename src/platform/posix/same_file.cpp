@@ -1,7 +1,7 @@
 #include "platform/same_file.h"
 
-#include <cstring>
 #include <sys/stat.h>
+#include <cstring>
 
 #include "platform/dos_file.h"
 #include "platform/dos_text.h"
@@ -12,7 +12,7 @@ namespace {
 
 struct FileIdentity {
     bool exists;
-    dev_t device;      // the file's, or its directory's when it does not exist
+    dev_t device;  // the file's, or its directory's when it does not exist
     ino_t inode;
     const char* name;  // the last name, inside path, when it does not exist
     char path[kPathCapacity];

@@ -1,16 +1,16 @@
 #include "platform/screen.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/console_dump.h"
-#include "platform/process.h"
 #include "platform/posix/run_ending_signals.h"
+#include "platform/process.h"
 #include "platform/terminal_painter.h"
 
 namespace quiven {
@@ -28,10 +28,10 @@ struct SignalName {
     const char* name;
 };
 constexpr SignalName kSignalNames[] = {
-    {SIGHUP, "SIGHUP"},     {SIGINT, "SIGINT"},       {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},
-    {SIGALRM, "SIGALRM"},   {SIGUSR1, "SIGUSR1"},     {SIGUSR2, "SIGUSR2"}, {SIGVTALRM, "SIGVTALRM"},
-    {SIGPROF, "SIGPROF"},   {SIGXCPU, "SIGXCPU"},     {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"},
-    {SIGFPE, "SIGFPE"},     {SIGILL, "SIGILL"},       {SIGABRT, "SIGABRT"}, {SIGSYS, "SIGSYS"},
+    {SIGHUP, "SIGHUP"},       {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},
+    {SIGALRM, "SIGALRM"},     {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGVTALRM, "SIGVTALRM"},
+    {SIGPROF, "SIGPROF"},     {SIGXCPU, "SIGXCPU"}, {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"},
+    {SIGFPE, "SIGFPE"},       {SIGILL, "SIGILL"},   {SIGABRT, "SIGABRT"}, {SIGSYS, "SIGSYS"},
 #ifdef SIGPOLL
     {SIGPOLL, "SIGPOLL"},
 #endif
@@ -80,8 +80,7 @@ struct SignalLine {
 SignalLine g_signal_lines[NSIG];
 
 long long system_monotonic_nanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -166,9 +165,9 @@ void compose_signal_line(int signal_number) {
     }
     SignalLine& line = g_signal_lines[signal_number];
     const char* kept = "bulletins not yet replaced keep their previous contents";
-    const int length = name ? std::snprintf(line.text, sizeof line.text, "quiven: stopped by %s; %s\n", name, kept)
-                            : std::snprintf(line.text, sizeof line.text, "quiven: stopped by signal %d; %s\n",
-                                            signal_number, kept);
+    const int length =
+        name ? std::snprintf(line.text, sizeof line.text, "quiven: stopped by %s; %s\n", name, kept)
+             : std::snprintf(line.text, sizeof line.text, "quiven: stopped by signal %d; %s\n", signal_number, kept);
     line.length = length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 

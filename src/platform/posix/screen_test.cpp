@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/console_dump.h"
 #include "platform/process.h"
@@ -177,7 +177,8 @@ ChildResult run_in_child(Body body) {
     close(ends[1]);
     ChildResult result{"", 0};
     char buffer[4096];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        result.output.append(buffer, static_cast<std::size_t>(got));
     close(ends[0]);
     waitpid(child, &result.status, 0);
     return result;
@@ -208,7 +209,8 @@ TEST_P(InterruptedRun, RestoresTheTerminalRemovesTheTemporaryFileAndDiesOfTheSig
     EXPECT_FALSE(scratch.exists("QUIVEN.ANS.partial"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM));
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM));
 
 TEST(InterruptedRunIgnored, ASignalIgnoredAtStartStaysIgnored) {
     const ChildResult result = run_in_child([](int write_end) {

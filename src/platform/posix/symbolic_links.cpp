@@ -1,9 +1,9 @@
 #include "platform/symbolic_links.h"
 
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/dos_file.h"
 
