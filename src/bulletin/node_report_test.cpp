@@ -237,6 +237,24 @@ TEST(NodeReport, OneEmpireHasEveryShareWhole) {
     EXPECT_EQ(line_of(bytes, 6), "| Node Number: 1:23/45        Total:       7 100.0%      700k 100.0%  100,000 |");
 }
 
+// Every average here has a fraction of one half or more, so rounding would show.
+TEST(NodeReport, AveragesAreTruncatedNotRounded) {
+    Report report;
+    report.planet = PlanetRecord{};
+    report.planet.year = 1994;
+    report.planet.month = 10;
+    report.planet.day = 14;
+    set_empire(report.planet, 0, "Odd", 3, 1000000, 1000);
+    set_empire(report.planet, 1, "Even", 4, 1999000, 2000);
+    // 7 / 2 regions, 2,999,000 / 2 / 1000 = 1,499.5k, 2,999,000 / 7 = 428,428.57 per region.
+    EXPECT_EQ(line_of(report.bytes(), 6),
+              "|  2  <-- Players               Avg:       3  50.0%    1,499k  50.0%  428,428 |");
+    // 3000 / 2 / 1000 = 1.5k of score.
+    report.settings.score_column = true;
+    report.settings.last_column_heading[0] = '\0';
+    EXPECT_EQ(line_of(report.bytes(), 6).substr(68), "       1k |");
+}
+
 TEST(NodeReport, FullPlanetListsSlotsAToY) {
     Report report;
     for (int slot = 0; slot < kEmpireSlots; ++slot) set_empire(report.planet, slot, "Empire", 4, 4000, 0);
