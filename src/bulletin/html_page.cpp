@@ -23,7 +23,7 @@ constexpr char kPageStart[] =
     "h1, h2 { color: #fff; }\n"
     "h2 { font-size: 1em; margin: 1.5em 0 0.5em; }\n"
     "nav ul { padding-left: 1.5em; columns: 16em; }\n"
-    "pre { overflow-x: auto; margin: 0; padding: 0.5em 0; line-height: 1.2;"
+    "pre { overflow-x: auto; margin: 0; padding: 0.5em 0; line-height: 1.1;"
     " font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", Consolas, monospace; }\n"
     ".f0 { color: #000; } .f1 { color: #a00; } .f2 { color: #0a0; } .f3 { color: #a50; }\n"
     ".f4 { color: #00a; } .f5 { color: #a0a; } .f6 { color: #0aa; } .f7 { color: #aaa; }\n"
