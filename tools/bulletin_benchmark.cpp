@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bulletin/bulletin_document.h"
+#include "bulletin/html_page.h"
 #include "league/node_list.h"
 #include "league/planet_file.h"
 #include "testing/league_fixture.h"
@@ -111,6 +112,54 @@ void BM_ReadInputsWriteSameBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(ansi.size() + text.size()) * state.iterations());
 }
 BENCHMARK(BM_ReadInputsWriteSameBytes)->Unit(benchmark::kMillisecond);
+
+// The web page as a third pass would write it: each node's ANSI body made in memory (an
+// OutputFile that is never flushed: a body is far below its buffer), turned into HTML in a
+// fixed buffer and written out piece by piece.
+OutputFile section_scratch;
+char page_memory[256 * 1024];
+
+void BM_HtmlPagePass(benchmark::State& state) {
+    FullLeague& l = league();
+    const std::string page_path = (l.directory / "QUIVEN.HTM").string();
+    std::size_t page_bytes = 0;
+    for (auto _ : state) {
+        InputFile planet_file{};
+        open_input_file(planet_file, (l.directory / "DATA" / "PLANET.BRE").c_str(), false);
+        const NodeReportContext context{l.settings, l.nodes, planet_file, l.planet, kToday, false};
+        std::FILE* out = std::fopen(page_path.c_str(), "wb");
+        TextBuffer page = text_buffer_over(page_memory, sizeof page_memory);
+        page_bytes = 0;
+        const auto hand_on = [&] {
+            std::fwrite(page.data, 1, page.length, out);
+            page_bytes += page.length;
+            page.length = 0;
+        };
+        write_html_page_start(page, kToday);
+        write_html_index_start(page);
+        for (const NodeRecord& node : l.nodes.entries) {
+            if (node.number != 0) write_html_index_entry(page, node);
+        }
+        write_html_index_end(page);
+        hand_on();
+        for (int k = 0; k < kNodeTableSize; ++k) {
+            if (l.nodes.entries[k].number == 0) continue;
+            section_scratch.open = true;
+            section_scratch.buffered = 0;
+            write_node_report_body(section_scratch, OutputPass::ansi, context, k, l.counters);
+            write_html_node_section(page, l.nodes.entries[k], {section_scratch.buffer, section_scratch.buffered});
+            hand_on();
+        }
+        write_html_page_end(page);
+        hand_on();
+        if (page.overflowed) std::abort();
+        std::fclose(out);
+        close_input_file(planet_file);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(page_bytes) * state.iterations());
+    state.counters["page_bytes"] = static_cast<double>(page_bytes);
+}
+BENCHMARK(BM_HtmlPagePass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,323 @@
+#include "bulletin/html_page.h"
+
+#include <cstring>
+
+#include "bulletin/formatted_output.h"
+#include "platform/cp437.h"
+
+namespace quiven {
+namespace {
+
+// The sixteen colours of the PC's text mode: f0 to f15 for the text (8 to 15 the bright
+// forms that bold gives), b0 to b7 for the background. Text outside any span is f7 on b0.
+constexpr char kPageStart[] =
+    "<!DOCTYPE html>\n"
+    "<html lang=\"en\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    "<title>League scores</title>\n"
+    "<style>\n"
+    "body { margin: 1em; background: #000; color: #aaa; font-family: sans-serif; }\n"
+    "a { color: #5ff; }\n"
+    "h1, h2 { color: #fff; }\n"
+    "h2 { font-size: 1em; margin: 1.5em 0 0.5em; }\n"
+    "nav ul { padding-left: 1.5em; columns: 16em; }\n"
+    "pre { overflow-x: auto; margin: 0; padding: 0.5em 0; line-height: 1.1;"
+    " font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", Consolas, monospace; }\n"
+    ".f0 { color: #000; } .f1 { color: #a00; } .f2 { color: #0a0; } .f3 { color: #a50; }\n"
+    ".f4 { color: #00a; } .f5 { color: #a0a; } .f6 { color: #0aa; } .f7 { color: #aaa; }\n"
+    ".f8 { color: #555; } .f9 { color: #f55; } .f10 { color: #5f5; } .f11 { color: #ff5; }\n"
+    ".f12 { color: #55f; } .f13 { color: #f5f; } .f14 { color: #5ff; } .f15 { color: #fff; }\n"
+    ".b0 { background: #000; } .b1 { background: #a00; } .b2 { background: #0a0; } .b3 { background: #a50; }\n"
+    ".b4 { background: #00a; } .b5 { background: #a0a; } .b6 { background: #0aa; } .b7 { background: #aaa; }\n"
+    "</style>\n"
+    "</head>\n"
+    "<body>\n"
+    "<h1>League scores</h1>\n";
+
+constexpr int kDefaultForeground = 7;
+constexpr int kDefaultBackground = 0;
+
+// Every byte's form inside the page: its code page 437 character in UTF-8, or its entity.
+struct PageGlyph {
+    unsigned char length;
+    char bytes[7];
+};
+
+struct PageGlyphs {
+    PageGlyph of[256];
+};
+
+PageGlyphs make_page_glyphs() {
+    PageGlyphs glyphs{};
+    for (int byte = 0; byte < 256; ++byte) {
+        PageGlyph& glyph = glyphs.of[byte];
+        const char* entity = nullptr;
+        switch (byte) {
+            case '&':
+                entity = "&amp;";
+                break;
+            case '<':
+                entity = "&lt;";
+                break;
+            case '>':
+                entity = "&gt;";
+                break;
+            case '"':
+                entity = "&quot;";
+                break;
+            case '\'':
+                entity = "&#39;";
+                break;
+            default:
+                break;
+        }
+        if (entity) {
+            glyph.length = static_cast<unsigned char>(std::strlen(entity));
+            std::memcpy(glyph.bytes, entity, glyph.length);
+        } else {
+            glyph.length = static_cast<unsigned char>(cp437_to_utf8(static_cast<unsigned char>(byte), glyph.bytes));
+        }
+    }
+    return glyphs;
+}
+
+const PageGlyphs& page_glyphs() {
+    static const PageGlyphs glyphs = make_page_glyphs();
+    return glyphs;
+}
+
+// Unchecked appending, for pieces whose room was made sure of before they began.
+struct Writer {
+    char* next;
+
+    void bytes(const char* text, std::size_t length) {
+        std::memcpy(next, text, length);
+        next += length;
+    }
+    template <std::size_t N>
+    void literal(const char (&text)[N]) {
+        bytes(text, N - 1);
+    }
+    void number(int value) {
+        char digits[12];
+        int count = 0;
+        unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) *next++ = '-';
+        while (count > 0) *next++ = digits[--count];
+    }
+    void two_digits(int value) {
+        *next++ = static_cast<char>('0' + value / 10 % 10);
+        *next++ = static_cast<char>('0' + value % 10);
+    }
+    void glyph(unsigned char byte, const PageGlyphs& glyphs) {
+        const PageGlyph& g = glyphs.of[byte];
+        std::memcpy(next, g.bytes, sizeof g.bytes);
+        next += g.length;
+    }
+    // A text from the league's files, shown as the bulletin shows it, escaped.
+    void league_text(const char* field, std::size_t capacity) {
+        const PageGlyphs& glyphs = page_glyphs();
+        const std::size_t length = strnlen(field, capacity);
+        for (std::size_t i = 0; i < length; ++i) glyph(static_cast<unsigned char>(shown_league_byte(field[i])), glyphs);
+    }
+};
+
+// Starts a piece of at most room bytes; false, with overflowed set and nothing written, when
+// the buffer has not that much room left.
+bool begin_piece(TextBuffer& out, std::size_t room, Writer& writer) {
+    if (room > out.capacity - out.length) {
+        out.overflowed = true;
+        return false;
+    }
+    writer.next = out.data + out.length;
+    return true;
+}
+
+void end_piece(TextBuffer& out, const Writer& writer) { out.length = static_cast<std::size_t>(writer.next - out.data); }
+
+// Room for a node's name escaped (six bytes at most per byte), its number and the tags.
+constexpr std::size_t kNodeLineRoom = 6 * sizeof(NodeRecord::name) + 128;
+
+void node_anchor(Writer& writer, const NodeRecord& node) {
+    writer.literal("node-");
+    writer.number(node.number);
+}
+
+struct Colours {
+    int foreground;
+    int background;
+    bool operator!=(const Colours& other) const {
+        return foreground != other.foreground || background != other.background;
+    }
+};
+
+constexpr Colours kDefaultColours{kDefaultForeground, kDefaultBackground};
+
+struct Attributes {
+    int colour = kDefaultForeground;  // 0 to 7, as SGR 30 to 37 give it
+    bool bold = false;
+    int background = kDefaultBackground;
+
+    Colours shown() const { return {colour + (bold ? 8 : 0), background}; }
+
+    void apply(int parameter) {
+        if (parameter == 0) {
+            *this = Attributes{};
+        } else if (parameter == 1) {
+            bold = true;
+        } else if (parameter == 22) {
+            bold = false;
+        } else if (parameter >= 30 && parameter <= 37) {
+            colour = parameter - 30;
+        } else if (parameter == 39) {
+            colour = kDefaultForeground;
+        } else if (parameter >= 40 && parameter <= 47) {
+            background = parameter - 40;
+        } else if (parameter == 49) {
+            background = kDefaultBackground;
+        }
+        // Anything else (5 and 25, blinking among them) changes nothing on the page.
+    }
+};
+
+void open_span(Writer& writer, Colours colours) {
+    writer.literal("<span class=\"f");
+    writer.number(colours.foreground);
+    if (colours.background != kDefaultBackground) {
+        writer.literal(" b");
+        writer.number(colours.background);
+    }
+    writer.literal("\">");
+}
+
+// An escape sequence from its ESC at ansi[i]: applies its colours when it sets any, and
+// returns the index after it. A lone ESC, or one cut off by the end, is dropped by itself.
+std::size_t take_escape_sequence(std::string_view ansi, std::size_t i, Attributes& attributes) {
+    if (i + 1 >= ansi.size() || ansi[i + 1] != '[') return i + 1;
+    std::size_t end = i + 2;
+    while (end < ansi.size() &&
+           (static_cast<unsigned char>(ansi[end]) < 0x40 || static_cast<unsigned char>(ansi[end]) > 0x7E)) {
+        ++end;
+    }
+    if (end >= ansi.size()) return ansi.size();
+    if (ansi[end] == 'm') {
+        int parameter = 0;
+        for (std::size_t p = i + 2; p <= end; ++p) {
+            const char c = ansi[p];
+            if (c >= '0' && c <= '9') {
+                if (parameter < 1000) parameter = parameter * 10 + (c - '0');
+            } else {
+                attributes.apply(parameter);
+                parameter = 0;
+            }
+        }
+    }
+    return end + 1;
+}
+
+void translate_ansi(Writer& writer, std::string_view ansi) {
+    const PageGlyphs& glyphs = page_glyphs();
+    Attributes attributes;
+    Colours open = kDefaultColours;  // the span the text is in; none when the defaults
+    for (std::size_t i = 0; i < ansi.size();) {
+        const auto byte = static_cast<unsigned char>(ansi[i]);
+        if (byte == 0x1B) {
+            i = take_escape_sequence(ansi, i, attributes);
+            continue;
+        }
+        // Colours change where text shows them, so that a run of escape sequences makes one
+        // span, and one that nothing follows makes none; a span the line's end has left
+        // behind closes before it.
+        const Colours wanted = attributes.shown();
+        if (byte == '\n' || (byte == '\r' && i + 1 < ansi.size() && ansi[i + 1] == '\n')) {
+            if (byte == '\n') {
+                if (wanted != open && open != kDefaultColours) {
+                    writer.literal("</span>");
+                    open = kDefaultColours;
+                }
+                *writer.next++ = '\n';
+            }
+            ++i;
+            continue;
+        }
+        if (wanted != open) {
+            if (open != kDefaultColours) writer.literal("</span>");
+            if (wanted != kDefaultColours) open_span(writer, wanted);
+            open = wanted;
+        }
+        writer.glyph(byte, glyphs);
+        ++i;
+    }
+    if (open != kDefaultColours) writer.literal("</span>");
+}
+
+}  // namespace
+
+void write_html_page_start(TextBuffer& out, CalendarDate today) {
+    Writer writer{};
+    if (!begin_piece(out, sizeof kPageStart + 128, writer)) return;
+    writer.literal(kPageStart);
+    writer.literal("<p>The run of <time datetime=\"");
+    writer.number(today.year);
+    writer.literal("-");
+    writer.two_digits(today.month);
+    writer.literal("-");
+    writer.two_digits(today.day);
+    writer.literal("\">");
+    writer.two_digits(today.month);
+    writer.literal("/");
+    writer.two_digits(today.day);
+    writer.literal("/");
+    writer.number(today.year);
+    writer.literal("</time></p>\n");
+    end_piece(out, writer);
+}
+
+void write_html_index_start(TextBuffer& out) { append_literal(out, "<nav>\n<h2>Nodes</h2>\n<ul>\n"); }
+
+void write_html_index_entry(TextBuffer& out, const NodeRecord& node) {
+    Writer writer{};
+    if (!begin_piece(out, kNodeLineRoom, writer)) return;
+    writer.literal("<li><a href=\"#");
+    node_anchor(writer, node);
+    writer.literal("\">");
+    writer.number(node.number);
+    writer.literal(" ");
+    writer.league_text(node.name, sizeof node.name - 1);
+    writer.literal("</a></li>\n");
+    end_piece(out, writer);
+}
+
+void write_html_index_end(TextBuffer& out) { append_literal(out, "</ul>\n</nav>\n"); }
+
+void write_html_node_section(TextBuffer& out, const NodeRecord& node, std::string_view ansi_section) {
+    Writer writer{};
+    if (!begin_piece(out, kNodeLineRoom + html_section_capacity(ansi_section.size()), writer)) return;
+    writer.literal("<section id=\"");
+    node_anchor(writer, node);
+    writer.literal("\">\n<h2>");
+    writer.number(node.number);
+    writer.literal(" ");
+    writer.league_text(node.name, sizeof node.name - 1);
+    writer.literal("</h2>\n<pre>");
+    translate_ansi(writer, ansi_section);
+    writer.literal("</pre>\n</section>\n");
+    end_piece(out, writer);
+}
+
+void write_html_page_end(TextBuffer& out) { append_literal(out, "</body>\n</html>\n"); }
+
+void write_ansi_as_html(TextBuffer& out, std::string_view ansi) {
+    Writer writer{};
+    if (!begin_piece(out, html_section_capacity(ansi.size()), writer)) return;
+    translate_ansi(writer, ansi);
+    end_piece(out, writer);
+}
+
+}  // namespace quiven

@@ -1,0 +1,91 @@
+#include "bulletin/html_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace quiven {
+namespace {
+
+std::string as_html(const std::string& ansi) {
+    static char memory[64 * 1024];
+    TextBuffer out = text_buffer_over(memory, sizeof memory);
+    write_ansi_as_html(out, ansi);
+    EXPECT_FALSE(out.overflowed);
+    return {out.data, out.length};
+}
+
+TEST(AnsiAsHtmlTest, ColoursBecomeSpansOfTheSixteenColoursAndEverythingElseItsCharacter) {
+    const struct {
+        const char* ansi;
+        const char* html;
+    } cases[] = {
+        {"plain\r\n", "plain\n"},
+        {"\x1b[2J\x1b[1;36mAB\x1b[0m\r\n", "<span class=\"f14\">AB</span>\n"},
+        {"\x1b[36mc\x1b[1md\x1b[0;36me\x1b[1;37mf",
+         "<span class=\"f6\">c</span><span class=\"f14\">d</span>"
+         "<span class=\"f6\">e</span><span class=\"f15\">f</span>"},
+        // Stale dates blink in the bulletin; on the page they are red and still.
+        {" \x1b[5;31m12\x1b[0;5;31m/\x1b[1m05", " <span class=\"f1\">12/</span><span class=\"f9\">05</span>"},
+        // Changes that no text shows make no span; a change back to the defaults closes it.
+        {"\x1b[0;1;34m\x1b[36m\x1b[33mx\x1b[0m\x1b[35m\x1b[0my", "<span class=\"f11\">x</span>y"},
+        {"\x1b[1;33;44m \x1b[49m \x1b[39m ",
+         "<span class=\"f11 b4\"> </span><span class=\"f11\"> </span>"
+         "<span class=\"f15\"> </span>"},
+        {"\x1b[m\x1b[;1mb", "<span class=\"f15\">b</span>"},
+        {"\xD5\xCD\xB8\r\n\xB3\xDB\xB0\r\n", "╒═╕\n│█░\n"},
+        {"&<>\"'", "&amp;&lt;&gt;&quot;&#39;"},
+        // A lone ESC and a sequence cut off by the end are dropped; a lone CR is a glyph.
+        {"a\x1b"
+         "b\rc\x1b[1;3",
+         "ab♪c"},
+        {"\x1b[1mcolour across\r\nlines", "<span class=\"f15\">colour across\nlines</span>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(as_html(c.ansi), c.html) << c.ansi;
+}
+
+NodeRecord node_named(int number, const char* name) {
+    NodeRecord node{};
+    node.number = static_cast<std::int16_t>(number);
+    std::strncpy(node.name, name, sizeof node.name - 1);
+    return node;
+}
+
+std::string pieces_of_a_page(const NodeRecord& node, const std::string& section) {
+    static char memory[64 * 1024];
+    TextBuffer out = text_buffer_over(memory, sizeof memory);
+    write_html_index_entry(out, node);
+    write_html_node_section(out, node, section);
+    EXPECT_FALSE(out.overflowed);
+    return {out.data, out.length};
+}
+
+TEST(HtmlPageTest, NodeNamesAreEscapedAndShownAsTheBulletinShowsThem) {
+    EXPECT_EQ(pieces_of_a_page(node_named(7, "<i>Bob's \"R&D\"</i>\x01\x7F\x9B"), "\x1b[33mbox\r\n"),
+              "<li><a href=\"#node-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</a></li>\n"
+              "<section id=\"node-7\">\n<h2>7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</h2>\n"
+              "<pre><span class=\"f3\">box\n</span></pre>\n</section>\n");
+    // A full name field, with no NUL before the next field, ends at its capacity.
+    NodeRecord full = node_named(255, "");
+    std::memset(full.name, 'N', sizeof full.name);
+    std::memset(full.address, 'A', sizeof full.address);
+    const std::string entry = "<li><a href=\"#node-255\">255 " + std::string(30, 'N') + "</a>";
+    EXPECT_EQ(pieces_of_a_page(full, "").substr(0, entry.size()), entry);
+}
+
+TEST(HtmlPageTest, APieceThatDoesNotFitIsLeftOutAndMarksTheBufferIncomplete) {
+    char memory[600];
+    TextBuffer out = text_buffer_over(memory, sizeof memory);
+    write_html_index_start(out);
+    const std::size_t before = out.length;
+    ASSERT_FALSE(out.overflowed);
+    write_html_node_section(out, node_named(1, "One"), std::string(100, 'x'));
+    EXPECT_TRUE(out.overflowed);
+    EXPECT_EQ(out.length, before);
+    write_html_page_start(out, {2026, 1, 2});
+    EXPECT_EQ(out.length, before);
+}
+
+}  // namespace
+}  // namespace quiven

@@ -1,0 +1,27 @@
+#include "testing/bulletin_sections.h"
+
+#include <cstdlib>
+
+namespace quiven::testing {
+
+std::vector<BulletinSection> ansi_sections(const std::string& bulletin) {
+    std::vector<BulletinSection> sections;
+    bool inside = false;
+    for (std::size_t start = 0; start < bulletin.size();) {
+        std::size_t end = bulletin.find('\n', start);
+        end = end == std::string::npos ? bulletin.size() : end + 1;
+        const std::string line = bulletin.substr(start, end - start);
+        if (inside && line.rfind("^END", 0) == 0) {
+            inside = false;
+        } else if (inside) {
+            sections.back().bytes += line;
+        } else if (line.rfind("^ANS", 0) == 0) {
+            sections.push_back({std::atoi(line.c_str() + 4), ""});
+            inside = true;
+        }
+        start = end;
+    }
+    return sections;
+}
+
+}  // namespace quiven::testing

@@ -1,0 +1,177 @@
+// The web page made from the bulletins the built program writes: each node's <pre> holds its
+// ANSI section's text exactly, the index leads to every section, nothing from the league's
+// files reaches the page as markup, and an HTML5 validator finds nothing to say.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "testing/bulletin_sections.h"
+#include "testing/league_fixture.h"
+#include "testing/program_runner.h"
+#include "testing/scratch_directory.h"
+
+namespace quiven {
+namespace {
+
+using quiven::testing::ScratchDirectory;
+
+// The section as a browser should show it: escape sequences gone, CR LF as LF, code page 437
+// as Unicode. Worked out here with no code of the page writer.
+std::string shown_text(const std::string& ansi) {
+    const std::string plain = std::regex_replace(ansi, std::regex("\x1b\\[[0-9;]*[A-Za-z]"), "");
+    std::string text;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] == '\r' && i + 1 < plain.size() && plain[i + 1] == '\n') continue;
+        if (plain[i] == '\n') {
+            text += '\n';
+            continue;
+        }
+        char glyph[kMaxGlyphBytes];
+        text.append(glyph, cp437_to_utf8(static_cast<unsigned char>(plain[i]), glyph));
+    }
+    return text;
+}
+
+// What a <pre>'s markup shows: its tags dropped and the page's five entities read back.
+std::string text_of_markup(const std::string& markup) {
+    std::string text = std::regex_replace(markup, std::regex("<[^>]*>"), "");
+    const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, character] : entities) {
+        text = std::regex_replace(text, std::regex(entity), character);
+    }
+    return text;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+struct MadePage {
+    std::string bulletin;
+    std::string page;
+    std::string page_path;
+};
+
+// Runs the program in the league directory, then makes the page from its ANSI bulletin.
+MadePage make_page(const ScratchDirectory& league, const std::string& bulletin_name) {
+    const auto run = testing::run_program(testing::quiven_binary(), league.path());
+    EXPECT_EQ(run.exit_status, 0) << run.standard_output;
+    MadePage made{league.read(bulletin_name), "", league.file("SCORES.HTM")};
+    const std::string command = std::string(QUIVEN_HTML_PAGE_MAKER) + " '" + league.file(bulletin_name) + "' '" +
+                                league.file("BRNODES.DAT") + "' 2026-12-21 '" + made.page_path + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    made.page = league.read("SCORES.HTM");
+    return made;
+}
+
+// Every section's <pre> against the bulletin, and the index against the sections.
+void expect_page_shows_bulletin(const MadePage& made, std::size_t expected_sections) {
+    const auto sections = testing::ansi_sections(made.bulletin);
+    ASSERT_EQ(sections.size(), expected_sections);
+    const std::size_t index_end = made.page.find("</nav>");
+    ASSERT_NE(index_end, std::string::npos);
+    std::size_t previous_link = 0;
+    std::size_t previous_section = index_end;
+    for (const auto& section : sections) {
+        const std::string id = "node-" + std::to_string(section.position);
+        EXPECT_EQ(count_of(made.page, "href=\"#" + id + "\""), 1u) << id;
+        EXPECT_EQ(count_of(made.page, "id=\"" + id + "\""), 1u) << id;
+        const std::size_t link = made.page.find("href=\"#" + id + "\"");
+        const std::size_t start = made.page.find("<section id=\"" + id + "\">");
+        ASSERT_NE(start, std::string::npos) << id;
+        EXPECT_TRUE(link > previous_link && link < index_end) << id << ": links in node order, in the index";
+        EXPECT_GT(start, previous_section) << id;
+        previous_link = link;
+        previous_section = start;
+        const std::size_t pre = made.page.find("<pre>", start) + 5;
+        const std::size_t pre_end = made.page.find("</pre>", pre);
+        ASSERT_NE(pre_end, std::string::npos) << id;
+        EXPECT_EQ(text_of_markup(made.page.substr(pre, pre_end - pre)), shown_text(section.bytes)) << id;
+    }
+}
+
+TEST(HtmlPageTest, TheSampleLeaguesPageShowsEachNodesAnsiSection) {
+    ScratchDirectory league;
+    testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
+    const MadePage made = make_page(league, "BRSCORES.ANS");
+    expect_page_shows_bulletin(made, 10);
+    EXPECT_EQ(made.page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n", 0), 0u);
+    EXPECT_EQ(count_of(made.page, "<style>"), 1u);
+    EXPECT_EQ(count_of(made.page, "<meta charset=\"utf-8\">"), 1u);
+    EXPECT_NE(made.page.find("<time datetime=\"2026-12-21\">12/21/2026</time>"), std::string::npos);
+    for (const char* outside : {"<script", "style=", "src=", "<link", "http:", "https:", "\x1b", "\r"}) {
+        EXPECT_EQ(made.page.find(outside), std::string::npos) << outside;
+    }
+}
+
+// A full league whose texts hold markup, quotes and ampersands, with a node that sent no
+// data, one whose players all abdicated and one whose data is stale (red, not blinking).
+testing::League league_with_markup_in_its_texts() {
+    testing::League league = testing::full_league(2026, 12, 20);
+    league.has_resource_dat = true;
+    league.resource_lines = {"QuivenBulletin TRUE"};
+    league.nodes[0].name = "<script>alert(\"x\")</script>";
+    league.nodes[1].city = "Tom's & <b>Jerry's</b>";
+    league.planets[1].slots[0].name = "<img src=x onerror='y'>&amp;";
+    league.planets[3] = testing::FixturePlanet{};
+    for (auto& slot : league.planets[4].slots) slot.regions = 0;
+    league.planets[5].year = 2020;
+    return league;
+}
+
+TEST(HtmlPageTest, AFullLeaguesPageShowsEachNodesAnsiSectionAndNoMarkupOfItsTexts) {
+    ScratchDirectory league;
+    testing::write_league(league.path(), league_with_markup_in_its_texts());
+    const MadePage made = make_page(league, "QUIVEN.ANS");
+    expect_page_shows_bulletin(made, 255);
+    for (const char* markup : {"<script", "<b>", "<img", "blink"}) {
+        EXPECT_EQ(count_of(made.page, markup), 0u) << markup;
+    }
+    EXPECT_EQ(count_of(made.page, "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), 3u)
+        << "in the index, the section's heading and its box";
+    EXPECT_EQ(count_of(made.page, "Tom&#39;s &amp; &lt;b&gt;Jerry&#39;s&lt;/b&gt;"), 1u);
+    EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 1u);
+    EXPECT_EQ(count_of(made.page, "We haven&#39;t detected any intelligent life on"), 1u);
+    EXPECT_EQ(count_of(made.page, "have ABDICATED!!!"), 1u);
+    const std::size_t stale = made.page.find("id=\"node-5\"");
+    ASSERT_NE(stale, std::string::npos);
+    EXPECT_NE(made.page.find("<span class=\"f9\">12</span><span class=\"f1\">/</span><span class=\"f9\">20</span>"
+                             "<span class=\"f1\">/</span><span class=\"f9\">20</span><span class=\"f12\"> ]",
+                             stale),
+              std::string::npos)
+        << made.page.substr(stale, 400);
+}
+
+bool tidy_is_installed() { return std::system("command -v tidy > /dev/null 2>&1") == 0; }
+
+// tidy's findings on the page, empty when it is valid HTML5 with nothing to warn of.
+std::string tidy_findings(const std::string& page_path) {
+    const std::string command = "tidy -q -e --doctype html5 '" + page_path + "' 2>&1; echo \"exit $?\"";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char chunk[4096];
+    for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, read);
+    pclose(pipe);
+    return output;
+}
+
+TEST(HtmlPageTest, TidyFindsNothingToSayOfThePages) {
+    if (!tidy_is_installed()) GTEST_SKIP() << "tidy is not installed";
+    ScratchDirectory sample;
+    testing::copy_tree(testing::source_directory() + "/examples/sample-league", sample.path());
+    EXPECT_EQ(tidy_findings(make_page(sample, "BRSCORES.ANS").page_path), "exit 0\n");
+    ScratchDirectory full;
+    testing::write_league(full.path(), league_with_markup_in_its_texts());
+    EXPECT_EQ(tidy_findings(make_page(full, "QUIVEN.ANS").page_path), "exit 0\n");
+}
+
+}  // namespace
+}  // namespace quiven
