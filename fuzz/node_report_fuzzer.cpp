@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "bulletin/bulletin_document.h"
@@ -90,11 +91,12 @@ bool write_section(std::vector<char>& written, const quiven::RunSettings& settin
     NodeReportContext context{settings, nodes, planet_file.file(), planet, today, slow_mode ? no_wait : nullptr};
     OutputFile& sink = null_sink();
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
-        if (sink.buffered != 0) __builtin_trap();
+        if (!output_buffered(sink).empty()) __builtin_trap();
         write_index_section(sink, pass, settings, nodes, 1);
         write_node_report(sink, pass, context, k);
-        if (sink.buffered > kOutputBufferSize / 2) __builtin_trap();
-        written.insert(written.end(), sink.buffer, sink.buffer + sink.buffered);
+        const std::string_view section = output_buffered(sink);
+        if (section.size() > kOutputBufferSize / 2) __builtin_trap();
+        written.insert(written.end(), section.begin(), section.end());
         output_flush(sink);
     }
     if (sink.failed) __builtin_trap();

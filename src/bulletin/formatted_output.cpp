@@ -11,68 +11,56 @@ using namespace format_writing;
 
 namespace {
 
-// For a call too big to reserve room for at once: every piece finds its own room.
+// For a use too big to reserve room for at once: every piece finds its own room, at most
+// half the buffer at a time.
 struct FileSink {
+    static constexpr std::size_t kLargestPiece = kOutputBufferSize / 2;
+
     OutputFile& file;
 
-    char* room_for(std::size_t length) {
-        if (file.buffered + length > kOutputBufferSize) output_flush(file);
-        return file.buffer + file.buffered;
-    }
     void literal(const char* data, std::size_t length) { plain(data, length); }
     void plain(const char* data, std::size_t length) {
-        if (length > kOutputBufferSize / 2) return output_write(file, data, length);
-        std::memcpy(room_for(length), data, length);
-        file.buffered += length;
+        while (length > 0) {
+            const std::size_t piece = length < kLargestPiece ? length : kLargestPiece;
+            char* const room = output_reserve(file, piece);
+            if (!room) return;
+            std::memcpy(room, data, piece);
+            output_commit(file, room + piece);
+            data += piece;
+            length -= piece;
+        }
     }
     void repeat(char c, std::size_t count) {
         while (count > 0) {
-            const std::size_t piece = count < kOutputBufferSize / 2 ? count : kOutputBufferSize / 2;
-            std::memset(room_for(piece), c, piece);
-            file.buffered += piece;
+            const std::size_t piece = count < kLargestPiece ? count : kLargestPiece;
+            char* const room = output_reserve(file, piece);
+            if (!room) return;
+            std::memset(room, c, piece);
+            output_commit(file, room + piece);
             count -= piece;
         }
     }
     void league(const char* data, std::size_t length) {
         while (length > 0) {
-            const std::size_t piece = length < kOutputBufferSize / 2 ? length : kOutputBufferSize / 2;
-            ReservedSink reserved{room_for(piece)};
+            const std::size_t piece = length < kLargestPiece ? length : kLargestPiece;
+            ReservedSink reserved{output_reserve(file, piece)};
+            if (!reserved.out) return;
             reserved.league(data, piece);
-            file.buffered += piece;
+            output_commit(file, reserved.out);
             data += piece;
             length -= piece;
         }
     }
+    // Every byte may become two.
     void text(const char* data, std::size_t length) {
-        if (length > kOutputBufferSize / 4) return output_write(file, data, length);
-        ReservedSink reserved{room_for(2 * length)};
-        reserved.text(data, length);
-        file.buffered = static_cast<std::size_t>(reserved.out - file.buffer);
-    }
-};
-
-// snprintf's contract: everything counted, as much as fits stored.
-struct BufferSink {
-    char* data;
-    std::size_t capacity;
-    std::size_t length;
-
-    void plain(const char* bytes, std::size_t count) {
-        if (capacity > 0 && length < capacity - 1) {
-            const std::size_t room = capacity - 1 - length;
-            std::memcpy(data + length, bytes, count < room ? count : room);
-        }
-        length += count;
-    }
-    void repeat(char c, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) plain(&c, 1);
-    }
-    void literal(const char* bytes, std::size_t count) { plain(bytes, count); }
-    void text(const char* bytes, std::size_t count) { plain(bytes, count); }
-    void league(const char* bytes, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const char shown = shown_league_byte(bytes[i]);
-            plain(&shown, 1);
+        while (length > 0) {
+            const std::size_t piece = length < kLargestPiece / 2 ? length : kLargestPiece / 2;
+            ReservedSink reserved{output_reserve(file, 2 * piece)};
+            if (!reserved.out) return;
+            reserved.text(data, piece);
+            output_commit(file, reserved.out);
+            data += piece;
+            length -= piece;
         }
     }
 };
@@ -182,10 +170,7 @@ template <typename Sink>
 template <typename Sink>
 [[gnu::always_inline]] inline void emit_text(Sink& sink, const FormatDirective& directive, const FormatText& text) {
     std::size_t length = text.length;
-    if (length == kUnmeasured) {
-        length = directive.precision >= 0 ? strnlen(text.data, static_cast<std::size_t>(directive.precision))
-                                          : std::strlen(text.data);
-    } else if (directive.precision >= 0 && length > static_cast<std::size_t>(directive.precision)) {
+    if (directive.precision >= 0 && length > static_cast<std::size_t>(directive.precision)) {
         length = static_cast<std::size_t>(directive.precision);
     }
     emit_field(sink, directive, Sign{'\0', 0}, text.data, length, false, text.bytes);
@@ -227,43 +212,21 @@ template <typename Sink>
     }
 }
 
-// Reads the format as it goes: for the formats that do not fit a CompiledFormat.
-template <typename Sink>
-void format_with(Sink& sink, const char* format, const FormatArgument* arguments, std::size_t count) {
-    std::size_t next_argument = 0;
-    const char* cursor = format;
-    for (;;) {
-        const char* percent = cursor;
-        while (*percent != '\0' && *percent != '%') ++percent;
-        if (percent > cursor) sink.text(cursor, static_cast<std::size_t>(percent - cursor));
-        if (*percent == '\0') return;
-        if (percent[1] == '%') {
-            sink.plain("%", 1);
-            cursor = percent + 2;
-            continue;
-        }
-        FormatDirective directive;
-        const char* after = parse_directive(percent + 1, directive);
-        if (!after) {
-            // A "%" that ends the format is a literal percent sign.
-            sink.text(percent, std::strlen(percent));
-            return;
-        }
-        if (next_argument >= count || !emit_conversion(sink, directive, arguments[next_argument])) {
-            sink.text(percent, static_cast<std::size_t>(after - percent));
-        }
-        ++next_argument;
-        cursor = after;
-    }
+}  // namespace
+
+namespace format_writing {
+
+char* write_other_field(char* out, const FormatDirective& directive, const FormatArgument& argument) {
+    ReservedSink sink{out};
+    if (!emit_conversion(sink, directive, argument)) return nullptr;
+    return sink.out;
 }
 
-// Inlined into its callers, so that the sink's cursor stays in a register: the bytes written
-// through it could otherwise be taken to overwrite the cursor itself.
-// The sink comes by value and goes back as the result: a cursor in a local of its own stays in
-// a register, where one behind a reference would be reloaded after every byte written, as
-// the bytes could be taken to overwrite it.
-template <typename Sink>
-Sink format_compiled(Sink sink, const CompiledFormat& format, const FormatArgument* arguments, std::size_t count) {
+}  // namespace format_writing
+
+void format_streaming_to(OutputFile& file, const CompiledFormat& format, const FormatArgument* arguments,
+                         std::size_t count) {
+    FileSink sink{file};
     std::size_t next_argument = 0;
     for (int i = 0; i < format.piece_count; ++i) {
         const FormatPiece& piece = format.pieces[i];
@@ -274,67 +237,6 @@ Sink format_compiled(Sink sink, const CompiledFormat& format, const FormatArgume
         }
         ++next_argument;
     }
-    return sink;
-}
-
-}  // namespace
-
-namespace format_writing {
-
-template <bool kTextMode>
-char* write_other_field(char* out, const FormatDirective& directive, const FormatArgument& argument) {
-    ReservedSink sink{out};
-    if (kTextMode) {
-        if (!emit_conversion(sink, directive, argument)) return nullptr;
-        return sink.out;
-    }
-    // Outside a bulletin file texts keep their line ends as they are.
-    struct KeptLineEnds : ReservedSink {
-        void text(const char* data, std::size_t length) { plain(data, length); }
-    } kept{{out}};
-    if (!emit_conversion(kept, directive, argument)) return nullptr;
-    return kept.out;
-}
-template char* write_other_field<true>(char*, const FormatDirective&, const FormatArgument&);
-template char* write_other_field<false>(char*, const FormatDirective&, const FormatArgument&);
-
-}  // namespace format_writing
-
-void format_arguments_to(OutputFile& file, const CompiledFormat& format, const FormatArgument* arguments,
-                         std::size_t count) {
-    if (!file.open || file.failed) return;
-    const std::size_t longest = longest_use(format, arguments, count, true);
-    if (longest > kOutputBufferSize) {
-        format_compiled(FileSink{file}, format, arguments, count);
-        return;
-    }
-    if (file.buffered + longest > kOutputBufferSize) output_flush(file);
-    char* const end = write_reserved<true>(file.buffer + file.buffered, format, arguments, count);
-    file.buffered = static_cast<std::size_t>(end - file.buffer);
-}
-
-void format_arguments_to(OutputFile& file, const char* format, const FormatArgument* arguments, std::size_t count) {
-    if (!file.open || file.failed) return;
-    const CompiledFormat compiled = parse_format(format);
-    if (compiled.complete) return format_arguments_to(file, compiled, arguments, count);
-    FileSink sink{file};
-    format_with(sink, format, arguments, count);
-}
-
-std::size_t format_arguments_to_buffer(char* buffer, std::size_t capacity, const char* format,
-                                       const FormatArgument* arguments, std::size_t count) {
-    BufferSink sink{buffer, capacity, 0};
-    // Formatted where there is surely room, then cut to the caller's capacity.
-    char formatted[4096];
-    const CompiledFormat compiled = parse_format(format, false);
-    if (compiled.complete && longest_use(compiled, arguments, count, false) <= sizeof formatted) {
-        const char* end = write_reserved<false>(formatted, compiled, arguments, count);
-        sink.plain(formatted, static_cast<std::size_t>(end - formatted));
-    } else {
-        format_with(sink, format, arguments, count);
-    }
-    if (capacity > 0) buffer[sink.length < capacity ? sink.length : capacity - 1] = '\0';
-    return sink.length;
 }
 
 }  // namespace quiven

@@ -26,7 +26,7 @@ enum class TextBytes : unsigned char {
 
 struct FormatText {
     const char* data;
-    std::size_t length;  // kUnmeasured: NUL-terminated, measured only as far as needed
+    std::size_t length;
     TextBytes bytes;
 };
 
@@ -40,8 +40,6 @@ struct FormatArgument {
         FormatText text;
     };
 };
-
-constexpr std::size_t kUnmeasured = static_cast<std::size_t>(-1);
 
 // A text that cannot hold a line end (a figure, a rule, a run of fill characters), so that it
 // is copied as it stands.
@@ -79,7 +77,8 @@ inline FormatArgument format_argument(float value) { return format_argument(stat
 inline FormatArgument format_argument(const char* value) {
     FormatArgument argument{};
     argument.kind = FormatArgument::Kind::text;
-    argument.text = {value ? value : "(null)", kUnmeasured, TextBytes::may_hold_line_end};
+    if (!value) value = "(null)";
+    argument.text = {value, std::strlen(value), TextBytes::may_hold_line_end};
     return argument;
 }
 inline FormatArgument format_argument(std::string_view value) {
@@ -184,15 +183,15 @@ struct CompiledFormat {
     char bytes[kCompiledFormatBytes + kLiteralBlock] = {};
 };
 
-// Parses format; usable at run time on any format, complete or not. With text_mode, every
-// "\n" of the format becomes "\r\n", as a bulletin file takes it.
-constexpr CompiledFormat parse_format(const char* format, bool text_mode = true) {
+// Parses format; usable at run time on any format, complete or not. Every "\n" of the format
+// becomes "\r\n", as a bulletin file takes it.
+constexpr CompiledFormat parse_format(const char* format) {
     CompiledFormat compiled{};
     std::size_t used = 0;
     // Appends bytes in text-mode form; false when they do not fit.
     const auto append = [&](const char* from, const char* to) {
         for (; from != to; ++from) {
-            if (*from == '\n' && text_mode) {
+            if (*from == '\n') {
                 if (used == kCompiledFormatBytes) return false;
                 compiled.bytes[used++] = '\r';
             }
@@ -432,7 +431,6 @@ inline constexpr char kSpaces[kPaddingBlock + 1] = "                            
     return sink.out;
 }
 
-template <bool kTextMode>
 [[gnu::always_inline]] inline char* write_text(char* out, const FormatDirective& directive, const FormatText& text) {
     std::size_t length = text.length;
     if (directive.precision >= 0 && length > static_cast<std::size_t>(directive.precision)) {
@@ -445,7 +443,7 @@ template <bool kTextMode>
         ReservedSink sink{out};
         sink.league(text.data, length);
         out = sink.out;
-    } else if (kTextMode && text.bytes == TextBytes::may_hold_line_end) {
+    } else if (text.bytes == TextBytes::may_hold_line_end) {
         ReservedSink sink{out};
         sink.text(text.data, length);
         out = sink.out;
@@ -497,11 +495,9 @@ template <bool kTextMode>
 }
 
 // Every other shape, by the general emitters: nullptr when the directive does not fit the argument.
-template <bool kTextMode>
 char* write_other_field(char* out, const FormatDirective& directive, const FormatArgument& argument);
 
 // The field for one directive and its argument; nullptr when the directive does not fit it.
-template <bool kTextMode>
 [[gnu::always_inline]] inline char* write_field(char* out, const FormatDirective& directive,
                                                 const FormatArgument& argument) {
     using Kind = FormatArgument::Kind;
@@ -509,8 +505,7 @@ template <bool kTextMode>
     switch (directive.conversion) {
         case 's':
             if (argument.kind != Kind::text) return nullptr;
-            if (argument.text.length != kUnmeasured) return write_text<kTextMode>(out, directive, argument.text);
-            break;
+            return write_text(out, directive, argument.text);
         case 'd':
         case 'i':
             if (argument.kind == Kind::integer && plain_sign && directive.precision < 0) {
@@ -532,8 +527,7 @@ template <bool kTextMode>
             }
             break;
         case 'c':
-            if (argument.kind == Kind::character && directive.width <= 1 &&
-                (!kTextMode || argument.character != '\n')) {
+            if (argument.kind == Kind::character && directive.width <= 1 && argument.character != '\n') {
                 *out++ = argument.character;
                 return out;
             }
@@ -541,11 +535,10 @@ template <bool kTextMode>
         default:
             break;
     }
-    return write_other_field<kTextMode>(out, directive, argument);
+    return write_other_field(out, directive, argument);
 }
 
 // One use of a compiled format at out, which has room for it; returns the end.
-template <bool kTextMode>
 [[gnu::always_inline]] inline char* write_reserved(char* out, const CompiledFormat& format,
                                                    const FormatArgument* arguments, std::size_t count) {
     std::size_t next_argument = 0;
@@ -559,7 +552,7 @@ template <bool kTextMode>
         out = literal.out;
         if (!piece.has_directive) continue;
         char* const written =
-            next_argument < count ? write_field<kTextMode>(out, piece.directive, arguments[next_argument]) : nullptr;
+            next_argument < count ? write_field(out, piece.directive, arguments[next_argument]) : nullptr;
         ++next_argument;
         if (written) {
             out = written;
@@ -572,46 +565,29 @@ template <bool kTextMode>
     return out;
 }
 
-// The most bytes one use can write: texts count twice in text mode, where each "\n" takes
-// two bytes. A text not yet measured could be any length.
-inline std::size_t longest_use(const CompiledFormat& format, const FormatArgument* arguments, std::size_t count,
-                               bool text_mode) {
+// The most bytes one use can write: texts count twice, as each "\n" takes two bytes.
+inline std::size_t longest_use(const CompiledFormat& format, const FormatArgument* arguments, std::size_t count) {
     std::size_t longest = format.longest_without_texts + kReservedSlack;
     for (std::size_t i = 0; i < count; ++i) {
-        if (arguments[i].kind != FormatArgument::Kind::text) continue;
-        const std::size_t length = arguments[i].text.length;
-        if (length == kUnmeasured) return static_cast<std::size_t>(-1);
-        longest += text_mode ? 2 * length : length;
+        if (arguments[i].kind == FormatArgument::Kind::text) longest += 2 * arguments[i].text.length;
     }
     return longest;
 }
 
 }  // namespace format_writing
 
-// Formats straight into the bulletin file's buffer, turning "\n" into "\r\n" on the way.
-void format_arguments_to(OutputFile& file, const CompiledFormat& format, const FormatArgument* arguments,
+// A use longer than the file's buffer, written piece by piece through the same emitters.
+void format_streaming_to(OutputFile& file, const CompiledFormat& format, const FormatArgument* arguments,
                          std::size_t count);
-void format_arguments_to(OutputFile& file, const char* format, const FormatArgument* arguments, std::size_t count);
 
-template <typename... Arguments>
-void format_to(OutputFile& file, const char* format, const Arguments&... arguments) {
-    if constexpr (sizeof...(Arguments) == 0) {
-        format_arguments_to(file, format, nullptr, 0);
-    } else {
-        const FormatArgument packed[] = {format_argument(arguments)...};
-        format_arguments_to(file, format, packed, sizeof...(Arguments));
-    }
-}
-
-// Written in place; only a use longer than the buffer goes to format_arguments_to.
+// Formats straight into the bulletin file's buffer, in room reserved for the whole use.
 [[gnu::always_inline]] inline void format_compiled_to(OutputFile& file, const CompiledFormat& format,
                                                       const FormatArgument* arguments, std::size_t count) {
-    if (!file.open || file.failed) return;
-    const std::size_t longest = format_writing::longest_use(format, arguments, count, true);
-    if (longest > kOutputBufferSize) return format_arguments_to(file, format, arguments, count);
-    if (file.buffered + longest > kOutputBufferSize) output_flush(file);
-    char* const end = format_writing::write_reserved<true>(file.buffer + file.buffered, format, arguments, count);
-    file.buffered = static_cast<std::size_t>(end - file.buffer);
+    const std::size_t longest = format_writing::longest_use(format, arguments, count);
+    if (longest > kOutputBufferSize) return format_streaming_to(file, format, arguments, count);
+    char* const room = output_reserve(file, longest);
+    if (!room) return;
+    output_commit(file, format_writing::write_reserved(room, format, arguments, count));
 }
 
 template <typename... Arguments>
@@ -622,20 +598,6 @@ template <typename... Arguments>
     } else {
         const FormatArgument packed[] = {format_argument(arguments)...};
         format_compiled_to(file, format, packed, sizeof...(Arguments));
-    }
-}
-
-// snprintf-shaped: writes at most capacity - 1 bytes and a terminator, returns the full length.
-std::size_t format_arguments_to_buffer(char* buffer, std::size_t capacity, const char* format,
-                                       const FormatArgument* arguments, std::size_t count);
-
-template <typename... Arguments>
-std::size_t format_to_buffer(char* buffer, std::size_t capacity, const char* format, const Arguments&... arguments) {
-    if constexpr (sizeof...(Arguments) == 0) {
-        return format_arguments_to_buffer(buffer, capacity, format, nullptr, 0);
-    } else {
-        const FormatArgument packed[] = {format_argument(arguments)...};
-        return format_arguments_to_buffer(buffer, capacity, format, packed, sizeof...(Arguments));
     }
 }
 

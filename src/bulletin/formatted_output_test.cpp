@@ -14,12 +14,21 @@
 namespace quiven {
 namespace {
 
+// One use of format, parsed at run time by the parser the build runs on the program's own
+// formats, and written by the emitters that write into a bulletin file's reserved room.
 template <typename... Arguments>
 std::string formatted(const char* format, const Arguments&... arguments) {
-    char buffer[512];
-    const std::size_t length = format_to_buffer(buffer, sizeof buffer, format, arguments...);
-    EXPECT_LT(length, sizeof buffer);
-    return std::string(buffer, length);
+    const CompiledFormat compiled = parse_format(format);
+    EXPECT_TRUE(compiled.complete) << format;
+    const FormatArgument packed[sizeof...(Arguments) + 1] = {format_argument(arguments)...};
+    static char room[1 << 16];
+    const std::size_t longest = format_writing::longest_use(compiled, packed, sizeof...(Arguments));
+    if (longest > sizeof room) {
+        ADD_FAILURE() << format << " needs " << longest << " bytes";
+        return "";
+    }
+    const char* end = format_writing::write_reserved(room, compiled, packed, sizeof...(Arguments));
+    return std::string(room, static_cast<std::size_t>(end - room));
 }
 
 template <typename... Arguments>
@@ -39,6 +48,12 @@ std::string in_text_mode(const std::string& text) {
     return result;
 }
 
+// What printf writes, as a bulletin file takes it.
+template <typename... Arguments>
+std::string as_printed(const char* format, const Arguments&... arguments) {
+    return in_text_mode(printed(format, arguments...));
+}
+
 // The first line where two long outputs part, or "" when they are equal.
 std::string first_difference(const std::string& written, const std::string& expected) {
     std::size_t at = 0;
@@ -52,7 +67,8 @@ std::string first_difference(const std::string& written, const std::string& expe
 TEST(FormattedOutput, IntegersAsPrintfWritesThem) {
     const int values[] = {0, 1, -1, 7, 9, 10, 42, 99, 100, -99, 255, 999, 1000, 12345, -12345, INT_MAX, INT_MIN};
     for (const char* format : {"%d", "%02d", "%3d", "<%3d>  ", "^ANS%d\n", "%-5d|", "%+d", "% d", "%.3d", "%5.3d"}) {
-        for (int value : values) EXPECT_EQ(formatted(format, value), printed(format, value)) << format << " " << value;
+        for (int value : values)
+            EXPECT_EQ(formatted(format, value), as_printed(format, value)) << format << " " << value;
     }
     EXPECT_EQ(formatted("%02d", std::uint8_t{4}), "04");
     EXPECT_EQ(formatted("%d", std::int16_t{-7}), "-7");
@@ -69,20 +85,20 @@ TEST(FormattedOutput, TextsAsPrintfWritesThem) {
                            "A name that is longer than thirty-one characters"};
     for (const char* format : {"%s", "%-31s", "%7s", "%8s", "%9s", "%-14.14s", "%0.30s", "%-32s", "[%s]"}) {
         for (const char* text : texts)
-            EXPECT_EQ(formatted(format, text), printed(format, text)) << format << " '" << text << "'";
+            EXPECT_EQ(formatted(format, text), as_printed(format, text)) << format << " '" << text << "'";
     }
     // A counted text needs no terminator, and precision stops the reading.
     const char unterminated[4] = {'a', 'b', 'c', 'd'};
     EXPECT_EQ(formatted("%-6s|", std::string_view(unterminated, 3)), "abc   |");
     EXPECT_EQ(formatted("%.2s|", std::string_view(unterminated, 4)), "ab|");
-    EXPECT_EQ(formatted("%c%c%5c", '%', 'A', 'y'), printed("%c%c%5c", '%', 'A', 'y'));
+    EXPECT_EQ(formatted("%c%c%5c", '%', 'A', 'y'), as_printed("%c%c%5c", '%', 'A', 'y'));
 }
 
 TEST(FormattedOutput, SharesAndCountsMatchPrintfOnManyValues) {
     std::mt19937 random(1994);
     auto check = [](double value) {
         for (const char* format : {"%5.1f", "%2.0f", " %5.1f%%", "%.1f", "%.0f", "%8.3f", "%-7.2f|", "%07.1f"}) {
-            ASSERT_EQ(formatted(format, value), printed(format, value)) << format << " " << value;
+            ASSERT_EQ(formatted(format, value), as_printed(format, value)) << format << " " << value;
         }
     };
     // Shares as the report computes them: divide, multiply by 100, keep single precision.
@@ -139,18 +155,14 @@ TEST(FormattedOutput, ArgumentOfTheWrongKindOrMissingShowsTheDirective) {
     EXPECT_EQ(formatted("[%q]", 1), "[%q]");
 }
 
-TEST(FormattedOutput, BufferFormIsCutLikeSnprintf) {
-    char small[6];
-    EXPECT_EQ(format_to_buffer(small, sizeof small, "%s and more", "text"), 13u);
-    EXPECT_STREQ(small, "text ");
-}
-
-TEST(FormattedOutput, FileFormMatchesTheBufferFormWithTextModeLineEnds) {
+// The file's writer reserves room for each use and keeps what the emitters wrote into it.
+TEST(FormattedOutput, FileFormMatchesTheEmittersWithTextModeLineEnds) {
     testing::CapturedFile capture;
     std::string expected;
     const auto both = [&](const char* format, auto... arguments) {
-        format_to(*capture.file, format, arguments...);
-        format_to(*capture.file, format, arguments...);  // the second use takes the remembered parse
+        const CompiledFormat compiled = parse_format(format);
+        format_to(*capture.file, compiled, arguments...);
+        format_to(*capture.file, compiled, arguments...);  // each use starts where the last one ended
         const std::string once = formatted(format, arguments...);
         expected += once + once;
     };
@@ -161,14 +173,9 @@ TEST(FormattedOutput, FileFormMatchesTheBufferFormWithTextModeLineEnds) {
     both("100%% and a trailing %");
     both("[%d] [%3d]\n", "wrong kind", 5);
     both("%s\n", "a name\nwith a line end");
-    both("one %d two %d three %d four %d five %d six %d seven %d eight %d nine %d ten %d eleven %d twelve %d\n", 1, 2,
-         3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
-    std::string text_mode;
-    for (char c : expected) {
-        if (c == '\n') text_mode += '\r';
-        text_mode += c;
-    }
-    EXPECT_EQ(capture.bytes(), text_mode);
+    both("%c|%3c|%-3c|\n", '\n', 'x', '\n');
+    EXPECT_EQ(capture.bytes(), expected);
+    EXPECT_EQ(formatted("%c|%3c|%-3c|\n", '\n', 'x', '\n'), as_printed("%c|%3c|%-3c|\n", '\n', 'x', '\n'));
 }
 
 // The bulletin file takes compiled formats through its own writer: it must match printf, with
@@ -271,12 +278,9 @@ TEST(FormattedOutput, LeagueTextsShowControlBytesAsQuestionMarks) {
     expected += "<            ||" + shown(long_text) + ">\r\n";
     EXPECT_EQ(first_difference(capture.bytes(), expected), "");
 
-    // A format too long to compile goes through the interpreting path.
-    char buffer[1024];
-    const std::size_t length = format_to_buffer(buffer, sizeof buffer, "%s%d%d%d%d%d%d%d%d%-300s|",
-                                                LeagueText{every_byte}, 1, 2, 3, 4, 5, 6, 7, 8, LeagueText{"\x1b!"});
-    ASSERT_LT(length, sizeof buffer);
-    EXPECT_EQ(std::string(buffer, length), shown(every_byte) + "12345678" + "?!" + std::string(298, ' ') + "|");
+    // Padding wider than the emitters' padding block.
+    EXPECT_EQ(formatted("%s%d%d%d%d%d%-300s|", LeagueText{every_byte}, 1, 2, 3, 4, 5, LeagueText{"\x1b!"}),
+              shown(every_byte) + "12345" + "?!" + std::string(298, ' ') + "|");
 }
 
 TEST(FormattedOutput, CompiledFormatHoldsTheFormatInTextModeForm) {
@@ -286,9 +290,12 @@ TEST(FormattedOutput, CompiledFormatHoldsTheFormatInTextModeForm) {
     EXPECT_EQ(std::string(format.bytes + format.pieces[0].literal_offset, format.pieces[0].literal_length), "100% of ");
     EXPECT_EQ(std::string(format.bytes + format.pieces[1].literal_offset, format.pieces[1].literal_length),
               "\r\n and %");
-    // More directives than a CompiledFormat holds: usable at run time only through the
-    // interpreting path, which the file form then takes.
+    // More directives or bytes than a CompiledFormat holds: compile_format stops the build.
     EXPECT_FALSE(parse_format("%d%d%d%d%d%d%d%d%d").complete);
+    EXPECT_FALSE(parse_format("one %d two %d three %d four %d five %d six %d seven %d eight %d nine %d ten %d eleven "
+                              "%d twelve %d\n")
+                     .complete);
+    EXPECT_FALSE(parse_format(std::string(kCompiledFormatBytes + 1, 'x').c_str()).complete);
 }
 
 }  // namespace

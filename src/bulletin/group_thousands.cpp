@@ -48,17 +48,10 @@ std::size_t group_thousands_into(std::uint32_t value, char (&result)[kGroupedFig
     return static_cast<std::size_t>(out - result);
 }
 
-namespace {
-char g_shared_result[kGroupedFigureCapacity];
-}  // namespace
-
-const char* group_thousands(std::uint32_t value) {
-    group_thousands_into(value, g_shared_result);
-    return g_shared_result;
-}
-
-std::string_view grouped(std::uint32_t value) {
-    return {g_shared_result, group_thousands_into(value, g_shared_result)};
+GroupedFigure grouped(std::uint32_t value) {
+    GroupedFigure figure;
+    figure.length = static_cast<std::uint8_t>(group_thousands_into(value, figure.text));
+    return figure;
 }
 
 }  // namespace quiven

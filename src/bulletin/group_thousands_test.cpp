@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "bulletin/bulletin_test_support.h"
+
 namespace quiven {
 namespace {
 
@@ -30,18 +32,23 @@ TEST(GroupThousands, GroupsEveryThreeDigitsFromTheRight) {
         const std::size_t length = group_thousands_into(c.value, result);
         EXPECT_STREQ(result, c.grouped) << c.value;
         EXPECT_EQ(length, std::strlen(c.grouped)) << c.value;
-        EXPECT_STREQ(group_thousands(c.value), c.grouped) << c.value;
+        const GroupedFigure figure = grouped(c.value);
+        EXPECT_EQ(std::string(figure.text, figure.length), c.grouped) << c.value;
     }
 }
 
-TEST(GroupThousands, SharedResultHoldsOnlyTheLatestFigure) {
-    const char* first = group_thousands(12345);
-    const std::string first_copy = first;
-    const char* second = group_thousands(4294967295u);
-    EXPECT_EQ(first_copy, "12,345");
-    EXPECT_EQ(first, second);
-    EXPECT_STREQ(first, "4,294,967,295");
-    EXPECT_EQ(std::strlen(first), 13u);
+TEST(GroupThousands, EachFigureHoldsItsOwnText) {
+    const GroupedFigure first = grouped(12345);
+    const GroupedFigure second = grouped(4294967295u);
+    EXPECT_EQ(std::string(first.text, first.length), "12,345");
+    EXPECT_EQ(std::string(second.text, second.length), "4,294,967,295");
+}
+
+TEST(GroupThousands, TwoFiguresInOneOutputCallPrintEach) {
+    static constexpr CompiledFormat kTwo = compile_format("%7s|%13s\n");
+    testing::CapturedFile capture;
+    format_to(*capture.file, kTwo, grouped(12345), grouped(4294967295u));
+    EXPECT_EQ(capture.bytes(), " 12,345|4,294,967,295\r\n");
 }
 
 }  // namespace

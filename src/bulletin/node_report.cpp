@@ -144,10 +144,6 @@ LineFreeText fill_run(const Rule& source, long length) {
 
 LineFreeText whole_rule(const Rule& rule) { return {{rule.text, kRuleWidth}}; }
 
-// A grouped figure, which holds only digits and commas; each call overwrites the previous
-// figure, so every figure goes into the output call it is made for.
-LineFreeText figure(std::uint32_t value) { return {grouped(value)}; }
-
 int decimal_width(int value) {
     int width = value < 0 ? 2 : 1;
     for (unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
@@ -228,12 +224,12 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
         const std::uint32_t net_worth = planet.net_worth[i];
         const char letter = static_cast<char>('A' + i);
         format_to(file, t.empire_letter_name_regions, letter, league_field(planet.empire_name[i], kEmpireNameCapacity),
-                  figure(regions), share_of(regions, total_regions));
-        format_to(file, t.empire_net_worth, figure(net_worth / 1000), share_of(net_worth, total_net_worth));
+                  grouped(regions), share_of(regions, total_regions));
+        format_to(file, t.empire_net_worth, grouped(net_worth / 1000), share_of(net_worth, total_net_worth));
         if (settings.score_column) {
-            format_to(file, t.empire_score, figure(planet.score[i] / 1000));
+            format_to(file, t.empire_score, grouped(planet.score[i] / 1000));
         } else {
-            format_to(file, t.empire_net_worth_per_region, figure(net_worth / regions));
+            format_to(file, t.empire_net_worth_per_region, grouped(net_worth / regions));
         }
     }
 
@@ -242,26 +238,26 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
 
     format_to(file, t.rule_line, whole_rule(t.middle_rule));
     format_to(file, t.players_count, players);
-    format_to(file, t.players_regions, figure(truncated(total_regions / players)));
+    format_to(file, t.players_regions, grouped(truncated(total_regions / players)));
     format_to(file, t.players_region_share, average_share);
-    format_to(file, t.players_net_worth, figure(truncated(total_net_worth / players / 1000)), average_share);
+    format_to(file, t.players_net_worth, grouped(truncated(total_net_worth / players / 1000)), average_share);
     if (settings.score_column) {
-        format_to(file, t.summary_score, figure(truncated(total_score / players / 1000)));
+        format_to(file, t.summary_score, grouped(truncated(total_score / players / 1000)));
     } else {
-        format_to(file, t.summary_net_worth_per_region, figure(node_net_worth_per_region));
+        format_to(file, t.summary_net_worth_per_region, grouped(node_net_worth_per_region));
     }
 
     format_to(file, t.totals_regions, league_field(node.address, sizeof node.address - 1),
-              figure(truncated(total_regions)));
+              grouped(truncated(total_regions)));
     if (total_net_worth / 1000 > 9999999) {
-        format_to(file, t.totals_net_worth_millions, figure(truncated(total_net_worth / 1000 / 1000)));
+        format_to(file, t.totals_net_worth_millions, grouped(truncated(total_net_worth / 1000 / 1000)));
     } else {
-        format_to(file, t.totals_net_worth_thousands, figure(truncated(total_net_worth / 1000)));
+        format_to(file, t.totals_net_worth_thousands, grouped(truncated(total_net_worth / 1000)));
     }
     if (settings.score_column) {
-        format_to(file, t.summary_score, figure(truncated(total_score / 1000)));
+        format_to(file, t.summary_score, grouped(truncated(total_score / 1000)));
     } else {
-        format_to(file, t.summary_net_worth_per_region, figure(node_net_worth_per_region));
+        format_to(file, t.summary_net_worth_per_region, grouped(node_net_worth_per_region));
     }
     format_to(file, t.bottom_line, whole_rule(t.bottom_rule));
     return NodeReportOutcome::full_report;

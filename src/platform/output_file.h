@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "platform/dos_file.h"
 
@@ -37,9 +38,29 @@ bool output_reopen_for_append(OutputFile& file);
 // Text-mode write of length bytes; a failure is remembered, not reported here.
 void output_write(OutputFile& file, const char* data, std::size_t length);
 
-// Writes out what the buffer holds, making room for kOutputBufferSize bytes; for writers
-// that fill the buffer themselves (buffer + buffered, already in text-mode form).
+// Writes out what the buffer holds, making room for kOutputBufferSize bytes.
 void output_flush(OutputFile& file);
+
+// Room for bytes at the end of the buffer, for a writer that fills it itself (in text-mode
+// form) and hands the end of what it wrote to output_commit. Flushes first when the buffer
+// lacks the room; nullptr when the file is not open, has failed, or bytes exceed the buffer.
+// Inline and free of the operating system: a formatter reserves room for every piece.
+inline char* output_reserve(OutputFile& file, std::size_t bytes) {
+    if (!file.open || file.failed || bytes > kOutputBufferSize) return nullptr;
+    if (bytes > kOutputBufferSize - file.buffered) {
+        output_flush(file);
+        if (file.failed) return nullptr;
+    }
+    return file.buffer + file.buffered;
+}
+
+// Keeps what was written into reserved room, up to end.
+inline void output_commit(OutputFile& file, const char* end) {
+    file.buffered = static_cast<std::size_t>(end - file.buffer);
+}
+
+// The bytes written and not yet flushed.
+inline std::string_view output_buffered(const OutputFile& file) { return {file.buffer, file.buffered}; }
 
 // Flushes and closes. With commit, the finished file reaches the disk (fsync) and replaces its
 // target, and the directory reaches the disk too; without it, the file stays open and pending

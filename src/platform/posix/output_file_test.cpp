@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -93,6 +94,40 @@ TEST_F(OutputFileTest, WriteLargerThanTheBufferInOneCall) {
     write(text);
     ASSERT_TRUE(output_close(*file, true));
     EXPECT_EQ(scratch.read("big.txt"), "x" + as_text_mode(text));
+}
+
+// A writer that fills the buffer itself gets room only where it may write, and the room
+// comes after what is already buffered: a full buffer is written out first.
+TEST_F(OutputFileTest, ReservedRoomFollowsTheBufferedBytesAndFitsTheBuffer) {
+    EXPECT_EQ(output_reserve(*file, 1), nullptr);  // not open
+    ASSERT_TRUE(output_create(*file, scratch.file("reserved.txt").c_str()));
+    EXPECT_EQ(output_reserve(*file, kOutputBufferSize + 1), nullptr);
+    write("head\n");
+    char* room = output_reserve(*file, 3);
+    ASSERT_NE(room, nullptr);
+    std::memcpy(room, "abc", 3);
+    output_commit(*file, room + 3);
+    EXPECT_EQ(output_buffered(*file), "head\r\nabc");
+
+    room = output_reserve(*file, kOutputBufferSize);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(output_buffered(*file), "");  // flushed to make the room
+    const std::string whole_buffer(kOutputBufferSize, 'z');
+    std::memcpy(room, whole_buffer.data(), whole_buffer.size());
+    output_commit(*file, room + whole_buffer.size());
+    EXPECT_EQ(output_buffered(*file).size(), kOutputBufferSize);
+    ASSERT_TRUE(output_close(*file, true));
+    EXPECT_EQ(scratch.read("reserved.txt"), "head\r\nabc" + whole_buffer);
+}
+
+TEST_F(OutputFileTest, NoRoomOnceAWriteHasFailed) {
+    ASSERT_TRUE(output_create(*file, scratch.file("failed.txt").c_str()));
+    set_output_fault_for_tests(1, false);
+    write("x");
+    char* room = output_reserve(*file, kOutputBufferSize);  // the flush for this room fails
+    EXPECT_EQ(room, nullptr);
+    EXPECT_EQ(output_reserve(*file, 1), nullptr);
+    EXPECT_FALSE(output_close(*file, true));
 }
 
 TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissions) {
