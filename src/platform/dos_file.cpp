@@ -1,12 +1,15 @@
 #include "platform/dos_file.h"
 
 #include <cstring>
+#ifndef _WIN32  // Windows resolves names itself: windows/dos_path.cpp
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include "platform/dos_text.h"
+#endif
 
 namespace quiven {
+#ifndef _WIN32
 namespace {
 
 bool equal_ignoring_letter_case(const char* a, const char* b) {
@@ -99,6 +102,7 @@ bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
     file.stream = std::fopen(path, "rb");
     return file.stream != nullptr;
 }
+#endif
 
 void close_input_file(InputFile& file) {
     if (file.stream) std::fclose(file.stream);
