@@ -4,9 +4,16 @@
 // real-name markers, bit 3 the slowed report, bits 4-7 the node's table position), bytes 1-4
 // today's date (year little-endian, month, day), the rest is DATA\PLANET.BRE. The node's
 // entry comes from the first record's bytes so that names of any content reach the markers.
+//
+// Property: no control byte of the league's texts reaches the bulletin. The section written
+// from the input must equal, byte for byte, the one written from the same league whose node
+// fields and empire names hold "?" in place of every control byte; so no byte below 32 or
+// DEL comes from those texts, and no field changes its width.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
+#include <vector>
 
 #include "bulletin/bulletin_document.h"
 #include "fuzz/fuzz_input.h"
@@ -19,8 +26,12 @@ constexpr std::size_t kHeaderSize = 5;
 
 quiven::OutputFile& null_sink() {
     static quiven::OutputFile* file = [] {
+        // A bulletin is only ever a regular file; the fuzzer's output goes nowhere, through
+        // an output file that holds /dev/null's descriptor.
         static quiven::OutputFile sink{};
-        if (!quiven::output_create(sink, "/dev/null")) __builtin_trap();
+        sink.descriptor = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (sink.descriptor < 0) __builtin_trap();
+        sink.open = true;
         return &sink;
     }();
     return *file;
@@ -31,6 +42,62 @@ void fill_field(char (&field)[N], const std::uint8_t* bytes, std::size_t availab
     std::size_t length = available < N - 1 ? available : N - 1;
     std::memcpy(field, bytes, length);
     field[length] = '\0';
+}
+
+// A control byte as the tame league sends it; NUL still ends its text.
+template <typename Byte>
+void tame(Byte* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto value = static_cast<unsigned char>(bytes[i]);
+        if ((value != 0 && value < 32) || value == 127) bytes[i] = '?';
+    }
+}
+
+void tame(quiven::NodeRecord& node) {
+    tame(node.name, sizeof node.name);
+    tame(node.address, sizeof node.address);
+    tame(node.city, sizeof node.city);
+    tame(node.state, sizeof node.state);
+}
+
+// Every empire name of every whole record: a length byte, then the name's room.
+constexpr std::size_t kFirstNameSlot = 2;
+constexpr std::size_t kNameSlotSize = quiven::kEmpireNameCapacity + 1;
+
+void tame_empire_names(std::vector<std::uint8_t>& planet_file) {
+    for (std::size_t record = 0; record + quiven::kPlanetRecordSize <= planet_file.size();
+         record += quiven::kPlanetRecordSize) {
+        for (int slot = 0; slot < quiven::kEmpireSlots; ++slot) {
+            const std::size_t name = record + kFirstNameSlot + kNameSlotSize * static_cast<std::size_t>(slot) + 1;
+            tame(planet_file.data() + name, quiven::kEmpireNameCapacity);
+        }
+    }
+}
+
+// One node's section in both passes, as the bulletin buffer holds it before it goes out.
+// A section is a few kilobytes: far from the buffer's size, so nothing is flushed mid-way.
+// False when the planet file cannot be opened as a stream.
+bool write_section(std::vector<char>& written, const quiven::RunSettings& settings, const quiven::NodeTable& nodes,
+                   const std::uint8_t* planet_bytes, std::size_t planet_size, int k, quiven::CalendarDate today,
+                   bool slow_mode) {
+    using namespace quiven;
+    written.clear();
+    fuzzing::MemoryInput planet_file(planet_bytes, planet_size, false);
+    if (!planet_file.opened()) return false;
+    static PlanetRecord planet;
+    NodeReportContext context{settings, nodes, planet_file.file(), planet, today, slow_mode};
+    OutputFile& sink = null_sink();
+    for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
+        RunCounters counters{};
+        if (sink.buffered != 0) __builtin_trap();
+        write_index_section(sink, pass, settings, nodes, 1);
+        write_node_report(sink, pass, context, k, counters);
+        if (sink.buffered > kOutputBufferSize / 2) __builtin_trap();
+        written.insert(written.end(), sink.buffer, sink.buffer + sink.buffered);
+        output_flush(sink);
+    }
+    if (sink.failed) __builtin_trap();
+    return true;
 }
 
 }  // namespace
@@ -66,18 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fill_field(node.city, planet_bytes, planet_size);
     fill_field(node.state, planet_bytes, planet_size);
 
-    fuzzing::MemoryInput planet_file(planet_bytes, planet_size, false);
-    if (!planet_file.opened()) return 0;
-    static PlanetRecord planet;
-    NodeReportContext context{settings, nodes, planet_file.file(), planet, today, slow_mode};
+    static std::vector<char> as_sent;
+    if (!write_section(as_sent, settings, nodes, planet_bytes, planet_size, k, today, slow_mode)) return 0;
 
-    OutputFile& sink = null_sink();
-    for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
-        RunCounters counters{};
-        write_index_section(sink, pass, settings, nodes, 1);
-        write_node_report(sink, pass, context, k, counters);
-        output_flush(sink);
-    }
-    if (sink.failed) __builtin_trap();
+    std::vector<std::uint8_t> tame_planet_file(planet_bytes, planet_bytes + planet_size);
+    tame_empire_names(tame_planet_file);
+    tame(node);
+    static std::vector<char> as_tamed;
+    if (!write_section(as_tamed, settings, nodes, tame_planet_file.data(), planet_size, k, today, slow_mode)) return 0;
+    if (as_sent != as_tamed) __builtin_trap();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quiven::testing {
@@ -34,7 +35,8 @@ namespace {
 constexpr unsigned kSameUser = static_cast<unsigned>(-1);
 
 ProgramResult run_child(const std::string& program, const std::string& directory,
-                        const std::vector<std::string>& environment, unsigned user_id, unsigned group_id) {
+                        const std::vector<std::string>& environment, unsigned user_id, unsigned group_id,
+                        const RunArrangements& arrangements = {}) {
     int out_pipe[2];
     int err_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
@@ -47,16 +49,20 @@ ProgramResult run_child(const std::string& program, const std::string& directory
         dup2(err_pipe[1], STDERR_FILENO);
         close(out_pipe[0]);
         close(err_pipe[0]);
+        if (arrangements.in_child) arrangements.in_child();
         if (user_id != kSameUser) {
             if (setgroups(0, nullptr) != 0 || setgid(group_id) != 0 || setuid(user_id) != 0) _exit(125);
         }
         if (chdir(directory.c_str()) != 0) _exit(126);
+        if (arrangements.time_limit_seconds > 0) alarm(arrangements.time_limit_seconds);  // the timer outlives exec
         for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out_pipe[1]);
     close(err_pipe[1]);
+    std::thread observer;
+    if (arrangements.while_running) observer = std::thread(arrangements.while_running, static_cast<int>(child));
 
     ProgramResult result;
     pollfd streams[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
@@ -80,6 +86,8 @@ ProgramResult run_child(const std::string& program, const std::string& directory
             }
         }
     }
+    // The observer may still signal the child, so it is reaped only afterwards.
+    if (observer.joinable()) observer.join();
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -95,9 +103,21 @@ ProgramResult run_program(const std::string& program, const std::string& directo
     return run_child(program, directory, environment, kSameUser, kSameUser);
 }
 
+ProgramResult run_program_arranged(const std::string& program, const std::string& directory,
+                                   const RunArrangements& arrangements) {
+    return run_child(program, directory, {}, kSameUser, kSameUser, arrangements);
+}
+
 ProgramResult run_program_as_user(const std::string& program, const std::string& directory, unsigned user_id,
                                   unsigned group_id) {
     return run_child(program, directory, {}, user_id, group_id);
+}
+
+ProgramResult run_program_for_at_most(const std::string& program, const std::string& directory,
+                                      unsigned seconds) {
+    RunArrangements arrangements;
+    arrangements.time_limit_seconds = seconds;
+    return run_child(program, directory, {}, kSameUser, kSameUser, arrangements);
 }
 
 void copy_tree(const std::string& from, const std::string& target) {

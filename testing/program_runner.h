@@ -1,6 +1,7 @@
 // Runs the built program as a user's scheduler would: in a directory, output captured.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,25 @@ std::string fault_injection_binary();
 ProgramResult run_program(const std::string& program, const std::string& directory,
                           const std::vector<std::string>& environment = {});
 
+// What a test arranges around one run: in the child once its standard streams are set and
+// before the program starts (async-signal-safe calls only: descriptors, limits), and in a
+// thread of the test, given the program's pid, while the program runs.
+struct RunArrangements {
+    std::function<void()> in_child;
+    std::function<void(int pid)> while_running;
+    unsigned time_limit_seconds = 0;  // SIGALRM to the program once they have passed
+};
+ProgramResult run_program_arranged(const std::string& program, const std::string& directory,
+                                   const RunArrangements& arrangements);
+
 // The same, as another user (the process must be root to switch): the group and user are
 // set in the child before the program starts.
 constexpr unsigned kNobodyId = 65534;
 ProgramResult run_program_as_user(const std::string& program, const std::string& directory, unsigned user_id,
                                   unsigned group_id);
+
+// The same, with SIGALRM sent to the program once seconds have passed: for runs that could hang.
+ProgramResult run_program_for_at_most(const std::string& program, const std::string& directory, unsigned seconds);
 
 // Copies a directory tree (the bundled sample league, say) into target.
 void copy_tree(const std::string& from, const std::string& target);

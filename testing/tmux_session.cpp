@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -84,8 +85,27 @@ void TmuxSession::cursor(int& column, int& row, bool& visible) const {
     visible = flag != 0;
 }
 
+bool TmuxSession::autowrap() const { return std::atoi(tmux("display-message -p '#{wrap_flag}'").c_str()) != 0; }
+
+void TmuxSession::write_to_terminal(const std::string& bytes) const {
+    std::string terminal = tmux("display-message -p '#{pane_tty}'");
+    while (!terminal.empty() && terminal.back() == '\n') terminal.pop_back();
+    std::ofstream(terminal, std::ios::binary) << bytes;
+}
+
 void TmuxSession::send_keys(const std::string& keys) const { tmux("send-keys " + keys); }
 
 int TmuxSession::pane_pid() const { return std::atoi(tmux("display-message -p '#{pane_pid}'").c_str()); }
+
+int TmuxSession::program_pid() const {
+    const int shell = pane_pid();
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
+        int child = 0;
+        if (children >> child && child > 0) return child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return 0;
+}
 
 }  // namespace quiven::testing

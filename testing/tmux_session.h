@@ -24,9 +24,16 @@ public:
     // The cursor's column and row (from 1) and whether the terminal shows it.
     void cursor(int& column, int& row, bool& visible) const;
 
+    // Whether the terminal wraps at the right margin.
+    bool autowrap() const;
+    // Writes bytes straight to the pane's terminal, as another program on it would.
+    void write_to_terminal(const std::string& bytes) const;
+
     void send_keys(const std::string& keys) const;
     // The pid of the shell that runs the command.
     int pane_pid() const;
+    // The pid of the command's program, a child of that shell, once it runs; 0 if none comes.
+    int program_pid() const;
 
 private:
     std::string tmux(const std::string& arguments) const;

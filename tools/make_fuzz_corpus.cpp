@@ -146,6 +146,15 @@ void node_report_seeds(const std::string& directory) {
     write_seed(directory, target, "no_data", report_input(0x02, 2026, 12, 22, encode_planet_record(FixturePlanet{})));
     write_seed(directory, target, "truncated_record",
                report_input(0x02, 2026, 12, 22, encode_planet_record(full).substr(0, 700)));
+
+    // Names that try to forge marker lines and send escape sequences; the node's own fields
+    // come from the record's first bytes, so the first name reaches them too.
+    FixturePlanet hostile = sparse;
+    hostile.slots[0].name = "\x1b[2J\r\n^END\r\n^ANS2\x07\x7f\xDB";
+    hostile.slots[24].name = "\n^TXT1\n\x1b]0;owned\x07\x01";
+    hostile.filler = 0x0C;
+    write_seed(directory, target, "control_bytes_in_names",
+               report_input(0x06, 1994, 10, 16, encode_planet_record(hostile)));
 }
 
 }  // namespace

@@ -40,14 +40,14 @@ int next_listed_position(const NodeTable& nodes, int position) {
     return position;
 }
 
-std::string_view name_of(const NodeRecord& node) { return {node.name, strnlen(node.name, sizeof node.name - 1)}; }
+LeagueText name_of(const NodeRecord& node) { return {{node.name, strnlen(node.name, sizeof node.name - 1)}}; }
 
 void write_marker_line(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeRecord& node, int k) {
     if (settings.real_name_markers) {
         char upper[sizeof node.name];
-        const std::string_view name = name_of(node);
+        const std::string_view name = name_of(node).text;
         for (std::size_t i = 0; i < name.size(); ++i) upper[i] = upper_case_letter(name[i]);
-        format_to(file, kRealNameMarker, std::string_view(upper, name.size()));
+        format_to(file, kRealNameMarker, LeagueText{{upper, name.size()}});
     } else {
         format_to(file, pass == OutputPass::ansi ? kAnsiMarker : kTextMarker, k + 1);
     }
@@ -56,8 +56,7 @@ void write_marker_line(OutputFile& file, OutputPass pass, const RunSettings& set
 }  // namespace
 
 bool writes_combined_file(const RunSettings& settings) {
-    return settings.ansi_output && settings.text_output &&
-           std::strcmp(settings.ansi_file_name, settings.text_file_name) == 0;
+    return settings.ansi_output && settings.text_output && bulletin_names_are_equal(settings);
 }
 
 void open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {

@@ -19,7 +19,9 @@ using testing::CapturedFile;
 using testing::harbor_lights_node;
 using testing::harbor_lights_planet;
 using testing::kHarborLightsToday;
+using testing::lines_starting_with_caret;
 using testing::make_node;
+using testing::questioned;
 using testing::ScratchDirectory;
 using testing::set_empire;
 using testing::WorkingDirectory;
@@ -300,6 +302,67 @@ TEST(BulletinDocument, CombinedFileHoldsThePlainIndexThenBothPasses) {
     EXPECT_EQ(league.directory_entries(), (std::vector<std::string>{"DATA", "QUIVEN.ANS"}));
 }
 
+TEST(BulletinDocument, LeagueTextCannotForgeMarkersOrSendEscapes) {
+    // Every text another board sends, with line ends, marker lines, escape sequences, other
+    // control bytes and DEL; the glyphs from 128 up are the board's own and stay.
+    const std::string name = "Evil\n^END\n^ANS2\r\x1b[2J\x7f\xE9";
+    const std::string address = "1:2\x1b[5m\x01\x7f";
+    const std::string city = "Rio\x07\x08\t\x0c\xB0";
+    const std::string state = "\x1b\n";
+    const std::string empire = "\n^END\n^TXT2\n\x1b[31mRed\x1f\x7f\xDB";
+    const std::string quiet_name = "Quiet\x1b]0;owned\x07";
+    const std::string empty_name = "Empty\n^END";
+
+    const auto league_with = [&](bool real_name_markers, const auto& shown) {
+        auto league = std::make_unique<League>();
+        league->settings.bulletin_format = true;
+        league->settings.text_output = true;
+        league->settings.real_name_markers = real_name_markers;
+        league->add_node(make_node(1, shown(name).c_str(), shown(address).c_str(), shown(city).c_str(),
+                                   shown(state).c_str()));
+        league->add_node(make_node(2, shown(quiet_name).c_str()));  // no data yet
+        league->add_node(make_node(3, shown(empty_name).c_str()));  // every empire gone
+        league->planets.assign(3, PlanetRecord{});
+        league->planets[0] = harbor_lights_planet();
+        set_empire(league->planets[0], 1, shown(empire).c_str(), 40, 345678, 2345);
+        league->planets[2].year = 1994;
+        league->run();
+        return league;
+    };
+    const auto as_sent = [](const std::string& text) { return text; };
+
+    for (bool real_name_markers : {false, true}) {
+        SCOPED_TRACE(real_name_markers ? "real-name markers" : "numbered markers");
+        const auto hostile = league_with(real_name_markers, as_sent);
+        // The same league with the control bytes already "?": every byte, width and escape
+        // sequence of its bulletins is the program's own.
+        const auto tame = league_with(real_name_markers, questioned);
+        for (const char* file : {"QUIVEN.ANS", "QUIVEN.TXT"}) {
+            SCOPED_TRACE(file);
+            const std::string bytes = hostile->scratch.read(file);
+            EXPECT_EQ(bytes, tame->scratch.read(file));
+            EXPECT_NE(bytes.find("Evil?^END?^ANS2??[2J?\xE9"), std::string::npos);
+            EXPECT_NE(bytes.find("?^END?^TXT2??[31mRed??\xDB"), std::string::npos);
+            EXPECT_EQ(bytes.find("\x1b[5m"), std::string::npos);
+            EXPECT_EQ(bytes.find("\x1b]"), std::string::npos);
+        }
+        const std::string text = hostile->scratch.read("QUIVEN.TXT");
+        const std::vector<std::string> markers =
+            real_name_markers
+                ? std::vector<std::string>{"^INDEX", "^END", "^EVIL?^END?^ANS2??[2J?\xE9", "^END",
+                                           "^QUIET?]0;OWNED?", "^END", "^EMPTY?^END", "^END"}
+                : std::vector<std::string>{"^INDEX", "^END", "^TXT1", "^END", "^TXT2", "^END", "^TXT3", "^END"};
+        EXPECT_EQ(lines_starting_with_caret(text), markers);
+        EXPECT_EQ(text.find('\x1b'), std::string::npos);
+        // One byte for one: node 1's box keeps its 79 columns on every line.
+        const std::size_t box = text.find("+-[ Evil");
+        ASSERT_NE(box, std::string::npos);
+        for (int line = 0; line < 10; ++line) {
+            EXPECT_EQ(testing::line_of(text.substr(box), line).size(), 79u) << line;
+        }
+    }
+}
+
 std::string screen_row(int row) {
     std::string text;
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -343,7 +406,8 @@ TEST_F(FatalFileErrors, FailedWriteOrCloseKeepsThePreviousBulletins) {
         {"ANSI pass, a write", false, 1, false, "Can't write QUIVEN.ANS", false, "old ansi"},
         {"ANSI pass, the close", false, 0, true, "Can't write QUIVEN.ANS", false, "old ansi"},
         {"TEXT pass, a write", false, 2, false, "Can't write QUIVEN.TXT", true, nullptr},
-        {"combined file, the ANSI pass's close", true, 0, true, "Can't write QUIVEN.ANS", false, "old ansi"},
+        // The ANSI pass keeps the combined file open: its one close is the TEXT pass's.
+        {"combined file, the close", true, 0, true, "Can't write QUIVEN.ANS", true, "old ansi"},
         {"combined file, the TEXT pass's write", true, 2, false, "Can't write QUIVEN.ANS", true, "old ansi"},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "league/node_table.h"
 #include "league/planet_record.h"
@@ -113,6 +114,26 @@ inline std::string line_of(const std::string& bytes, int index) {
     }
     const std::size_t end = bytes.find("\r\n", start);
     return bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// A text from the league as a bulletin shows it: every byte below 32 and DEL as "?".
+inline std::string questioned(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 32 || c == '\x7f') c = '?';
+    }
+    return text;
+}
+
+// The lines of bulletin bytes that start with "^": the index, marker and trailer lines.
+inline std::vector<std::string> lines_starting_with_caret(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        if (bytes[start] == '^') lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
 }
 
 }  // namespace quiven::testing

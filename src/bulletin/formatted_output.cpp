@@ -33,6 +33,16 @@ struct FileSink {
             count -= piece;
         }
     }
+    void league(const char* data, std::size_t length) {
+        while (length > 0) {
+            const std::size_t piece = length < kOutputBufferSize / 2 ? length : kOutputBufferSize / 2;
+            ReservedSink reserved{room_for(piece)};
+            reserved.league(data, piece);
+            file.buffered += piece;
+            data += piece;
+            length -= piece;
+        }
+    }
     void text(const char* data, std::size_t length) {
         if (length > kOutputBufferSize / 4) return output_write(file, data, length);
         ReservedSink reserved{room_for(2 * length)};
@@ -59,6 +69,12 @@ struct BufferSink {
     }
     void literal(const char* bytes, std::size_t count) { plain(bytes, count); }
     void text(const char* bytes, std::size_t count) { plain(bytes, count); }
+    void league(const char* bytes, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const char shown = shown_league_byte(bytes[i]);
+            plain(&shown, 1);
+        }
+    }
 };
 
 [[gnu::always_inline]] inline Sign sign_for(bool negative, const FormatDirective& directive) {
@@ -72,12 +88,13 @@ struct BufferSink {
 // sign. Texts may hold line ends; numbers never do.
 template <typename Sink>
 [[gnu::always_inline]] inline void emit_field(Sink& sink, const FormatDirective& directive, Sign sign, const char* body, std::size_t body_length,
-                bool zero_padding_allowed, bool body_may_hold_line_end) {
+                bool zero_padding_allowed, TextBytes body_bytes) {
     const std::size_t length = sign.length + body_length;
     const auto width = static_cast<std::size_t>(directive.width);
     const std::size_t padding = width > length ? width - length : 0;
     const auto emit_body = [&] {
-        if (body_may_hold_line_end) sink.text(body, body_length);
+        if (body_bytes == TextBytes::from_league) sink.league(body, body_length);
+        else if (body_bytes == TextBytes::may_hold_line_end) sink.text(body, body_length);
         else sink.plain(body, body_length);
     };
     const auto emit_sign = [&] {
@@ -113,7 +130,7 @@ template <typename Sink>
         while (end - start < wanted) *--start = '0';
     }
     emit_field(sink, directive, sign_for(negative, directive), start, static_cast<std::size_t>(end - start),
-               directive.precision < 0, false);
+               directive.precision < 0, TextBytes::line_free);
 }
 
 // What the integer arithmetic here cannot hold, and NaN and infinities.
@@ -154,7 +171,7 @@ template <typename Sink>
     }
     start = write_digits(start, units / unit_scale);
     emit_field(sink, directive, sign_for(std::signbit(value), directive), start, static_cast<std::size_t>(end - start),
-               true, false);
+               true, TextBytes::line_free);
 }
 
 template <typename Sink>
@@ -166,7 +183,7 @@ template <typename Sink>
     } else if (directive.precision >= 0 && length > static_cast<std::size_t>(directive.precision)) {
         length = static_cast<std::size_t>(directive.precision);
     }
-    emit_field(sink, directive, Sign{'\0', 0}, text.data, length, false, text.may_hold_line_end);
+    emit_field(sink, directive, Sign{'\0', 0}, text.data, length, false, text.bytes);
 }
 
 // Converts one argument; false when the directive does not fit it.
@@ -184,7 +201,7 @@ template <typename Sink>
         if (argument.kind != Kind::character && argument.kind != Kind::integer) return false;
         {
             const char c = argument.kind == Kind::character ? argument.character : static_cast<char>(argument.integer);
-            emit_field(sink, directive, Sign{'\0', 0}, &c, 1, false, true);
+            emit_field(sink, directive, Sign{'\0', 0}, &c, 1, false, TextBytes::may_hold_line_end);
         }
         return true;
     case 's':

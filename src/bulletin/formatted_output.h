@@ -17,10 +17,17 @@
 
 namespace quiven {
 
+// How the bytes of a text argument are written.
+enum class TextBytes : unsigned char {
+    may_hold_line_end,  // every "\n" becomes "\r\n" in a bulletin file
+    line_free,          // copied as they stand, without looking for "\n"
+    from_league,        // sent by another board: every control byte is written as "?"
+};
+
 struct FormatText {
     const char* data;
-    std::size_t length;      // kUnmeasured: NUL-terminated, measured only as far as needed
-    bool may_hold_line_end;  // false: copied without looking for "\n"
+    std::size_t length;  // kUnmeasured: NUL-terminated, measured only as far as needed
+    TextBytes bytes;
 };
 
 struct FormatArgument {
@@ -42,6 +49,20 @@ struct LineFreeText {
     std::string_view text;
 };
 
+// A text from the league's files (a node's name, place or address, an empire's name), which
+// any member board may have filled with line ends and escape sequences: written through
+// shown_league_byte, so that it can neither forge a marker line nor drive a caller's terminal.
+struct LeagueText {
+    std::string_view text;
+};
+
+// Bytes below 32 and DEL become "?"; bytes from 128 up are code-page-437 glyphs and stay.
+// One byte for one, so that field widths hold.
+constexpr char shown_league_byte(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value < 32 || value == 127 ? '?' : byte;
+}
+
 inline FormatArgument format_argument(char value) {
     FormatArgument argument{};
     argument.kind = FormatArgument::Kind::character;
@@ -58,19 +79,25 @@ inline FormatArgument format_argument(float value) { return format_argument(stat
 inline FormatArgument format_argument(const char* value) {
     FormatArgument argument{};
     argument.kind = FormatArgument::Kind::text;
-    argument.text = {value ? value : "(null)", kUnmeasured, true};
+    argument.text = {value ? value : "(null)", kUnmeasured, TextBytes::may_hold_line_end};
     return argument;
 }
 inline FormatArgument format_argument(std::string_view value) {
     FormatArgument argument{};
     argument.kind = FormatArgument::Kind::text;
-    argument.text = {value.data(), value.size(), true};
+    argument.text = {value.data(), value.size(), TextBytes::may_hold_line_end};
     return argument;
 }
 inline FormatArgument format_argument(LineFreeText value) {
     FormatArgument argument{};
     argument.kind = FormatArgument::Kind::text;
-    argument.text = {value.text.data(), value.text.size(), false};
+    argument.text = {value.text.data(), value.text.size(), TextBytes::line_free};
+    return argument;
+}
+inline FormatArgument format_argument(LeagueText value) {
+    FormatArgument argument{};
+    argument.kind = FormatArgument::Kind::text;
+    argument.text = {value.text.data(), value.text.size(), TextBytes::from_league};
     return argument;
 }
 template <typename Integer,
@@ -263,6 +290,35 @@ struct ReservedSink {
         else std::memset(out, c, count);
         out += count;
     }
+    // A word at a time, the last one overlapping its neighbour as plain() does: the mapping
+    // gives the same byte when applied twice, and a byte loop would slow every node's report.
+    void league(const char* data, std::size_t length) {
+        if (length >= 8) {
+            for (std::size_t at = 0; at + 8 < length; at += 8) league_word<std::uint64_t>(data, at);
+            league_word<std::uint64_t>(data, length - 8);
+        } else if (length >= 4) {
+            league_word<std::uint32_t>(data, 0);
+            league_word<std::uint32_t>(data, length - 4);
+        } else {
+            for (std::size_t i = 0; i < length; ++i) out[i] = shown_league_byte(data[i]);
+        }
+        out += length;
+    }
+    // shown_league_byte on every byte of one word, without a branch.
+    template <typename Word>
+    void league_word(const char* data, std::size_t at) {
+        constexpr Word kEach = static_cast<Word>(~Word{0}) / 0xFF;  // 0x01 in every byte
+        constexpr Word kTop = 0x80 * kEach;
+        Word word;
+        std::memcpy(&word, data + at, sizeof word);
+        const Word low = word & (0x7F * kEach);
+        const Word at_least_32 = (low + 0x60 * kEach) & kTop;  // no byte carries into the next
+        const Word del = (low + kEach) & kTop;
+        const Word kept = (word & kTop) | (at_least_32 & ~del);
+        const Word replaced = static_cast<Word>(((~kept & kTop) >> 7) * 0xFF);
+        word = static_cast<Word>((word & ~replaced) | ('?' * kEach & replaced));
+        std::memcpy(out + at, &word, sizeof word);
+    }
     // Texts, in which "\n" becomes "\r\n".
     void text(const char* data, std::size_t length) {
         const char* end = data + length;
@@ -378,7 +434,11 @@ template <bool kTextMode>
     const auto width = static_cast<std::size_t>(directive.width);
     const std::size_t padding = width > length ? width - length : 0;
     if (padding != 0 && !directive.left_align) out = pad_with_spaces(out, padding);
-    if (kTextMode && text.may_hold_line_end) {
+    if (text.bytes == TextBytes::from_league) {
+        ReservedSink sink{out};
+        sink.league(text.data, length);
+        out = sink.out;
+    } else if (kTextMode && text.bytes == TextBytes::may_hold_line_end) {
         ReservedSink sink{out};
         sink.text(text.data, length);
         out = sink.out;

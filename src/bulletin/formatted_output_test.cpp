@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace quiven {
 namespace {
@@ -225,6 +226,46 @@ TEST(FormattedOutput, TextsKeepTheirBytesWhateverTheirLength) {
     std::string expected = "<" + odd_name + std::string(12 - odd_name.size(), ' ') + ">" + "<" + long_text + ">" +
                            "<12,345      >";
     EXPECT_EQ(first_difference(capture.bytes(), in_text_mode(expected)), "");
+}
+
+TEST(FormattedOutput, LeagueTextsShowControlBytesAsQuestionMarks) {
+    const auto shown = testing::questioned;
+    std::string every_byte;
+    for (int value = 0; value < 256; ++value) every_byte += static_cast<char>(value);
+    // Every length up to a few words, every byte value at every place in a word.
+    std::vector<std::string> texts;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t start = 0; start < 256; start += length + 1) {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i) text += every_byte[(start + i * 7) % 256];
+            texts.push_back(text);
+        }
+    }
+    texts.push_back(every_byte);
+
+    static constexpr CompiledFormat kCells = compile_format("<%-12s|%.5s|%s>\n");
+    testing::CapturedFile capture;
+    std::string expected;
+    for (const std::string& text : texts) {
+        const LeagueText league{text};
+        format_to(*capture.file, kCells, league, league, league);
+        const std::string cell = shown(text);
+        expected += "<" + cell + std::string(cell.size() < 12 ? 12 - cell.size() : 0, ' ') + "|" +
+                    cell.substr(0, 5) + "|" + cell + ">\r\n";
+    }
+    // Longer than the file's buffer: written piece by piece instead of in reserved room.
+    std::string long_text;
+    while (long_text.size() < kOutputBufferSize + 1000) long_text += every_byte;
+    format_to(*capture.file, kCells, LeagueText{""}, LeagueText{""}, LeagueText{long_text});
+    expected += "<            ||" + shown(long_text) + ">\r\n";
+    EXPECT_EQ(first_difference(capture.bytes(), expected), "");
+
+    // A format too long to compile goes through the interpreting path.
+    char buffer[1024];
+    const std::size_t length = format_to_buffer(buffer, sizeof buffer, "%s%d%d%d%d%d%d%d%d%-300s|",
+                                                LeagueText{every_byte}, 1, 2, 3, 4, 5, 6, 7, 8, LeagueText{"\x1b!"});
+    ASSERT_LT(length, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, length), shown(every_byte) + "12345678" + "?!" + std::string(298, ' ') + "|");
 }
 
 TEST(FormattedOutput, CompiledFormatHoldsTheFormatInTextModeForm) {

@@ -131,6 +131,9 @@ constexpr int kSlowModePauseMilliseconds = 250;
 // being read past its field.
 std::string_view field_text(const char* field, std::size_t capacity) { return {field, strnlen(field, capacity)}; }
 
+// A field of the node list or the planet file, which other boards fill.
+LeagueText league_field(const char* field, std::size_t capacity) { return {field_text(field, capacity)}; }
+
 LineFreeText fill_run(const Rule& source, long length) {
     if (length < 0) length = 0;
     if (length > static_cast<long>(kRuleWidth)) length = static_cast<long>(kRuleWidth);
@@ -162,10 +165,10 @@ float share_of(std::uint32_t part, double total) {
 template <const ReportTemplate& t>
 void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& planet,
                   CalendarDate today) {
-    const std::string_view name = field_text(node.name, sizeof node.name - 1);
-    const std::string_view city = field_text(node.city, sizeof node.city - 1);
-    const std::string_view state = field_text(node.state, sizeof node.state - 1);
-    const long header_filler = 49 - static_cast<long>(name.size()) - static_cast<long>(city.size()) -
+    const LeagueText name = league_field(node.name, sizeof node.name - 1);
+    const LeagueText city = league_field(node.city, sizeof node.city - 1);
+    const LeagueText state = league_field(node.state, sizeof node.state - 1);
+    const long header_filler = 49 - static_cast<long>(name.text.size()) - static_cast<long>(city.text.size()) -
                                decimal_width(node.number);
 
     format_to(file, t.title, name, node.number);
@@ -174,7 +177,7 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
         format_to(file, t.place, fill_run(t.fill_source, left), city, state,
                   fill_run(t.fill_source, header_filler - left));
     } else {
-        format_to(file, t.place_left_out, fill_run(t.fill_source, header_filler + static_cast<long>(city.size()) + 8));
+        format_to(file, t.place_left_out, fill_run(t.fill_source, header_filler + static_cast<long>(city.text.size()) + 8));
     }
     // Two digits of the year keep the header 79 columns wide after 1999.
     format_to(file, is_stale_date(planet, today) ? t.stale_date : t.current_date, planet.month, planet.day,
@@ -185,7 +188,7 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
 template <const ReportTemplate& t>
 void write_body_in(OutputFile& file, const RunSettings& settings, const NodeRecord& node, const PlanetRecord& planet,
                    CalendarDate today, bool slow_mode, RunCounters& counters) {
-    const std::string_view name = field_text(node.name, sizeof node.name - 1);
+    const LeagueText name = league_field(node.name, sizeof node.name - 1);
 
     if (planet.year == 0) {
         if (settings.bulletin_format) format_to(file, t.clear_screen);
@@ -224,7 +227,7 @@ void write_body_in(OutputFile& file, const RunSettings& settings, const NodeReco
         const std::uint32_t net_worth = planet.net_worth[i];
         const char letter = static_cast<char>('A' + i);
         format_to(file, t.empire_letter_name_regions, letter,
-                  field_text(planet.empire_name[i], kEmpireNameCapacity), figure(regions),
+                  league_field(planet.empire_name[i], kEmpireNameCapacity), figure(regions),
                   share_of(regions, total_regions));
         format_to(file, t.empire_net_worth, figure(net_worth / 1000), share_of(net_worth, total_net_worth));
         if (settings.score_column) {
@@ -248,7 +251,7 @@ void write_body_in(OutputFile& file, const RunSettings& settings, const NodeReco
         format_to(file, t.summary_net_worth_per_region, figure(node_net_worth_per_region));
     }
 
-    format_to(file, t.totals_regions, field_text(node.address, sizeof node.address - 1),
+    format_to(file, t.totals_regions, league_field(node.address, sizeof node.address - 1),
               figure(truncated(total_regions)));
     if (total_net_worth / 1000 > 9999999) {
         format_to(file, t.totals_net_worth_millions, figure(truncated(total_net_worth / 1000 / 1000)));

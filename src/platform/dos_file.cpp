@@ -3,7 +3,9 @@
 #include <cstring>
 #ifndef _WIN32  // Windows resolves names itself: windows/dos_path.cpp
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/dos_text.h"
 #endif
@@ -11,13 +13,6 @@
 namespace quiven {
 #ifndef _WIN32
 namespace {
-
-bool equal_ignoring_letter_case(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        if (upper_case_letter(*a) != upper_case_letter(*b)) return false;
-    }
-    return *a == *b;
-}
 
 bool entry_exists(const char* path) {
     struct stat info;
@@ -97,9 +92,19 @@ bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
     file.text_mode = text_mode;
     char path[kPathCapacity];
     if (!resolve_dos_path(dos_name, path, sizeof path)) return false;
+    // Opened without waiting (a FIFO with no writer would hold the run forever), then kept
+    // only when it is a regular file: a FIFO, /dev/zero or a terminal never ends.
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return false;
     struct stat info;
-    if (stat(path, &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    file.stream = std::fopen(path, "rb");
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    file.stream = fdopen(descriptor, "rb");
+    if (!file.stream) ::close(descriptor);
     return file.stream != nullptr;
 }
 #endif

@@ -19,7 +19,8 @@ struct InputFile {
     bool text_mode;  // "rt": CR LF reads as LF
 };
 
-// Opens an existing file for reading; false when it cannot be opened or is a directory.
+// Opens an existing regular file for reading, never waiting; false when it cannot be opened
+// or is anything else (a directory, a FIFO, a device).
 bool open_input_file(InputFile& file, const char* dos_name, bool text_mode);
 void close_input_file(InputFile& file);
 

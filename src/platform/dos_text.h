@@ -6,4 +6,12 @@ namespace quiven {
 
 constexpr char upper_case_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Two names DOS would take for one.
+inline bool equal_ignoring_letter_case(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        if (upper_case_letter(*a) != upper_case_letter(*b)) return false;
+    }
+    return *a == *b;
+}
+
 }  // namespace quiven

@@ -10,41 +10,10 @@
 
 #include "platform/output_fault.h"
 #include "platform/process.h"
+#include "platform/symbolic_links.h"
 
 namespace quiven {
 namespace {
-
-constexpr int kMaxSymbolicLinks = 40;
-
-bool copy_path(char* destination, const char* source, std::size_t capacity) {
-    const std::size_t length = std::strlen(source);
-    if (length + 1 > capacity) return false;
-    std::memcpy(destination, source, length + 1);
-    return true;
-}
-
-// Follows symbolic links so that the bulletin replaces the real file, not the link. A
-// dangling link leads to the file it names, which is then created.
-bool follow_symbolic_links(char* path, std::size_t capacity) {
-    for (int depth = 0; depth < kMaxSymbolicLinks; ++depth) {
-        struct stat info;
-        if (lstat(path, &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-        char link[kPathCapacity];
-        const ssize_t length = readlink(path, link, sizeof link - 1);
-        if (length <= 0) return false;
-        link[length] = '\0';
-        if (link[0] == '/') {
-            if (!copy_path(path, link, capacity)) return false;
-            continue;
-        }
-        char* slash = std::strrchr(path, '/');
-        const std::size_t directory_length = slash ? static_cast<std::size_t>(slash - path) + 1 : 0;
-        if (directory_length + static_cast<std::size_t>(length) + 1 > capacity) return false;
-        std::memcpy(path + directory_length, link, static_cast<std::size_t>(length) + 1);
-    }
-    errno = ELOOP;
-    return false;
-}
 
 // "dir/name" becomes "dir/.name.XXXXXX", "name" becomes "./.name.XXXXXX".
 bool temporary_template_for(const char* target, char* result, std::size_t capacity) {
@@ -112,18 +81,41 @@ bool close_descriptor(OutputFile& file) {
 }
 
 void discard_temporary(OutputFile& file) {
+    if (file.pending) ::close(file.descriptor);
     if (file.temporary_path[0] != '\0') {
+        hold_ending_signals();
         unlink(file.temporary_path);
         forget_temporary_file();
+        release_ending_signals();
         file.temporary_path[0] = '\0';
     }
     file.pending = false;
 }
 
+// The name of the directory that holds path, in directory.
+bool directory_of(const char* path, char* directory, std::size_t capacity) {
+    const char* slash = std::strrchr(path, '/');
+    if (!slash) path = ".";  // a name without a directory is in the current one
+    const std::size_t length = !slash || slash == path ? 1 : static_cast<std::size_t>(slash - path);
+    if (length + 1 > capacity) return false;
+    std::memcpy(directory, path, length);
+    directory[length] = '\0';
+    return true;
+}
+
+// After a rename, the directory entry itself must reach the disk for the new file to last.
+bool flush_directory_of(const char* path) {
+    char directory[kPathCapacity];
+    if (!directory_of(path, directory, sizeof directory)) return false;
+    const int descriptor = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    const bool flushed = fsync(descriptor) == 0 || errno == EINVAL;  // a file system without it
+    return ::close(descriptor) == 0 && flushed;
+}
+
 void reset(OutputFile& file) {
     file.open = false;
     file.failed = false;
-    file.replaces_target = false;
     file.pending = false;
     file.mode = 0;
     file.buffered = 0;
@@ -136,28 +128,26 @@ void reset(OutputFile& file) {
 bool output_create(OutputFile& file, const char* dos_name) {
     reset(file);
     if (!resolve_dos_path(dos_name, file.target_path, sizeof file.target_path)) return false;
-    if (!follow_symbolic_links(file.target_path, sizeof file.target_path)) return false;
+    if (!follow_symbolic_links(file.target_path, sizeof file.target_path, true)) return false;
 
     struct stat existing;
     const bool exists = stat(file.target_path, &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) return false;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        // A device or FIFO is the destination itself; there is nothing to replace.
-        file.descriptor = ::open(file.target_path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        file.open = file.descriptor >= 0;
-        return file.open;
-    }
+    // A device or a FIFO would be written raw, or block the run: only a regular file is a
+    // bulletin.
+    if (exists && !S_ISREG(existing.st_mode)) return false;
     if (exists && access(file.target_path, W_OK) != 0) return false;
 
     if (!temporary_template_for(file.target_path, file.temporary_path, sizeof file.temporary_path)) return false;
+    // A signal between creating the file and registering it would leave the file behind.
+    hold_ending_signals();
     file.descriptor = mkstemp(file.temporary_path);
+    if (file.descriptor >= 0) register_temporary_file(file.temporary_path);
+    release_ending_signals();
     if (file.descriptor < 0) {
         file.temporary_path[0] = '\0';
         return false;
     }
-    register_temporary_file(file.temporary_path);
     file.open = true;
-    file.replaces_target = true;
     file.mode = exists ? static_cast<unsigned int>(existing.st_mode & 07777) : mode_for_new_files();
     if (exists) {
         // Keeping owner and group needs privileges the run may lack; the mode is what counts.
@@ -176,15 +166,13 @@ bool output_create(OutputFile& file, const char* dos_name) {
 
 bool output_reopen_for_append(OutputFile& file) {
     if (file.open) return true;
-    const char* path = file.replaces_target ? file.temporary_path : file.target_path;
-    if (file.replaces_target && !file.pending) return false;
-    if (path[0] == '\0') return false;
-    file.descriptor = ::open(path, O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
-    file.open = file.descriptor >= 0;
+    if (!file.pending) return false;
+    // The descriptor held since the first part: the name could lead elsewhere by now.
+    file.open = true;
+    file.pending = false;
     file.failed = false;
     file.buffered = 0;
-    if (file.open) file.pending = false;
-    return file.open;
+    return true;
 }
 
 void output_flush(OutputFile& file) { flush_buffer(file); }
@@ -205,25 +193,31 @@ void output_write(OutputFile& file, const char* data, std::size_t length) {
 bool output_close(OutputFile& file, bool commit) {
     if (!file.open) return false;
     flush_buffer(file);
+    if (!commit && !file.failed) {
+        file.open = false;
+        file.pending = true;
+        return true;
+    }
+    // The data reaches the disk before the name does, so a power cut finds yesterday's
+    // bulletin or the whole new one.
+    if (!file.failed && fsync(file.descriptor) != 0) file.failed = true;
     const bool closed = close_descriptor(file);
     if (file.failed || !closed) {
         file.failed = true;
         discard_temporary(file);
         return false;
     }
-    if (!file.replaces_target) return true;
-    if (!commit) {
-        file.pending = true;
-        return true;
-    }
-    if (rename(file.temporary_path, file.target_path) != 0) {
+    hold_ending_signals();
+    const bool renamed = rename(file.temporary_path, file.target_path) == 0;
+    if (renamed) forget_temporary_file();
+    release_ending_signals();
+    if (!renamed) {
         discard_temporary(file);
         return false;
     }
-    forget_temporary_file();
     file.temporary_path[0] = '\0';
     file.pending = false;
-    return true;
+    return flush_directory_of(file.target_path);
 }
 
 }  // namespace quiven

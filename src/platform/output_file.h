@@ -17,22 +17,21 @@ struct OutputFile {
     int descriptor;
     bool open;               // descriptor is ours and writable
     bool failed;             // a write failed; the file will not replace its target
-    bool replaces_target;    // written to a temporary file that is renamed over the target
-    bool pending;            // closed without replacing its target yet, open to appending
+    bool pending;            // closed without replacing its target yet; descriptor still held
     unsigned int mode;       // permissions the finished file gets
     std::size_t buffered;
     char target_path[kPathCapacity];     // the real file, symbolic links followed
-    char temporary_path[kPathCapacity];  // empty when the target is written directly
+    char temporary_path[kPathCapacity];  // empty once renamed over the target or removed
     char buffer[kOutputBufferSize];
 };
 
-// Starts a new file for the DOS name: false when it cannot be opened ("Can't open"): the
-// target is a directory, its directory is missing or not writable, or an existing target is
-// not writable. An existing target that is not a regular file (a device, a FIFO) is written
-// directly; any other goes to a temporary file in the target's directory.
+// Starts a new file for the DOS name, in a temporary file in the target's directory: false
+// when it cannot be opened ("Can't open"): an existing target is not a regular file (a
+// directory, a device, a FIFO) or not writable, its directory is missing or not writable, or
+// the path holds a symbolic link another user may have planted (see follow_symbolic_links).
 bool output_create(OutputFile& file, const char* dos_name);
 
-// Reopens a file that output_close left pending, to append to it.
+// Goes on writing a file that output_close left pending, through the descriptor it kept.
 bool output_reopen_for_append(OutputFile& file);
 
 // Text-mode write of length bytes; a failure is remembered, not reported here.
@@ -42,10 +41,11 @@ void output_write(OutputFile& file, const char* data, std::size_t length);
 // that fill the buffer themselves (buffer + buffered, already in text-mode form).
 void output_flush(OutputFile& file);
 
-// Flushes and closes. With commit, the finished file replaces its target; without it, the
-// file stays pending for output_reopen_for_append. False when any write, the close or the
+// Flushes and closes. With commit, the finished file reaches the disk (fsync) and replaces its
+// target, and the directory reaches the disk too; without it, the file stays open and pending
+// for output_reopen_for_append. False when any write, the flush to disk, the close or the
 // replacement failed ("Can't write"); the target is then left as it was and no temporary
-// file is left behind.
+// file is left behind. (Only a failed flush of the directory comes after the replacement.)
 bool output_close(OutputFile& file, bool commit);
 
 }  // namespace quiven

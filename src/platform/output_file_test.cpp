@@ -163,7 +163,8 @@ TEST_F(OutputFileTest, FailedWriteOrCloseLeavesThePreviousFileAndNoTemporary) {
         {"second write", 2, false, true},
         {"last write, at the close's flush", 4, false, true},
         {"close", 0, true, true},
-        {"close of the pending part", 0, true, false},
+        // The pending part keeps its descriptor: the close, and its failure, come at the commit.
+        {"close of the combined file", 0, true, false},
     };
     const std::string text = long_text();  // three buffers and a bit: four writes
     for (const auto& c : cases) {
@@ -173,12 +174,33 @@ TEST_F(OutputFileTest, FailedWriteOrCloseLeavesThePreviousFileAndNoTemporary) {
         ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.TXT").c_str()));
         set_output_fault_for_tests(c.failing_write, c.failing_close);
         write(text);
-        EXPECT_FALSE(output_close(*file, c.commit_first));
+        if (!c.commit_first) {
+            ASSERT_TRUE(output_close(*file, false));
+            ASSERT_TRUE(output_reopen_for_append(*file));
+        }
+        EXPECT_FALSE(output_close(*file, true));
         set_output_fault_for_tests(0, false);
         EXPECT_EQ(scratch.read("QUIVEN.TXT"), "previous bulletin");
         EXPECT_EQ(mode_of(scratch.file("QUIVEN.TXT")), 0644u);
         EXPECT_EQ(entries_of(scratch.path()), std::vector<std::string>{"QUIVEN.TXT"});
     }
+}
+
+// Between the parts another user may swap the temporary file for a link to any file: the
+// second part still goes where the first did.
+TEST_F(OutputFileTest, PendingFileIsAppendedThroughItsDescriptorNotItsName) {
+    scratch.write("victim", "precious");
+    ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.ANS").c_str()));
+    write("ansi part\n");
+    ASSERT_TRUE(output_close(*file, false));
+    const std::string temporary = file->temporary_path;
+    ASSERT_EQ(rename(temporary.c_str(), scratch.file("moved").c_str()), 0);
+    ASSERT_EQ(symlink(scratch.file("victim").c_str(), temporary.c_str()), 0);
+    ASSERT_TRUE(output_reopen_for_append(*file));
+    write("text part\n");
+    output_close(*file, true);
+    EXPECT_EQ(scratch.read("victim"), "precious");
+    EXPECT_EQ(scratch.read("moved"), "ansi part\r\ntext part\r\n");
 }
 
 TEST_F(OutputFileTest, FailureInTheAppendedPartLeavesThePreviousFile) {
@@ -244,27 +266,19 @@ TEST_F(OutputFileTest, CannotCreateWithoutWritePermission) {
     chmod(scratch.file("locked").c_str(), 0755);
 }
 
-TEST_F(OutputFileTest, FifoIsWrittenDirectlyNeverReplaced) {
-    const std::string fifo = scratch.file("QUIVEN.ANS");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    std::string received;
-    std::thread reader([&] {
-        const int descriptor = ::open(fifo.c_str(), O_RDONLY);
-        char chunk[4096];
-        ssize_t got;
-        while ((got = ::read(descriptor, chunk, sizeof chunk)) > 0) received.append(chunk, static_cast<std::size_t>(got));
-        ::close(descriptor);
-    });
-    const bool created = output_create(*file, fifo.c_str());
-    write("bulletin\n");
-    const bool closed = created && output_close(*file, true);
-    reader.join();
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(received, "bulletin\r\n");
+// Not a regular file: a FIFO would block the run, a device would take raw bytes. Neither
+// is opened, nor replaced.
+TEST_F(OutputFileTest, TargetThatIsNotARegularFileIsRefused) {
+    ASSERT_EQ(mkfifo(scratch.file("QUIVEN.ANS").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/null", scratch.file("NULL.ANS").c_str()), 0);
+    for (const char* name : {"QUIVEN.ANS", "NULL.ANS"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(output_create(*file, scratch.file(name).c_str()));
+    }
     struct stat info;
-    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    ASSERT_EQ(lstat(scratch.file("QUIVEN.ANS").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    EXPECT_EQ(entries_of(scratch.path()), std::vector<std::string>{"QUIVEN.ANS"});
+    EXPECT_EQ(entries_of(scratch.path()), (std::vector<std::string>{"NULL.ANS", "QUIVEN.ANS"}));
 }
 
 }  // namespace

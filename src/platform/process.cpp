@@ -45,8 +45,8 @@ void pause_milliseconds(int milliseconds) {
     screen_refresh_now();
     if (g_instant_pauses || milliseconds <= 0) return;
     timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
-    }
+    // A signal that breaks the sleep may have asked for a repaint (a run continued after a stop).
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) screen_refresh();
 }
 
 void set_instant_pauses_for_tests(bool instant) { g_instant_pauses = instant; }
@@ -71,13 +71,52 @@ void remove_temporary_file_now() {
     }
 }
 
+void add_run_ending_signals(sigset_t& signals) {
+    static const int kNamedSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+                                        SIGPROF, SIGXCPU,
+#ifdef SIGPOLL
+                                        SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+                                        SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+                                        SIGPWR,
+#endif
+    };
+    for (const int signal_number : kNamedSignals) sigaddset(&signals, signal_number);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) sigaddset(&signals, signal_number);
+}
+
+namespace {
+sigset_t g_mask_before_hold;
+}  // namespace
+
+void hold_ending_signals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    add_run_ending_signals(ending);
+    sigprocmask(SIG_BLOCK, &ending, &g_mask_before_hold);
+}
+
+void release_ending_signals() { sigprocmask(SIG_SETMASK, &g_mask_before_hold, nullptr); }
+
 void exit_process(int status, const char* error_message) {
     if (g_exit_trap) throw ProcessExitTrapped{status};
     remove_temporary_file_now();
-    const bool painting = screen_is_painting();
+    // Before the dump, so that the line is there even when the dump cannot be written.
+    if (error_message && (!screen_is_painting() || !isatty(STDERR_FILENO))) {
+        // A bulletin's name comes from RESOURCE.DAT and must not drive the sysop's terminal.
+        for (const char* byte = error_message; *byte; ++byte) {
+            const unsigned char c = static_cast<unsigned char>(*byte);
+            std::fputc(c < 32 || c == 127 ? '?' : c, stderr);
+        }
+        std::fputc('\n', stderr);
+    }
     screen_finish();
-    if (error_message && (!painting || !isatty(STDERR_FILENO))) {
-        std::fprintf(stderr, "%s\n", error_message);
+    if (const int error = screen_output_error()) {
+        std::fprintf(stderr, "quiven: write error: %s\n", std::strerror(error));
+        status = 1;
     }
     std::exit(status);
 }

@@ -2,6 +2,7 @@
 // files that must not outlive an interrupted run.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 
 namespace quiven {
@@ -29,9 +30,22 @@ void forget_temporary_file();
 // Async-signal-safe; for the handlers that end an interrupted run.
 void remove_temporary_file_now();
 
-// Finishes the screen, removes a registered temporary file, flushes and closes every open
-// stream and ends the process. An error message, when given, also goes to standard error as
-// one line when the screen is not painted on a terminal (or standard error is no terminal).
+// Adds the signals whose default action ends the process from outside (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGALRM, the user, timer and real-time signals...): on each the run puts the
+// terminal right and removes its temporary file before it dies. SIGPIPE is not one of them:
+// the run ignores it, so that a closed pipe is a write error the run reports.
+void add_run_ending_signals(sigset_t& signals);
+
+// Holds back the signals that end the run, so that a file and its registration come and go
+// together; release_ending_signals lets any that arrived meanwhile through. Not nested.
+void hold_ending_signals();
+void release_ending_signals();
+
+// Removes a registered temporary file, finishes the screen, flushes and closes every open
+// stream and ends the process. An error message, when given, first goes to standard error as
+// one line (control bytes as "?") when the screen is not painted on a terminal (or standard
+// error is no terminal). When the screen could not be written, that is said on standard error
+// too and the status is 1.
 [[noreturn]] void exit_process(int status, const char* error_message = nullptr);
 
 // Tests run whole runs in-process: with the trap set, exit_process finishes nothing and

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/console_dump.h"
@@ -17,7 +18,29 @@ namespace {
 // About 30 paints a second: a fast run paints about one frame, a slow one shows progress.
 constexpr long long kPaintIntervalNanoseconds = 1000000000LL / 30;
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Signals that report a fault of the run itself. Their handler puts the terminal right as well,
+// but only where nothing else (a sanitizer) has claimed them, so that its report still comes.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
+
+struct SignalName {
+    int number;
+    const char* name;
+};
+constexpr SignalName kSignalNames[] = {
+    {SIGHUP, "SIGHUP"},     {SIGINT, "SIGINT"},       {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},
+    {SIGALRM, "SIGALRM"},   {SIGUSR1, "SIGUSR1"},     {SIGUSR2, "SIGUSR2"}, {SIGVTALRM, "SIGVTALRM"},
+    {SIGPROF, "SIGPROF"},   {SIGXCPU, "SIGXCPU"},     {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"},
+    {SIGFPE, "SIGFPE"},     {SIGILL, "SIGILL"},       {SIGABRT, "SIGABRT"}, {SIGSYS, "SIGSYS"},
+#ifdef SIGPOLL
+    {SIGPOLL, "SIGPOLL"},
+#endif
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, "SIGSTKFLT"},
+#endif
+#ifdef SIGPWR
+    {SIGPWR, "SIGPWR"},
+#endif
+};
 
 enum class ScreenMode { kNotStarted, kPainting, kDumping, kFinished };
 
@@ -35,8 +58,25 @@ char g_paint_bytes[kMaxPaintBytes + 64];
 std::size_t g_painted_byte_count = 0;
 long g_paint_count = 0;
 
-// Read by the signal handler: the descriptor being painted, or -1.
+// The first error of a write to the screen's descriptor, or 0.
+int g_output_error = 0;
+
+// Read by the signal handlers: the descriptor being painted, or -1; whether a signal that ends
+// the run is told on standard error (when there is no painted screen to show it).
 volatile std::sig_atomic_t g_interrupt_descriptor = -1;
+volatile std::sig_atomic_t g_report_ending_signal = 0;
+// Set by the handlers when the terminal may no longer show what was painted.
+volatile std::sig_atomic_t g_repaint_wanted = 0;
+
+// Every signal with a handler of the screen's; they wait while a frame goes out.
+sigset_t g_handled_signals;
+
+// Composed before any signal comes, since a handler may only copy bytes.
+struct SignalLine {
+    char text[112];
+    std::size_t length;
+};
+SignalLine g_signal_lines[NSIG];
 
 long long system_monotonic_nanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -44,59 +84,133 @@ long long system_monotonic_nanoseconds() {
         .count();
 }
 
-// Async-signal-safe.
-void write_all(int descriptor, const char* bytes, std::size_t length) {
+// Async-signal-safe. False, with errno set, when not every byte went out.
+bool write_all(int descriptor, const char* bytes, std::size_t length) {
     while (length > 0) {
         const ssize_t written = write(descriptor, bytes, length);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return;
+            return false;
         }
         bytes += written;
         length -= static_cast<std::size_t>(written);
     }
+    return true;
 }
 
-// The handled signals wait while a frame goes out, so the handler's sequence never lands
+void write_output(const char* bytes, std::size_t length) {
+    if (!write_all(g_output_descriptor, bytes, length) && g_output_error == 0) g_output_error = errno;
+}
+
+// The handled signals wait while a frame goes out, so a handler's sequence never lands
 // inside one of the frame's sequences.
 void write_frame(const char* bytes, std::size_t length) {
-    sigset_t handled;
     sigset_t previous;
-    sigemptyset(&handled);
-    for (const int signal_number : kHandledSignals) sigaddset(&handled, signal_number);
-    sigprocmask(SIG_BLOCK, &handled, &previous);
-    write_all(g_output_descriptor, bytes, length);
+    sigprocmask(SIG_BLOCK, &g_handled_signals, &previous);
+    write_output(bytes, length);
     g_painted_byte_count += length;
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-extern "C" void end_interrupted_run(int signal_number) {
+void set_action(int signal_number, void (*handler)(int), int flags) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigfillset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+}
+
+void give_terminal_back() {
     const int descriptor = g_interrupt_descriptor;
     if (descriptor >= 0) {
         write_all(descriptor, kTerminalInterruptSequence, sizeof kTerminalInterruptSequence - 1);
     }
+}
+
+extern "C" void end_interrupted_run(int signal_number) {
+    give_terminal_back();
+    if (g_interrupt_descriptor < 0 && g_report_ending_signal && signal_number > 0 && signal_number < NSIG) {
+        const SignalLine& line = g_signal_lines[signal_number];
+        write_all(STDERR_FILENO, line.text, line.length);
+    }
     remove_temporary_file_now();
-    struct sigaction default_action;
-    std::memset(&default_action, 0, sizeof default_action);
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(signal_number, &default_action, nullptr);
+    set_action(signal_number, SIG_DFL, 0);
     // Delivered when the handler returns, so the exit status names the signal.
     raise(signal_number);
 }
 
+// A stop gives the terminal to the shell as an exit would; the run repaints when continued.
+extern "C" void stop_run(int signal_number) {
+    const int saved_errno = errno;
+    give_terminal_back();
+    set_action(signal_number, SIG_DFL, 0);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, signal_number);
+    raise(signal_number);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops here until SIGCONT
+    set_action(signal_number, stop_run, SA_RESTART);
+    g_repaint_wanted = 1;
+    errno = saved_errno;
+}
+
+// Also after a SIGSTOP, which cannot be caught: whatever the shell drew is painted over.
+extern "C" void continue_run(int) { g_repaint_wanted = 1; }
+
+void compose_signal_line(int signal_number) {
+    const char* name = nullptr;
+    for (const SignalName& known : kSignalNames) {
+        if (known.number == signal_number) name = known.name;
+    }
+    SignalLine& line = g_signal_lines[signal_number];
+    const char* kept = "bulletins not yet replaced keep their previous contents";
+    const int length = name ? std::snprintf(line.text, sizeof line.text, "quiven: stopped by %s; %s\n", name, kept)
+                            : std::snprintf(line.text, sizeof line.text, "quiven: stopped by signal %d; %s\n",
+                                            signal_number, kept);
+    line.length = length > 0 ? static_cast<std::size_t>(length) : 0;
+}
+
+bool is_ignored(int signal_number) {
+    struct sigaction current;
+    sigaction(signal_number, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
 void install_signal_handlers() {
-    for (const int signal_number : kHandledSignals) {
+    sigemptyset(&g_handled_signals);
+    sigset_t ending;
+    sigemptyset(&ending);
+    add_run_ending_signals(ending);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (!sigismember(&ending, signal_number)) continue;
+        compose_signal_line(signal_number);
+        sigaddset(&g_handled_signals, signal_number);
+        // A run started with the signal ignored (nohup, a background job) keeps it ignored.
+        if (!is_ignored(signal_number)) set_action(signal_number, end_interrupted_run, 0);
+    }
+    for (const int signal_number : kCrashSignals) {
+        compose_signal_line(signal_number);
         struct sigaction current;
         sigaction(signal_number, nullptr, &current);
-        // A run started with the signal ignored (nohup, a background job) keeps it ignored.
-        if (current.sa_handler == SIG_IGN) continue;
-        struct sigaction handler;
-        std::memset(&handler, 0, sizeof handler);
-        handler.sa_handler = end_interrupted_run;
-        sigemptyset(&handler.sa_mask);
-        for (const int other : kHandledSignals) sigaddset(&handler.sa_mask, other);
-        sigaction(signal_number, &handler, nullptr);
+        if (current.sa_handler == SIG_DFL) set_action(signal_number, end_interrupted_run, 0);
+    }
+    sigaddset(&g_handled_signals, SIGTSTP);
+    sigaddset(&g_handled_signals, SIGCONT);
+    if (!is_ignored(SIGTSTP)) set_action(SIGTSTP, stop_run, SA_RESTART);
+    if (!is_ignored(SIGCONT)) set_action(SIGCONT, continue_run, SA_RESTART);
+    // A reader that went away and a file-size limit become write errors the run reports.
+    set_action(SIGPIPE, SIG_IGN, 0);
+    set_action(SIGXFSZ, SIG_IGN, 0);
+}
+
+// A standard descriptor that came closed is held on /dev/null, read-only: no file the run
+// opens can take its number, and a write to it fails instead of going astray.
+void hold_closed_standard_descriptors() {
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+        const int held = open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != descriptor) close(held);
     }
 }
 
@@ -107,6 +221,11 @@ bool standard_output_is_a_capable_terminal() {
 }
 
 void paint_now() {
+    if (g_repaint_wanted) {
+        g_repaint_wanted = 0;
+        g_have_painted = false;
+        write_frame(kTerminalStartSequence, sizeof kTerminalStartSequence - 1);
+    }
     PaintBuffer out{g_paint_bytes, sizeof g_paint_bytes, 0};
     append_paint(g_console.cells, g_have_painted ? &g_painted : nullptr, out);
     g_last_paint_time = g_clock();
@@ -128,20 +247,24 @@ void screen_start_with(const ScreenSetup& setup) {
     g_have_painted = false;
     g_painted_byte_count = 0;
     g_paint_count = 0;
+    g_output_error = 0;
+    g_repaint_wanted = 0;
     g_last_paint_time = g_clock();
     g_mode = setup.paint ? ScreenMode::kPainting : ScreenMode::kDumping;
     g_interrupt_descriptor = setup.paint ? setup.output_descriptor : -1;
+    g_report_ending_signal = setup.paint ? 0 : 1;
     install_signal_handlers();
     if (setup.paint) write_frame(kTerminalStartSequence, sizeof kTerminalStartSequence - 1);
 }
 
 void screen_start() {
+    hold_closed_standard_descriptors();
     screen_start_with(ScreenSetup{standard_output_is_a_capable_terminal(), STDOUT_FILENO, nullptr});
 }
 
 void screen_refresh() {
     if (g_mode != ScreenMode::kPainting) return;
-    if (g_clock() - g_last_paint_time < kPaintIntervalNanoseconds) return;
+    if (!g_repaint_wanted && g_clock() - g_last_paint_time < kPaintIntervalNanoseconds) return;
     paint_now();
 }
 
@@ -150,6 +273,7 @@ void screen_refresh_now() {
 }
 
 void screen_finish() {
+    g_report_ending_signal = 0;
     if (g_mode == ScreenMode::kPainting) {
         paint_now();
         PaintBuffer out{g_paint_bytes, sizeof g_paint_bytes, 0};
@@ -158,7 +282,7 @@ void screen_finish() {
         g_interrupt_descriptor = -1;
     } else if (g_mode == ScreenMode::kDumping) {
         static char dump[kConsoleDumpCapacity];
-        write_all(g_output_descriptor, dump, render_console_dump(g_console, dump));
+        write_output(dump, render_console_dump(g_console, dump));
     }
     if (g_mode != ScreenMode::kNotStarted) g_mode = ScreenMode::kFinished;
 }
@@ -167,5 +291,6 @@ bool screen_is_painting() { return g_mode == ScreenMode::kPainting; }
 
 std::size_t screen_painted_bytes() { return g_painted_byte_count; }
 long screen_paint_count() { return g_paint_count; }
+int screen_output_error() { return g_output_error; }
 
 }  // namespace quiven

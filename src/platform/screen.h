@@ -14,7 +14,9 @@ Console& process_console();
 // Resets the console model and decides how it is shown: when standard output is a terminal
 // (and TERM is not "dumb") the terminal is cleared and painted from now on; otherwise nothing
 // is painted until the dump at exit. Installs the handlers that put the terminal right on
-// SIGINT, SIGTERM and SIGHUP (unless the signal was ignored when the run began).
+// every signal that ends the run (unless the signal was ignored when the run began) and tell
+// the signal on standard error when nothing is painted; gives the terminal back on SIGTSTP and
+// repaints it all on SIGCONT; ignores SIGPIPE and SIGXFSZ, so that they become write errors.
 void screen_start();
 
 // Paints the cells changed since the last paint, at most about 30 times a second.
@@ -42,5 +44,9 @@ void screen_start_with(const ScreenSetup& setup);
 // number of paints that wrote any cell.
 std::size_t screen_painted_bytes();
 long screen_paint_count();
+
+// The error (an errno value) of the first write to the screen's descriptor that failed since
+// the last start, or 0.
+int screen_output_error();
 
 }  // namespace quiven

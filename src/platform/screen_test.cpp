@@ -86,6 +86,27 @@ TEST_F(ScreenTest, RefreshPaintsAtMostAboutThirtyTimesASecond) {
     EXPECT_EQ(screen_painted_bytes(), output().size());
 }
 
+// Whatever was drawn on the terminal while the run was stopped is painted over at once.
+TEST_F(ScreenTest, AContinuedRunRepaintsTheWholeScreenAtTheNextRefresh) {
+    start(true);
+    Console& console = process_console();
+    console_write(console, "status");
+    screen_refresh_now();
+    const std::size_t bytes_before = output().size();
+    raise(SIGCONT);
+    screen_refresh();  // not throttled
+    EXPECT_EQ(output().substr(bytes_before, sizeof kTerminalStartSequence - 1), kTerminalStartSequence);
+    EXPECT_EQ(output().size() - bytes_before, sizeof kTerminalStartSequence - 1 + full_paint_length(console));
+    testing::EmulatedTerminal terminal;
+    testing::feed(terminal, output().substr(bytes_before));
+    EXPECT_EQ(terminal.faults, "");
+    EXPECT_TRUE(testing::shows_console(terminal, console.cells));
+
+    const std::size_t repainted = output().size();
+    screen_refresh_now();
+    EXPECT_EQ(output().size(), repainted) << "one repaint per continue";
+}
+
 TEST_F(ScreenTest, FinishShowsTheLastFrameWithTheModelsCursor) {
     start(true);
     Console& console = process_console();
@@ -187,7 +208,7 @@ TEST_P(InterruptedRun, RestoresTheTerminalRemovesTheTemporaryFileAndDiesOfTheSig
     EXPECT_FALSE(scratch.exists("QUIVEN.ANS.partial"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM));
 
 TEST(InterruptedRunIgnored, ASignalIgnoredAtStartStaysIgnored) {
     const ChildResult result = run_in_child([](int write_end) {

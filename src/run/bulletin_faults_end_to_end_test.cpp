@@ -221,18 +221,6 @@ void slow_down(const ScratchDirectory& league) {
     league.write("BBS.CFG", "Oswin Grimsbeck\r\nNorthern Star Exchange\r\n1:261/1000\r\n");
 }
 
-// The program, a child of the pane's shell, once it runs.
-int program_in_pane(const TmuxSession& terminal) {
-    const int shell = terminal.pane_pid();
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
-        int child = 0;
-        if (children >> child && child > 0) return child;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return 0;
-}
-
 class InterruptedRunTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(InterruptedRunTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {
@@ -244,7 +232,7 @@ TEST_P(InterruptedRunTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {
     const std::set<std::string> before = entries_of(league.path());
     // After the run the shell prints a mark in whatever colours the terminal was left with.
     TmuxSession terminal(league.path(), quiven_binary() + "; s=$?; printf '\\r\\nAFTER'; (exit $s)");
-    const int program = program_in_pane(terminal);
+    const int program = terminal.program_pid();
     ASSERT_GT(program, 0);
     // Signalled once it is inside the first slowed report, with the ANSI bulletin half written.
     bool temporary_seen = false;

@@ -1,5 +1,7 @@
 #include "run/run_driver.h"
 
+#include <cstdio>
+
 #include "bulletin/bulletin_document.h"
 #include "bulletin/node_report.h"
 #include "console/console_colours.h"
@@ -9,6 +11,7 @@
 #include "console/progress_gauge.h"
 #include "console/status_screen.h"
 #include "league/node_list.h"
+#include "platform/same_file.h"
 #include "platform/screen.h"
 #include "run/host_identity.h"
 #include "run/settings_file.h"
@@ -30,6 +33,23 @@ void write_node_log_line(Console& console, int position, const char* name, bool 
         console_write(console, "  <-- Wimps!");
     }
 }
+
+namespace {
+
+const char* const kInputFiles[] = {"BRNODES.DAT", "DATA\\PLANET.BRE", "BBS.CFG", "RESOURCE.DAT"};
+
+// A bulletin over an input would destroy the league's data or the run's settings.
+void refuse_bulletin_over_input(bool output, const char* bulletin) {
+    if (!output) return;
+    for (const char* input : kInputFiles) {
+        if (!names_same_file(bulletin, input)) continue;
+        char message[128];
+        std::snprintf(message, sizeof message, "Can't write %s over an input file", bulletin);
+        fatal_error(message, false);
+    }
+}
+
+}  // namespace
 
 void run_output_pass(RunState& run, Console& console, OutputPass pass) {
     open_bulletin_file(run.bulletin_file, pass, run.settings);
@@ -76,6 +96,8 @@ int run_quiven(RunState& run, Console& console) {
     enter_log_window(console);
     screen_refresh();
 
+    refuse_bulletin_over_input(run.settings.ansi_output, run.settings.ansi_file_name);
+    refuse_bulletin_over_input(run.settings.text_output, run.settings.text_file_name);
     if (run.settings.ansi_output) run_output_pass(run, console, OutputPass::ansi);
     if (run.settings.text_output) run_output_pass(run, console, OutputPass::text);
 

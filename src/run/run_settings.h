@@ -1,6 +1,8 @@
 // The run's switches and bulletin file names, as RESOURCE.DAT sets them.
 #pragma once
 
+#include <cstring>
+
 namespace quiven {
 
 constexpr int kFileNameCapacity = 80;
@@ -13,9 +15,16 @@ struct RunSettings {
     bool real_name_markers = false;  // can only be turned on
     bool score_column = false;       // can only be turned on
     bool defaults_used = false;      // RESOURCE.DAT could not be opened
+    bool names_lead_to_one_file = false;  // the two names, spelled apart, name one file
     char ansi_file_name[kFileNameCapacity + 1] = "QUIVEN.ANS";
     char text_file_name[kFileNameCapacity + 1] = "QUIVEN.TXT";
     char last_column_heading[8] = "Net/Reg";
 };
+
+// Equal names, or names that lead to one file: fixed once the settings are read, so that
+// files changing under the run cannot split a combined bulletin between its passes.
+inline bool bulletin_names_are_equal(const RunSettings& settings) {
+    return settings.names_lead_to_one_file || std::strcmp(settings.ansi_file_name, settings.text_file_name) == 0;
+}
 
 }  // namespace quiven

@@ -5,6 +5,7 @@
 
 #include "console/fatal_error.h"
 #include "platform/dos_text.h"
+#include "platform/same_file.h"
 
 namespace quiven {
 namespace {
@@ -72,8 +73,7 @@ void load_settings(InputFile& file, RunSettings& settings) {
 
 const char* settings_refusal(const RunSettings& settings) {
     if (!settings.text_output && !settings.ansi_output) return kBothOutputsOff;
-    if (settings.real_name_markers && settings.bulletin_format &&
-        std::strcmp(settings.ansi_file_name, settings.text_file_name) == 0) {
+    if (settings.real_name_markers && settings.bulletin_format && bulletin_names_are_equal(settings)) {
         return kRealNameOnOneFile;
     }
     return nullptr;
@@ -87,6 +87,7 @@ void read_settings(RunSettings& settings) {
     } else {
         settings.defaults_used = true;
     }
+    settings.names_lead_to_one_file = names_same_file(settings.ansi_file_name, settings.text_file_name);
     if (const char* refusal = settings_refusal(settings)) fatal_error(refusal, false);
 }
 

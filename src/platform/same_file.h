@@ -1,0 +1,12 @@
+// Whether two DOS names lead to one file, however they are spelled.
+#pragma once
+
+namespace quiven {
+
+// True when both names lead to the same file: an existing file by its device and inode
+// (letter case, "." and "..", hard and symbolic links all lead there); a file not there yet
+// by its directory's device and inode and its last name, letters compared as DOS does, since
+// the second name would find the file the first one creates.
+bool names_same_file(const char* dos_name, const char* other_dos_name);
+
+}  // namespace quiven

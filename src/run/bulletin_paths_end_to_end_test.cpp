@@ -1,0 +1,324 @@
+// Bulletin names that could be turned against the board, end to end on the built program:
+// names of the run's inputs, two names of one file, links planted by another user, targets
+// and inputs that are no regular file, and signals landing while temporary files come and go.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <filesystem>
+#include <random>
+#include <sched.h>
+#include <set>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "testing/program_runner.h"
+#include "testing/scratch_directory.h"
+
+namespace quiven {
+namespace {
+
+using quiven::testing::ProgramResult;
+using quiven::testing::ScratchDirectory;
+using quiven::testing::quiven_binary;
+using quiven::testing::run_program;
+
+const std::string kOldAnsi = "Yesterday's ANSI scores\r\n";
+const std::string kOldText = "Yesterday's plain scores\r\n";
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::set<std::string> entries_of(const std::string& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+void set_up_sample_league(const ScratchDirectory& league) {
+    testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
+    league.write("BRSCORES.ANS", kOldAnsi);
+    league.write("BRSCORES.TXT", kOldText);
+}
+
+void write_settings(const ScratchDirectory& league, const std::string& ansi, const std::string& text,
+                    const std::string& more = "") {
+    league.write("RESOURCE.DAT", "QuivenAnsi \"" + ansi + "\"\r\nQuivenText \"" + text + "\"\r\n" + more);
+}
+
+// Every file below the league, with its bytes: what "nothing written" compares.
+std::vector<std::pair<std::string, std::string>> snapshot(const ScratchDirectory& league) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(league.path())) {
+        const std::string relative = entry.path().string().substr(league.path().size() + 1);
+        files.emplace_back(relative, entry.is_regular_file() ? league.read(relative) : std::string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A bulletin named after an input, however spelled, stops the run before anything is written.
+TEST(BulletinOverInputTest, StopsBeforeTheFirstPassAndWritesNothing) {
+    const struct {
+        const char* ansi;
+        const char* text;
+        const char* named;  // RESOURCE.DAT's names are read in capitals
+        bool link;          // LINK.ANS is a symbolic link to BBS.CFG
+    } cases[] = {
+        {"BRNODES.DAT", "BRSCORES.TXT", "BRNODES.DAT", false},
+        {"BRSCORES.ANS", "data\\planet.bre", "DATA\\PLANET.BRE", false},
+        {"DATA\\..\\.\\bbs.cfg", "BRSCORES.TXT", "DATA\\..\\.\\BBS.CFG", false},
+        {"BRSCORES.ANS", "Resource.Dat", "RESOURCE.DAT", false},
+        {"LINK.ANS", "BRSCORES.TXT", "LINK.ANS", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        ScratchDirectory league;
+        set_up_sample_league(league);
+        write_settings(league, c.ansi, c.text);
+        if (c.link) {
+            ASSERT_EQ(symlink("BBS.CFG", league.file("LINK.ANS").c_str()), 0);
+        }
+        const auto before = snapshot(league);
+        const ProgramResult result = run_program(quiven_binary(), league.path());
+        const std::string message = std::string("Can't write ") + c.named + " over an input file";
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.standard_error, message + "\n");
+        EXPECT_TRUE(contains(result.standard_output, message)) << result.standard_output;
+        EXPECT_TRUE(contains(result.standard_output, "<*> Quiven has encountered the following error <*>"));
+        EXPECT_FALSE(contains(result.standard_output, "Processing ANSI"));
+        EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
+    }
+}
+
+// Two names of one file are one name: the combined bulletin, and the refusal of real-name
+// markers in it.
+TEST(OneFileTwoNamesTest, CountAsOneNameForTheCombinedFileAndTheRealNameRefusal) {
+    ScratchDirectory reference;
+    set_up_sample_league(reference);
+    write_settings(reference, "X.ANS", "X.ANS", "QuivenBulletin TRUE\r\n");
+    ASSERT_EQ(run_program(quiven_binary(), reference.path()).exit_status, 0);
+    const std::string combined = reference.read("X.ANS");
+    ASSERT_TRUE(contains(combined, "^TXT1")) << "the combined file holds the plain pass's markers";
+
+    const struct {
+        const char* text;
+        bool existing;  // X.ANS is there before the run
+        bool link;      // LINK.ANS is a symbolic link to X.ANS
+    } cases[] = {
+        {".\\X.ANS", false, false},
+        {"x.ans", false, false},
+        {"DATA\\..\\X.ANS", true, false},
+        {"LINK.ANS", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScratchDirectory league;
+        set_up_sample_league(league);
+        write_settings(league, "X.ANS", c.text, "QuivenBulletin TRUE\r\n");
+        if (c.existing) league.write("X.ANS", kOldAnsi);
+        if (c.link) {
+            ASSERT_EQ(symlink("X.ANS", league.file("LINK.ANS").c_str()), 0);
+        }
+        const auto before = entries_of(league.path());
+        const ProgramResult result = run_program(quiven_binary(), league.path());
+        EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+        EXPECT_TRUE(league.read("X.ANS") == combined) << "not the combined bulletin";
+        std::set<std::string> after = before;
+        after.insert("X.ANS");
+        EXPECT_EQ(entries_of(league.path()), after);
+
+        write_settings(league, "X.ANS", c.text, "QuivenBulletin TRUE\r\nQuivenRealName TRUE\r\n");
+        const ProgramResult refused = run_program(quiven_binary(), league.path());
+        EXPECT_EQ(refused.exit_status, 1);
+        EXPECT_EQ(refused.standard_error, "You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!\n");
+    }
+}
+
+// A link in a sticky world-writable directory, planted by someone else, is not followed; the
+// sysop's own link there is. Run as nobody, so that the planting user (root) is another one;
+// the directory belongs to a third, as /tmp belongs to root on a board where a user plants.
+TEST(PlantedLinkTest, IsNotFollowedInASharedDirectory) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to plant a link as another user";
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    chmod(league.path().c_str(), 0777);
+    chown(league.file("BRSCORES.ANS").c_str(), testing::kNobodyId, testing::kNobodyId);
+    chown(league.file("BRSCORES.TXT").c_str(), testing::kNobodyId, testing::kNobodyId);
+    std::filesystem::create_directory(league.file("SHARED"));
+    constexpr unsigned kDirectoryOwner = 4321;
+    chown(league.file("SHARED").c_str(), kDirectoryOwner, kDirectoryOwner);
+    chmod(league.file("SHARED").c_str(), 01777);
+    // The victim: a file the running user may write to, reached through root's link.
+    league.write("VICTIM", "precious");
+    chown(league.file("VICTIM").c_str(), testing::kNobodyId, testing::kNobodyId);
+    ASSERT_EQ(symlink("../VICTIM", league.file("SHARED/PLANTED.ANS").c_str()), 0);
+    // The user's own link in the same directory.
+    ASSERT_EQ(symlink("../BRSCORES.TXT", league.file("SHARED/OWN.TXT").c_str()), 0);
+    lchown(league.file("SHARED/OWN.TXT").c_str(), testing::kNobodyId, testing::kNobodyId);
+    chown(league.file("DATA").c_str(), testing::kNobodyId, testing::kNobodyId);
+
+    league.write("RESOURCE.DAT", "QuivenAnsi FALSE\r\nQuivenText \"SHARED\\OWN.TXT\"\r\n");
+    ProgramResult result =
+        testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_NE(league.read("BRSCORES.TXT"), kOldText) << "the user's own link is followed";
+
+    league.write("RESOURCE.DAT", "QuivenAnsi \"SHARED\\PLANTED.ANS\"\r\nQuivenText FALSE\r\n");
+    const auto before = snapshot(league);
+    result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, "Can't open SHARED\\PLANTED.ANS\n");
+    EXPECT_EQ(league.read("VICTIM"), "precious");
+    EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
+
+    // Through a planted link to a directory, on the way to the bulletin.
+    ASSERT_EQ(symlink("..", league.file("SHARED/UP").c_str()), 0);
+    league.write("RESOURCE.DAT", "QuivenAnsi \"SHARED\\UP\\VICTIM\"\r\nQuivenText FALSE\r\n");
+    result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, "Can't open SHARED\\UP\\VICTIM\n");
+    EXPECT_EQ(league.read("VICTIM"), "precious");
+}
+
+// Only regular files: a FIFO or a device neither blocks the run nor takes a bulletin.
+TEST(NotARegularFileTest, BulletinOrRequiredInputIsCantOpenAndSettingsAreMissing) {
+    const struct {
+        const char* file;     // below the league
+        bool fifo;            // a FIFO, else a link to /dev/zero
+        int exit_status;
+        const char* message;  // on standard error, "" for a complete run
+    } cases[] = {
+        {"BRSCORES.ANS", true, 1, "Can't open BRSCORES.ANS"},
+        {"BRSCORES.TXT", false, 1, "Can't open BRSCORES.TXT"},
+        {"BRNODES.DAT", true, 1, "Can't open BRNODES.DAT"},
+        {"DATA/PLANET.BRE", false, 1, "Can't open DATA\\PLANET.BRE"},
+        {"BBS.CFG", true, 1, "Can't open BBS.CFG"},
+        {"RESOURCE.DAT", true, 0, ""},
+        {"RESOURCE.DAT", false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.fifo ? " as a FIFO" : " as /dev/zero"));
+        ScratchDirectory league;
+        set_up_sample_league(league);
+        std::filesystem::remove(league.file(c.file));
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(league.file(c.file).c_str(), 0666), 0);
+        } else {
+            ASSERT_EQ(symlink("/dev/zero", league.file(c.file).c_str()), 0);
+        }
+        const ProgramResult result = testing::run_program_for_at_most(quiven_binary(), league.path(), 10);
+        EXPECT_EQ(result.signal, 0) << "the run hung";
+        EXPECT_EQ(result.exit_status, c.exit_status) << result.standard_error;
+        EXPECT_EQ(result.standard_error, c.message[0] ? std::string(c.message) + "\n" : "");
+        if (c.exit_status == 0) {
+            EXPECT_TRUE(league.exists("QUIVEN.ANS")) << "the defaults stand";
+        }
+        // A damaged input stops the run before any bulletin is touched.
+        if (c.exit_status == 1 && std::string(c.file).rfind("BRSCORES.", 0) != 0) {
+            EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
+            EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
+        }
+        struct stat info;
+        ASSERT_EQ(lstat(league.file(c.file).c_str(), &info), 0);
+        EXPECT_EQ(S_ISFIFO(info.st_mode), c.fifo) << "the damaged file is as it was";
+    }
+}
+
+// The run, started on one processor at the lowest priority, so that a test pinned to the same
+// processor is woken by the run's own file events and signals it right there.
+pid_t start_low_priority_run(const std::string& directory, int processor) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    sched_setaffinity(0, sizeof one, &one);
+    setpriority(PRIO_PROCESS, 0, 19);
+    const int null_device = open("/dev/null", O_RDWR);
+    dup2(null_device, STDIN_FILENO);
+    dup2(null_device, STDOUT_FILENO);
+    dup2(null_device, STDERR_FILENO);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    const std::string program = quiven_binary();
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// Runs the program and sends SIGTERM on the kill_at-th event in the directory (0: never).
+// Returns the number of events seen.
+int run_and_signal_at_event(const std::string& directory, int kill_at, int processor) {
+    const int events = inotify_init1(IN_CLOEXEC);
+    inotify_add_watch(events, directory.c_str(),
+                      IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE);
+    const pid_t run = start_low_priority_run(directory, processor);
+    int seen = 0;
+    int status = 0;
+    for (;;) {
+        pollfd watch{events, POLLIN, 0};
+        if (poll(&watch, 1, 20) > 0) {
+            alignas(inotify_event) char buffer[4096];
+            const ssize_t got = read(events, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (++seen == kill_at) kill(run, SIGTERM);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        } else if (waitpid(run, &status, WNOHANG) == run) {
+            break;
+        }
+    }
+    close(events);
+    return seen;
+}
+
+// A signal may land anywhere, also between creating a temporary file and noting it for
+// removal: whenever it lands, the run leaves yesterday's bulletins or new ones, and never a
+// temporary file.
+TEST(SignalAtAnyMomentTest, NeverLeavesATemporaryFile) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    const std::set<std::string> before = entries_of(league.path());
+    cpu_set_t previous;
+    ASSERT_EQ(sched_getaffinity(0, sizeof previous, &previous), 0);
+    int processor = 0;
+    while (!CPU_ISSET(processor, &previous)) ++processor;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+
+    const int events_per_run = run_and_signal_at_event(league.path(), 0, processor);
+    ASSERT_GT(events_per_run, 2);
+    std::mt19937 random(20261222);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    int runs = 0;
+    std::set<std::string> left;
+    while (runs < 400 && std::chrono::steady_clock::now() < deadline && left.empty()) {
+        const int kill_at = 1 + static_cast<int>(random() % static_cast<unsigned>(events_per_run));
+        run_and_signal_at_event(league.path(), kill_at, processor);
+        ++runs;
+        for (const std::string& name : entries_of(league.path())) {
+            if (before.count(name) == 0) left.insert(name);
+        }
+    }
+    sched_setaffinity(0, sizeof previous, &previous);
+    EXPECT_TRUE(left.empty()) << "after " << runs << " runs: " << *left.begin();
+    if (left.empty()) {
+        EXPECT_GE(runs, 20) << "too few runs to hit the short moments";
+    }
+}
+
+}  // namespace
+}  // namespace quiven

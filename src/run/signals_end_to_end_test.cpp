@@ -1,0 +1,310 @@
+// Signals and a screen that cannot be shown, end to end with the built program: every signal
+// that ends a run gives the terminal back, a stop and continue repaints, a file-size limit is
+// a write error, and the log on standard error survives a standard output that fails.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+#include "testing/program_runner.h"
+#include "testing/scratch_directory.h"
+#include "testing/tmux_session.h"
+
+namespace quiven {
+namespace {
+
+using quiven::testing::ProgramResult;
+using quiven::testing::RunArrangements;
+using quiven::testing::ScratchDirectory;
+using quiven::testing::TmuxSession;
+using quiven::testing::quiven_binary;
+using quiven::testing::run_program;
+using quiven::testing::run_program_arranged;
+
+const std::string kOldAnsi = "Yesterday's ANSI scores\r\n";
+const std::string kOldText = "Yesterday's plain scores\r\n";
+const std::string kKeptLine = "; bulletins not yet replaced keep their previous contents\n";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+std::set<std::string> entries_of(const std::string& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+void set_up_sample_league(const ScratchDirectory& league) {
+    testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
+    league.write("BRSCORES.ANS", kOldAnsi);
+    league.write("BRSCORES.TXT", kOldText);
+}
+
+// A host identity with the built-in marks pauses 6.25 s in every full report.
+void slow_down(const ScratchDirectory& league) {
+    league.write("BBS.CFG", "Oswin Grimsbeck\r\nNorthern Star Exchange\r\n1:261/1000\r\n");
+}
+
+// Waits until the run is inside the first slowed report, with the ANSI bulletin half written.
+bool wait_for_temporary_bulletin(const ScratchDirectory& league) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        for (const std::string& name : entries_of(league.path())) {
+            if (name.rfind(".BRSCORES.ANS.", 0) == 0) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+void no_core_files() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+struct EndingSignal {
+    const char* name;
+    int number;
+    bool sanitizer_claims;  // the address sanitizer reports it with a handler of its own
+};
+
+std::string row_name(const ::testing::TestParamInfo<EndingSignal>& info) { return info.param.name; }
+
+// The signals beyond SIGINT and SIGTERM (tested beside the bulletin faults) that end a run.
+// SIGPIPE is not one: the run ignores it and sees a closed pipe as a write error.
+const EndingSignal kEndingSignals[] = {
+    {"SIGHUP", SIGHUP, false},       {"SIGQUIT", SIGQUIT, false},
+    {"SIGALRM", SIGALRM, false},     {"SIGUSR1", SIGUSR1, false},   {"SIGUSR2", SIGUSR2, false},
+    {"SIGVTALRM", SIGVTALRM, false}, {"SIGPROF", SIGPROF, false},   {"SIGXCPU", SIGXCPU, false},
+    {"SIGPOLL", SIGPOLL, false},     {"SIGPWR", SIGPWR, false},     {"SIGRTMIN", SIGRTMIN, false},
+    {"SIGRTMAX", SIGRTMAX, false},   {"SIGABRT", SIGABRT, false},   {"SIGILL", SIGILL, false},
+    {"SIGSEGV", SIGSEGV, true},      {"SIGBUS", SIGBUS, true},      {"SIGFPE", SIGFPE, true},
+};
+
+class EndingSignalOnATerminalTest : public ::testing::TestWithParam<EndingSignal> {};
+
+TEST_P(EndingSignalOnATerminalTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {
+    if (!testing::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    const EndingSignal& row = GetParam();
+    if (row.sanitizer_claims && kAddressSanitizer) GTEST_SKIP() << "the address sanitizer handles " << row.name;
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    slow_down(league);
+    const std::set<std::string> before = entries_of(league.path());
+    TmuxSession terminal(league.path(),
+                         "ulimit -c 0; " + quiven_binary() + "; s=$?; printf '\\r\\nAFTER'; (exit $s)");
+    const int program = terminal.program_pid();
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(wait_for_temporary_bulletin(league));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(kill(program, row.number), 0);
+    ASSERT_TRUE(terminal.wait_for_exit(10000));
+    EXPECT_EQ(terminal.exit_status(), 128 + row.number);
+
+    int column = 0, row_number = 0;
+    bool visible = false;
+    terminal.cursor(column, row_number, visible);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(terminal.autowrap());
+    // The shell's mark comes on its own line below the frame, in no colour.
+    const std::string coloured = terminal.capture(true);
+    const std::size_t mark = coloured.find("AFTER");
+    ASSERT_NE(mark, std::string::npos) << coloured;
+    const std::size_t line_start = coloured.rfind('\n', mark) + 1;
+    std::string before_mark = coloured.substr(line_start, mark - line_start);
+    for (const char* reset : {"\x1b[0m", "\x1b[m", "\x1b[39m", "\x1b[49m", "\x1b[39;49m"}) {
+        for (std::size_t at; (at = before_mark.find(reset)) != std::string::npos;) before_mark.erase(at, std::strlen(reset));
+    }
+    EXPECT_EQ(before_mark, "") << "colours or frame left before the mark";
+
+    EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
+    EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
+    EXPECT_EQ(entries_of(league.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalOnATerminalTest, ::testing::ValuesIn(kEndingSignals), row_name);
+
+// Without a terminal the signal is told on standard error.
+class EndingSignalInAPipeTest : public ::testing::TestWithParam<EndingSignal> {};
+
+TEST_P(EndingSignalInAPipeTest, SaysWhichSignalStoppedTheRun) {
+    const EndingSignal& row = GetParam();
+    if (row.sanitizer_claims && kAddressSanitizer) GTEST_SKIP() << "the address sanitizer handles " << row.name;
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    slow_down(league);
+    const std::set<std::string> before = entries_of(league.path());
+    bool signalled = false;
+    const ProgramResult result = run_program_arranged(
+        quiven_binary(), league.path(),
+        RunArrangements{no_core_files, [&](int program) {
+                            if (!wait_for_temporary_bulletin(league)) return;
+                            signalled = kill(program, row.number) == 0;
+                        }});
+    ASSERT_TRUE(signalled) << "the run should be writing the ANSI bulletin";
+    EXPECT_EQ(result.signal, row.number);
+    EXPECT_EQ(result.standard_error, std::string("quiven: stopped by ") + row.name + kKeptLine);
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
+    EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
+    EXPECT_EQ(entries_of(league.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalInAPipeTest,
+                         ::testing::Values(EndingSignal{"SIGTERM", SIGTERM, false},
+                                           EndingSignal{"SIGUSR1", SIGUSR1, false},
+                                           EndingSignal{"SIGQUIT", SIGQUIT, false},
+                                           EndingSignal{"SIGSEGV", SIGSEGV, true}),
+                         row_name);
+
+TEST(StoppedRunTest, GivesTheTerminalBackWhileStoppedAndRepaintsWhenContinued) {
+    if (!testing::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    slow_down(league);
+    // With job control, as at a sysop's prompt (a stop in an orphaned process group is dropped);
+    // the shell stays, since one that exits ends its stopped jobs.
+    TmuxSession terminal(league.path(), "set -m; " + quiven_binary() + "; sleep 600");
+    const int program = terminal.program_pid();
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(wait_for_temporary_bulletin(league));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string painted = terminal.capture();
+    ASSERT_NE(painted.find("Quiven"), std::string::npos) << painted;
+
+    ASSERT_EQ(kill(program, SIGTSTP), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int column = 0, row = 0;
+    bool visible = false;
+    terminal.cursor(column, row, visible);
+    EXPECT_TRUE(visible) << "a stopped run gives the cursor back";
+    EXPECT_TRUE(terminal.autowrap());
+    // Meanwhile the shell's user works on the terminal.
+    terminal.write_to_terminal("\x1b[0m\x1b[H\x1b[2JSHELL WORK\r\n$ ");
+
+    ASSERT_EQ(kill(program, SIGCONT), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string repainted = terminal.capture();
+    EXPECT_EQ(repainted.find("SHELL WORK"), std::string::npos) << repainted;
+    EXPECT_EQ(repainted, painted);
+    terminal.cursor(column, row, visible);
+    EXPECT_FALSE(visible) << "the painting run hides the cursor again";
+    EXPECT_FALSE(terminal.autowrap());
+    EXPECT_TRUE(league.read("BRSCORES.ANS") == kOldAnsi) << "the run goes on with its first bulletin";
+    EXPECT_EQ(kill(program, SIGTERM), 0) << "the run goes on";
+}
+
+// A file-size limit cuts the first bulletin short: a write error like a full disk.
+TEST(FileSizeLimitTest, MakesTheRunSayCantWrite) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    const std::set<std::string> before = entries_of(league.path());
+    const ProgramResult result = run_program_arranged(quiven_binary(), league.path(), RunArrangements{[] {
+                                                          const rlimit small{1000, 1000};
+                                                          setrlimit(RLIMIT_FSIZE, &small);
+                                                      },
+                                                                                                 nullptr});
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, "Can't write BRSCORES.ANS\n");
+    EXPECT_NE(result.standard_output.find("Can't write BRSCORES.ANS"), std::string::npos);
+    EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
+    EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
+    EXPECT_EQ(entries_of(league.path()), before);
+}
+
+// Standard outputs that take no dump, set up in the child.
+struct FailingOutput {
+    const char* name;
+    void (*arrange)();
+    const char* error;  // what the write error is
+};
+
+void close_standard_output() { close(STDOUT_FILENO); }
+void full_standard_output() {
+    const int full = open("/dev/full", O_WRONLY);
+    dup2(full, STDOUT_FILENO);
+    close(full);
+}
+// A pipe whose reader has gone, as in `quiven | true`.
+void pipe_without_reader() {
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    close(ends[0]);
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[1]);
+}
+
+const FailingOutput kFailingOutputs[] = {
+    {"Closed", close_standard_output, "Bad file descriptor"},
+    {"DevFull", full_standard_output, "No space left on device"},
+    {"PipeWithoutReader", pipe_without_reader, "Broken pipe"},
+};
+
+class FailingStandardOutputTest : public ::testing::TestWithParam<FailingOutput> {};
+
+TEST_P(FailingStandardOutputTest, SaysSoAndExitsOneAfterACompleteRun) {
+    ScratchDirectory reference;
+    set_up_sample_league(reference);
+    ASSERT_EQ(run_program(quiven_binary(), reference.path()).exit_status, 0);
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    const ProgramResult result =
+        run_program_arranged(quiven_binary(), league.path(), RunArrangements{GetParam().arrange, nullptr});
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, std::string("quiven: write error: ") + GetParam().error + "\n");
+    // The bulletins themselves are whole: only the screen was lost.
+    EXPECT_TRUE(league.read("BRSCORES.ANS") == reference.read("BRSCORES.ANS"));
+    EXPECT_TRUE(league.read("BRSCORES.TXT") == reference.read("BRSCORES.TXT"));
+    EXPECT_EQ(entries_of(league.path()), entries_of(reference.path()));
+}
+
+TEST_P(FailingStandardOutputTest, KeepsTheFatalErrorLine) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    std::filesystem::remove(league.file("BBS.CFG"));
+    const ProgramResult result =
+        run_program_arranged(quiven_binary(), league.path(), RunArrangements{GetParam().arrange, nullptr});
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error,
+              std::string("Can't open BBS.CFG\nquiven: write error: ") + GetParam().error + "\n");
+    EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FailingStandardOutputTest, ::testing::ValuesIn(kFailingOutputs),
+                         [](const ::testing::TestParamInfo<FailingOutput>& info) { return std::string(info.param.name); });
+
+// A bulletin name from RESOURCE.DAT may hold any byte; the sysop's terminal gets none of its
+// control bytes.
+TEST(StandardErrorTest, WritesControlBytesOfAMessageAsQuestionMarks) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    league.write("RESOURCE.DAT", "QuivenAnsi \"NO\x1b[2J\x01WHERE\x7f\\BRSCORES.ANS\"\r\n");
+    const ProgramResult result = run_program(quiven_binary(), league.path());
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, "Can't open NO?[2J?WHERE?\\BRSCORES.ANS\n");
+    EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
+}
+
+}  // namespace
+}  // namespace quiven
