@@ -2,8 +2,10 @@
 // files that must not outlive an interrupted run.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
+#ifndef _WIN32
+#include <csignal>
+#endif
 
 namespace quiven {
 
@@ -34,7 +36,9 @@ void remove_temporary_file_now();
 // SIGHUP, SIGQUIT, SIGALRM, the user, timer and real-time signals...): on each the run puts the
 // terminal right and removes its temporary file before it dies. SIGPIPE is not one of them:
 // the run ignores it, so that a closed pipe is a write error the run reports.
+#ifndef _WIN32  // Windows has no signal sets: a console control handler stands for them
 void add_run_ending_signals(sigset_t& signals);
+#endif
 
 // Holds back the signals that end the run, so that a file and its registration come and go
 // together; release_ending_signals lets any that arrived meanwhile through. Not nested.

@@ -1,11 +1,14 @@
 // DOS names on Windows: the system itself is blind to letter case and takes "\" as its
 // separator, so a name needs no search of the directory, only "/" read as "\" too.
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/dos_file.h"
+#include "platform/windows/regular_file.h"
 #include "platform/windows/wide_path.h"
 
 namespace quiven {
@@ -29,9 +32,21 @@ bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
     wchar_t wide[kPathCapacity];
     if (!resolve_dos_path(dos_name, path, sizeof path)) return false;
     if (!wide_path_from_dos_bytes(path, wide, kPathCapacity)) return false;
-    const DWORD attributes = GetFileAttributesW(wide);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    file.stream = _wfopen(wide, L"rb");
+    // A pipe without a server fails here at once; a device or a directory is refused below.
+    const HANDLE handle = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (!is_regular_file(handle)) {
+        CloseHandle(handle);
+        return false;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return false;
+    }
+    file.stream = _fdopen(descriptor, "rb");
+    if (!file.stream) _close(descriptor);
     return file.stream != nullptr;
 }
 

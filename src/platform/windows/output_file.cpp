@@ -11,6 +11,7 @@
 #include "platform/output_fault.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
+#include "platform/windows/regular_file.h"
 #include "platform/windows/wide_path.h"
 
 namespace quiven {
@@ -83,29 +84,47 @@ void append_bytes(OutputFile& file, const char* data, std::size_t length) {
     file.buffered += length;
 }
 
-// The data reaches the disk before the file can replace its target.
-bool flush_and_close(OutputFile& file) {
+bool close_descriptor(OutputFile& file) {
     file.open = false;
-    const bool flushed = !file.replaces_target || FlushFileBuffers(handle_of(file));
     const bool closed = _close(file.descriptor) == 0;
     if (output_close_fails()) return false;
-    return flushed && closed;
+    return closed;
 }
 
 void discard_temporary(OutputFile& file) {
+    if (file.pending) _close(file.descriptor);
     if (file.temporary_path[0] != '\0') {
         wchar_t wide[kPathCapacity];
+        hold_ending_signals();
         if (wide_path_from_dos_bytes(file.temporary_path, wide, kPathCapacity)) DeleteFileW(wide);
         forget_temporary_file();
+        release_ending_signals();
         file.temporary_path[0] = '\0';
     }
     file.pending = false;
 }
 
+// Only a regular file that may be written is replaced: a read-only one is the board's choice,
+// and a symbolic link or junction is not followed, since the file moved into place would
+// replace the link and not what it leads to.
+bool replaceable_or_missing(const char* target_path) {
+    wchar_t target[kPathCapacity];
+    if (!wide_path_from_dos_bytes(target_path, target, kPathCapacity)) return false;
+    const HANDLE handle = open_for_attributes(target, true);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool replaceable = is_regular_file(handle) && GetFileInformationByHandle(handle, &info) &&
+                             (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
+    CloseHandle(handle);
+    return replaceable;
+}
+
 void reset(OutputFile& file) {
     file.open = false;
     file.failed = false;
-    file.replaces_target = false;
     file.pending = false;
     file.mode = 0;
     file.buffered = 0;
@@ -118,30 +137,28 @@ void reset(OutputFile& file) {
 bool output_create(OutputFile& file, const char* dos_name) {
     reset(file);
     if (!resolve_dos_path(dos_name, file.target_path, sizeof file.target_path)) return false;
-    wchar_t target[kPathCapacity];
-    if (!wide_path_from_dos_bytes(file.target_path, target, kPathCapacity)) return false;
-    const DWORD attributes = GetFileAttributesW(target);
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        // Only a regular, writable file is replaced; a read-only one is the board's choice.
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY)) return false;
-    }
+    if (!replaceable_or_missing(file.target_path)) return false;
+    // The console control handler must not run between creating the file and registering it.
+    hold_ending_signals();
     const HANDLE handle = create_temporary_beside(file.target_path, file.temporary_path, sizeof file.temporary_path);
-    if (!adopt_handle(file, handle)) {
+    const bool adopted = adopt_handle(file, handle);
+    if (adopted) register_temporary_file(file.temporary_path);
+    release_ending_signals();
+    if (!adopted) {
         file.temporary_path[0] = '\0';
         return false;
     }
-    register_temporary_file(file.temporary_path);
-    file.replaces_target = true;
     return true;
 }
 
 bool output_reopen_for_append(OutputFile& file) {
     if (file.open) return true;
-    if (!file.replaces_target || !file.pending || file.temporary_path[0] == '\0') return false;
+    if (!file.pending) return false;
+    // The handle held since the first part: the name could lead elsewhere by now.
+    file.open = true;
+    file.pending = false;
     file.failed = false;
     file.buffered = 0;
-    if (!adopt_handle(file, open_for_writing(file.temporary_path, FILE_APPEND_DATA, OPEN_EXISTING))) return false;
-    file.pending = false;
     return true;
 }
 
@@ -163,25 +180,32 @@ void output_write(OutputFile& file, const char* data, std::size_t length) {
 bool output_close(OutputFile& file, bool commit) {
     if (!file.open) return false;
     flush_buffer(file);
-    const bool closed = flush_and_close(file);
+    if (!commit && !file.failed) {
+        file.open = false;
+        file.pending = true;
+        return true;
+    }
+    // The data reaches the disk before the name does, so a power cut finds yesterday's
+    // bulletin or the whole new one.
+    if (!file.failed && !FlushFileBuffers(handle_of(file))) file.failed = true;
+    const bool closed = close_descriptor(file);
     if (file.failed || !closed) {
         file.failed = true;
         discard_temporary(file);
         return false;
     }
-    if (!commit) {
-        file.pending = true;
-        return true;
-    }
     wchar_t temporary[kPathCapacity];
     wchar_t target[kPathCapacity];
-    if (!wide_path_from_dos_bytes(file.temporary_path, temporary, kPathCapacity) ||
-        !wide_path_from_dos_bytes(file.target_path, target, kPathCapacity) ||
-        !MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    hold_ending_signals();
+    const bool moved = wide_path_from_dos_bytes(file.temporary_path, temporary, kPathCapacity) &&
+                       wide_path_from_dos_bytes(file.target_path, target, kPathCapacity) &&
+                       MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (moved) forget_temporary_file();
+    release_ending_signals();
+    if (!moved) {
         discard_temporary(file);
         return false;
     }
-    forget_temporary_file();
     file.temporary_path[0] = '\0';
     file.pending = false;
     return true;

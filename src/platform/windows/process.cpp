@@ -20,9 +20,11 @@ bool g_instant_pauses = false;
 long g_pause_count = 0;
 bool g_exit_trap = false;
 
-// Removed by the console control handler too, which runs on a thread of its own.
+// Removed by the console control handler too, which runs on a thread of its own; the lock
+// keeps the handler out while a file and its registration come and go together.
 wchar_t g_temporary_path[4096];
 volatile LONG g_temporary_registered = 0;
+SRWLOCK g_hold_lock = SRWLOCK_INIT;
 
 bool standard_error_is_a_console() {
     DWORD mode = 0;
@@ -67,21 +69,46 @@ void register_temporary_file(const char* path) {
 void forget_temporary_file() { InterlockedExchange(&g_temporary_registered, 0); }
 
 void remove_temporary_file_now() {
+    AcquireSRWLockExclusive(&g_hold_lock);
     if (InterlockedExchange(&g_temporary_registered, 0)) DeleteFileW(g_temporary_path);
+    ReleaseSRWLockExclusive(&g_hold_lock);
 }
+
+void hold_ending_signals() { AcquireSRWLockExclusive(&g_hold_lock); }
+void release_ending_signals() { ReleaseSRWLockExclusive(&g_hold_lock); }
+
+namespace {
+
+// Raw bytes, "\n" not made "\r\n": a log collects the same bytes on either system.
+void write_to_standard_error(const char* bytes, std::size_t length) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes, static_cast<DWORD>(length), &written, nullptr);
+}
+
+}  // namespace
 
 void exit_process(int status, const char* error_message) {
     if (g_exit_trap) throw ProcessExitTrapped{status};
     remove_temporary_file_now();
-    const bool painting = screen_is_painting();
+    std::fflush(stderr);
+    // Before the dump, so that the line is there even when the dump cannot be written.
+    if (error_message && (!screen_is_painting() || !standard_error_is_a_console())) {
+        // A bulletin's name comes from RESOURCE.DAT and must not drive the sysop's console.
+        char line[512];
+        std::size_t length = 0;
+        for (const char* byte = error_message; *byte && length + 1 < sizeof line; ++byte) {
+            const unsigned char c = static_cast<unsigned char>(*byte);
+            line[length++] = c < 32 || c == 127 ? '?' : static_cast<char>(c);
+        }
+        line[length++] = '\n';
+        write_to_standard_error(line, length);
+    }
     screen_finish();
-    if (error_message && (!painting || !standard_error_is_a_console())) {
-        // One line ended by "\n" as on Linux: a log collects the same bytes on either system.
-        std::fflush(stderr);
-        DWORD written = 0;
-        const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-        WriteFile(error, error_message, static_cast<DWORD>(std::strlen(error_message)), &written, nullptr);
-        WriteFile(error, "\n", 1, &written, nullptr);
+    if (const int error = screen_output_error()) {
+        char line[128];
+        const int length = std::snprintf(line, sizeof line, "quiven: write error: %s\n", std::strerror(error));
+        if (length > 0) write_to_standard_error(line, static_cast<std::size_t>(length));
+        status = 1;
     }
     std::exit(status);
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <io.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -37,6 +38,16 @@ ScreenCells g_painted;
 bool g_have_painted = false;
 std::size_t g_painted_byte_count = 0;
 long g_paint_count = 0;
+int g_output_error = 0;
+
+// The errno value a failed write to the screen stands for, as the POSIX painter reports it.
+void note_output_error() {
+    if (g_output_error != 0) return;
+    const DWORD error = GetLastError();
+    g_output_error = error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? EPIPE
+                     : error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ENOSPC
+                                                                                    : EIO;
+}
 
 // The control handler runs on a thread of its own: paints and the restore take turns, and
 // after the restore nothing more is painted.
@@ -69,7 +80,7 @@ void write_run(int row, int first, int last) {
     const COORD size{static_cast<SHORT>(last - first + 1), 1};
     SMALL_RECT region{static_cast<SHORT>(g_origin.X + first), static_cast<SHORT>(g_origin.Y + row),
                       static_cast<SHORT>(g_origin.X + last), static_cast<SHORT>(g_origin.Y + row)};
-    WriteConsoleOutputW(g_console_output, run, size, COORD{0, 0}, &region);
+    if (!WriteConsoleOutputW(g_console_output, run, size, COORD{0, 0}, &region)) note_output_error();
     g_painted_byte_count += static_cast<std::size_t>(last - first + 1) * sizeof(CHAR_INFO);
 }
 
@@ -147,7 +158,10 @@ void write_all(int descriptor, const char* bytes, std::size_t length) {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
     while (length > 0) {
         DWORD written = 0;
-        if (!WriteFile(handle, bytes, static_cast<DWORD>(length), &written, nullptr) || written == 0) return;
+        if (!WriteFile(handle, bytes, static_cast<DWORD>(length), &written, nullptr) || written == 0) {
+            note_output_error();
+            return;
+        }
         bytes += written;
         length -= written;
     }
@@ -171,6 +185,7 @@ void screen_start_with(const ScreenSetup& setup) {
     g_interrupted = false;
     g_painted_byte_count = 0;
     g_paint_count = 0;
+    g_output_error = 0;
     g_last_paint_time = g_clock();
     g_mode = setup.paint ? ScreenMode::kPainting : ScreenMode::kDumping;
     if (setup.paint) start_painting();
@@ -218,5 +233,6 @@ bool screen_is_painting() { return g_mode == ScreenMode::kPainting; }
 
 std::size_t screen_painted_bytes() { return g_painted_byte_count; }
 long screen_paint_count() { return g_paint_count; }
+int screen_output_error() { return g_output_error; }
 
 }  // namespace quiven
