@@ -3,9 +3,14 @@
 # they write: every bulletin byte for byte, and the screen dump on standard output, where only
 # the banner's compiler name and build time may differ. Exits 77 (skipped) without wine or
 # without the Windows build.
-# Usage: windows_matches_linux.sh LINUX_PROGRAM WINDOWS_PROGRAM LEAGUE_DIRECTORY
+# LEAGUE is a league's directory, or "--full GENERATOR" for a 255-node league that
+# GENERATOR (make_sample_league) writes; a sed expression, when given, edits RESOURCE.DAT.
+# Usage: windows_matches_linux.sh LINUX_PROGRAM WINDOWS_PROGRAM LEAGUE [RESOURCE_SED]
 set -uo pipefail
 linux_program=$(realpath "$1") windows_program=$(realpath -m "$2") league=$3
+shift 3
+if [ "$league" = --full ]; then generator=$1; shift; fi
+resource_edit=${1:-}
 
 wine=$(command -v wine64 || { [ -x /usr/lib/wine/wine64 ] && echo /usr/lib/wine/wine64; } || command -v wine || true)
 if [ -z "$wine" ] || [ ! -f "$windows_program" ]; then
@@ -15,8 +20,15 @@ fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+if [ "$league" = --full ]; then
+  "$generator" --full "$scratch/league" || exit 1
+  league=$scratch/league
+fi
 cp -r "$league" "$scratch/linux"
 cp -r "$league" "$scratch/windows"
+if [ -n "$resource_edit" ]; then
+  sed -i -e "$resource_edit" "$scratch/linux/RESOURCE.DAT" "$scratch/windows/RESOURCE.DAT"
+fi
 
 (cd "$scratch/linux" && "$linux_program" >"$scratch/linux.out" 2>"$scratch/linux.err")
 linux_status=$?
@@ -44,5 +56,6 @@ if ! cmp "$scratch/linux.err" "$scratch/windows.err"; then
   echo "standard error differs"
   failed=1
 fi
-[ "$failed" = 0 ] && echo "bulletins and dump match: $(ls "$scratch/linux" | wc -l) entries"
+[ "$failed" = 0 ] && echo "bulletins, dump and exit status $linux_status match: $(ls "$scratch/linux" | wc -l) entries"
+[ "$failed" = 0 ] && [ -s "$scratch/linux.err" ] && echo "both said: $(cat "$scratch/linux.err")"
 exit "$failed"
