@@ -6,14 +6,30 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#ifdef _WIN32
+#include <random>
+#else
+#include <unistd.h>
+#endif
 
 namespace quiven::testing {
 
 ScratchDirectory::ScratchDirectory() {
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken only when create_directory made it new.
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("quiven-test-" + std::to_string(seed()));
+        if (std::filesystem::create_directory(candidate)) path_ = candidate.string();
+    }
+    if (path_.empty()) throw std::runtime_error("no scratch directory");
+#else
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/quiven-test-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+#endif
 }
 
 ScratchDirectory::~ScratchDirectory() {

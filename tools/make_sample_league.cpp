@@ -4,6 +4,7 @@
 // meets (full, sparse, without data, abdicated, long silent), and the settings and BBS.CFG
 // of a board that runs both bulletins in bulletin format.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "testing/league_fixture.h"
@@ -146,12 +147,23 @@ League sample_league() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sample_league <directory>\n");
+    // --full: a league of all 255 nodes, for comparisons at the largest size.
+    const bool full = argc == 3 && std::strcmp(argv[1], "--full") == 0;
+    if (argc != 2 && !full) {
+        std::fprintf(stderr, "usage: make_sample_league [--full] <directory>\n");
         return 2;
     }
     try {
-        quiven::testing::write_league(argv[1], sample_league());
+        const quiven::testing::League sample = sample_league();
+        if (full) {
+            // The sample's bulletins and settings, over all 255 nodes.
+            quiven::testing::League league = quiven::testing::full_league();
+            league.has_resource_dat = sample.has_resource_dat;
+            league.resource_lines = sample.resource_lines;
+            quiven::testing::write_league(argv[2], league);
+        } else {
+            quiven::testing::write_league(argv[1], sample);
+        }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "make_sample_league: %s\n", failure.what());
         return 1;

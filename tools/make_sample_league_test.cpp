@@ -41,8 +41,10 @@ std::string bytes_of(const fs::path& path) {
 class SampleLeagueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string command =
-            std::string("\"") + QUIVEN_SAMPLE_GENERATOR + "\" \"" + scratch_.path() + "/league\"";
+        std::string command = std::string("\"") + QUIVEN_SAMPLE_GENERATOR + "\" \"" + scratch_.path() + "/league\"";
+#ifdef _WIN32
+        command = "\"" + command + "\"";  // cmd.exe takes off the outermost pair of quotes
+#endif
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         root_ = scratch_.path() + "/league";
     }

@@ -43,6 +43,9 @@ protected:
 };
 
 TEST_F(DosNames, ResolveToTheEntriesAUserMeant) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows finds names in any letter case itself; the path stays as given";
+#endif
     WorkingDirectory inside(scratch.path());
     const NameCase cases[] = {
         {"DATA\\PLANET.BRE", "data/planet.bre"},  // "\" separates, each component folds
@@ -63,7 +66,9 @@ TEST_F(DosNames, ResolveToTheEntriesAUserMeant) {
 
 TEST_F(DosNames, AnAbsoluteNameInCapitalsFindsTheFile) {
     const std::string name = upper_letters(scratch.path()) + "\\TEXT\\QUIVEN.ANS";
+#ifndef _WIN32
     EXPECT_EQ(resolved(name), scratch.file("text/quiven.ans"));
+#endif
 
     InputFile file;
     ASSERT_TRUE(open_input_file(file, name.c_str(), false));
@@ -71,6 +76,25 @@ TEST_F(DosNames, AnAbsoluteNameInCapitalsFindsTheFile) {
     ASSERT_TRUE(read_line(file, line, sizeof line));
     EXPECT_STREQ(line, "text/quiven.ans");
     close_input_file(file);
+}
+
+// What every system must do with the names in league data, however it finds the entries.
+TEST_F(DosNames, OpenReadsTheFileMeantInAnyLetterCaseAndWithEitherSeparator) {
+    WorkingDirectory inside(scratch.path());
+    const NameCase cases[] = {
+        {"DATA\\PLANET.BRE", "data/planet.bre"},
+        {"data/PLANET.bre", "data/planet.bre"},
+        {"brnodes.dat", "BRNODES.DAT"},
+        {"mixed\\INNER/File.dat", "Mixed/Inner/file.Dat"},
+    };
+    for (const NameCase& c : cases) {
+        InputFile file;
+        ASSERT_TRUE(open_input_file(file, c.dos_name, false)) << c.dos_name;
+        char line[80];
+        EXPECT_TRUE(read_line(file, line, sizeof line)) << c.dos_name;
+        EXPECT_STREQ(line, c.path) << c.dos_name;
+        close_input_file(file);
+    }
 }
 
 TEST_F(DosNames, OpenRefusesMissingFilesDirectoriesAndNamesThatDoNotFit) {

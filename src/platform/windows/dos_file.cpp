@@ -1,0 +1,53 @@
+// DOS names on Windows: the system itself is blind to letter case and takes "\" as its
+// separator, so a name needs no search of the directory, only "/" read as "\" too.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos_file.h"
+#include "platform/windows/regular_file.h"
+#include "platform/windows/wide_path.h"
+
+namespace quiven {
+
+bool resolve_dos_path(const char* dos_name, char* path, std::size_t path_capacity) {
+    const std::size_t length = std::strlen(dos_name);
+    if (length == 0) {
+        if (path_capacity < 2) return false;
+        std::memcpy(path, ".", 2);
+        return true;
+    }
+    if (length + 1 > path_capacity) return false;
+    for (std::size_t i = 0; i <= length; ++i) path[i] = dos_name[i] == '/' ? '\\' : dos_name[i];
+    return true;
+}
+
+bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
+    file.stream = nullptr;
+    file.text_mode = text_mode;
+    char path[kPathCapacity];
+    wchar_t wide[kPathCapacity];
+    if (!resolve_dos_path(dos_name, path, sizeof path)) return false;
+    if (!wide_path_from_dos_bytes(path, wide, kPathCapacity)) return false;
+    // A pipe without a server fails here at once; a device or a directory is refused below.
+    const HANDLE handle = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (!is_regular_file(handle)) {
+        CloseHandle(handle);
+        return false;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return false;
+    }
+    file.stream = _fdopen(descriptor, "rb");
+    if (!file.stream) _close(descriptor);
+    return file.stream != nullptr;
+}
+
+}  // namespace quiven

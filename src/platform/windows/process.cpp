@@ -1,0 +1,113 @@
+// Process-level services on Windows: the local date, pauses, exit and the temporary file
+// that an interrupted run removes.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <initializer_list>
+
+#include "platform/process.h"
+#include "platform/windows/wide_path.h"
+
+namespace quiven {
+namespace {
+
+bool g_date_fixed = false;
+CalendarDate g_fixed_date{};
+bool g_instant_pauses = false;
+long g_pause_count = 0;
+
+// Removed by the console control handler too, which runs on a thread of its own; the lock
+// keeps the handler out while a file and its registration come and go together.
+wchar_t g_temporary_path[4096];
+volatile LONG g_temporary_registered = 0;
+SRWLOCK g_hold_lock = SRWLOCK_INIT;
+
+bool standard_error_is_a_console() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+}  // namespace
+
+CalendarDate local_date() {
+    if (g_date_fixed) return g_fixed_date;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_s(&local, &now);
+    return CalendarDate{static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint8_t>(local.tm_mon + 1),
+                        static_cast<std::uint8_t>(local.tm_mday)};
+}
+
+void set_local_date_for_tests(const CalendarDate* date) {
+    g_date_fixed = date != nullptr;
+    if (date) g_fixed_date = *date;
+}
+
+// Nothing breaks a Sleep: the console's control handler runs on a thread of its own.
+int pause_milliseconds(int milliseconds) {
+    ++g_pause_count;
+    if (g_instant_pauses || milliseconds <= 0) return 0;
+    Sleep(static_cast<DWORD>(milliseconds));
+    return 0;
+}
+
+void set_instant_pauses_for_tests(bool instant) { g_instant_pauses = instant; }
+long pause_count() { return g_pause_count; }
+
+void register_temporary_file(const char* path) {
+    InterlockedExchange(&g_temporary_registered, 0);
+    // A name cut to fit would be another file's name, and removing that is worse than
+    // leaving a temporary file behind.
+    if (!wide_path_from_dos_bytes(path, g_temporary_path, sizeof g_temporary_path / sizeof g_temporary_path[0])) return;
+    InterlockedExchange(&g_temporary_registered, 1);
+}
+
+void forget_temporary_file() { InterlockedExchange(&g_temporary_registered, 0); }
+
+void remove_temporary_file_now() {
+    AcquireSRWLockExclusive(&g_hold_lock);
+    if (InterlockedExchange(&g_temporary_registered, 0)) DeleteFileW(g_temporary_path);
+    ReleaseSRWLockExclusive(&g_hold_lock);
+}
+
+void hold_ending_signals() { AcquireSRWLockExclusive(&g_hold_lock); }
+void release_ending_signals() { ReleaseSRWLockExclusive(&g_hold_lock); }
+
+namespace {
+
+// Raw bytes, "\n" not made "\r\n": a log collects the same bytes on either system.
+void write_to_standard_error(const char* bytes, std::size_t length) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes, static_cast<DWORD>(length), &written, nullptr);
+}
+
+}  // namespace
+
+bool standard_error_is_a_terminal() { return standard_error_is_a_console(); }
+
+void write_standard_error_line(const char* first, const char* second) {
+    // A bulletin's name comes from RESOURCE.DAT and must not drive the sysop's console.
+    char line[512];
+    std::size_t length = 0;
+    for (const char* part : {first, second}) {
+        for (const char* byte = part; byte && *byte && length + 1 < sizeof line; ++byte) {
+            const unsigned char c = static_cast<unsigned char>(*byte);
+            line[length++] = c < 32 || c == 127 ? '?' : static_cast<char>(c);
+        }
+    }
+    line[length++] = '\n';
+    std::fflush(stderr);
+    write_to_standard_error(line, length);
+}
+
+const char* system_error_text(int error_number) { return std::strerror(error_number); }
+
+void exit_process(int status) {
+    remove_temporary_file_now();
+    std::exit(status);
+}
+
+}  // namespace quiven

@@ -1,0 +1,18 @@
+// What Windows says a name leads to, from a handle: only a regular file on a disk is read as
+// an input or replaced by a bulletin. A device (NUL, CON, COM1), a pipe or a directory would
+// never end, block the run or take the bytes raw.
+#pragma once
+
+#include <windows.h>
+
+namespace quiven {
+
+// A handle that asks nothing of the file but its attributes, so that any file, directory or
+// device opens, and other programs keep every access. With open_link_itself, a reparse point
+// (symbolic link, junction) is opened itself instead of what it leads to.
+HANDLE open_for_attributes(const wchar_t* path, bool open_link_itself);
+
+// A regular disk file: no directory, device, pipe or (opened itself) reparse point.
+bool is_regular_file(HANDLE handle);
+
+}  // namespace quiven
