@@ -11,6 +11,7 @@
 #include "platform/output_fault.h"
 #include "platform/process.h"
 #include "platform/symbolic_links.h"
+#include "platform/utf8_bulletin.h"
 
 namespace quiven {
 namespace {
@@ -52,9 +53,25 @@ bool write_all(int descriptor, const char* data, std::size_t length) {
     return true;
 }
 
+// The UTF-8 form of a buffer goes out in pieces of this many bytes, through one static block.
+constexpr std::size_t kTranscodePiece = 256 * 1024;
+char transcoded[utf8_bulletin_capacity(kTranscodePiece)];
+
+bool write_out(const OutputFile& file, const char* data, std::size_t length) {
+    if (file.descriptor < 0) return false;  // in memory: nowhere to go
+    if (!file.utf8) return write_all(file.descriptor, data, length);
+    for (std::size_t done = 0; done < length; done += kTranscodePiece) {
+        const std::size_t piece = length - done < kTranscodePiece ? length - done : kTranscodePiece;
+        if (!write_all(file.descriptor, transcoded, transcode_bulletin_to_utf8(data + done, piece, transcoded))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void flush_buffer(OutputFile& file) {
     if (file.buffered == 0) return;
-    if (file.open && !file.failed && !write_all(file.descriptor, file.buffer, file.buffered)) file.failed = true;
+    if (file.open && !file.failed && !write_out(file, file.buffer, file.buffered)) file.failed = true;
     file.buffered = 0;
 }
 
@@ -62,7 +79,7 @@ void append_bytes(OutputFile& file, const char* data, std::size_t length) {
     if (file.buffered + length > kOutputBufferSize) {
         flush_buffer(file);
         if (length > kOutputBufferSize) {
-            if (!file.failed && !write_all(file.descriptor, data, length)) file.failed = true;
+            if (!file.failed && !write_out(file, data, length)) file.failed = true;
             return;
         }
     }
@@ -117,6 +134,7 @@ void reset(OutputFile& file) {
     file.open = false;
     file.failed = false;
     file.pending = false;
+    file.utf8 = false;
     file.mode = 0;
     file.buffered = 0;
     file.target_path[0] = '\0';
@@ -162,6 +180,12 @@ bool output_create(OutputFile& file, const char* dos_name) {
         return false;
     }
     return true;
+}
+
+void output_start_in_memory(OutputFile& file) {
+    reset(file);
+    file.descriptor = -1;
+    file.open = true;
 }
 
 bool output_reopen_for_append(OutputFile& file) {
