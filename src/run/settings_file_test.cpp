@@ -136,14 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                          std::memcpy(s.last_column_heading, "  Score", 8);
                      }},
         SettingsCase{"the page: TRUE, a name, FALSE wins, the last line wins",
-                     "QuivenHtml TRUE\r\nQuivenHtml \"www/scores.htm\"\r\nQuivenHtml \"x.htm\" FALSE\r\n"
+                     "QuivenHtml TRUE\r\nQuivenHtml \"WWW/SCORES.HTM\"\r\nQuivenHtml \"x.htm\" FALSE\r\n"
                      "QuivenHtml FALSE\r\nQuivenHtml TRUE\r\n",
                      [](RunSettings& s) {
                          s.html_output = true;
                          set_name(s.html_file_name, "WWW/SCORES.HTM");
                      }},
         SettingsCase{"the page's key and the bulletins' keys stay apart",
-                     "QuivenANSI \"scores.htm\"\r\nQuivenText TRUE\r\nQuivenHtml \"page.htm\"\r\n"
+                     "QuivenANSI \"SCORES.HTM\"\r\nQuivenText TRUE\r\nQuivenHtml \"PAGE.HTM\"\r\n"
                      "QuivenHtml QuivenUtf8\r\nQuivenIndex\r\n",
                      [](RunSettings& s) {
                          s.text_output = true;
