@@ -1,6 +1,6 @@
-// Time of both bulletin passes over a full league (255 nodes of 25 empires, about 2 MB of
-// bulletins), against a baseline that reads the same inputs and writes the same bytes with
-// stdio and nothing else.
+// Time of both bulletin passes, and of the web page's pass, over a full league (255 nodes of 25
+// empires, about 2 MB of bulletins), each against a baseline that reads the same inputs and
+// writes the same bytes with stdio and nothing else.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bulletin/bulletin_document.h"
-#include "bulletin/html_page.h"
+#include "bulletin/html_page_file.h"
 #include "league/node_list.h"
 #include "league/planet_file.h"
 #include "testing/league_fixture.h"
@@ -113,53 +113,50 @@ void BM_ReadInputsWriteSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadInputsWriteSameBytes)->Unit(benchmark::kMillisecond);
 
-// The web page as a third pass would write it: each node's ANSI body made in memory (an
-// OutputFile that is never flushed: a body is far below its buffer), turned into HTML in a
-// fixed buffer and written out piece by piece.
-OutputFile section_scratch;
-char page_memory[256 * 1024];
+// The web page as the program's third pass writes it.
+OutputFile page_file;
+OutputFile section_memory;
 
 void BM_HtmlPagePass(benchmark::State& state) {
     FullLeague& l = league();
-    const std::string page_path = (l.directory / "QUIVEN.HTM").string();
-    std::size_t page_bytes = 0;
+    RunSettings settings = l.settings;
+    std::snprintf(settings.html_file_name, sizeof settings.html_file_name, "%s/QUIVEN.HTM", l.directory.c_str());
     for (auto _ : state) {
         InputFile planet_file{};
         open_input_file(planet_file, (l.directory / "DATA" / "PLANET.BRE").c_str(), false);
-        const NodeReportContext context{l.settings, l.nodes, planet_file, l.planet, kToday, false};
-        std::FILE* out = std::fopen(page_path.c_str(), "wb");
-        TextBuffer page = text_buffer_over(page_memory, sizeof page_memory);
-        page_bytes = 0;
-        const auto hand_on = [&] {
-            std::fwrite(page.data, 1, page.length, out);
-            page_bytes += page.length;
-            page.length = 0;
-        };
-        write_html_page_start(page, kToday);
-        write_html_index_start(page);
-        for (const NodeRecord& node : l.nodes.entries) {
-            if (node.number != 0) write_html_index_entry(page, node);
-        }
-        write_html_index_end(page);
-        hand_on();
+        const NodeReportContext context{settings, l.nodes, planet_file, l.planet, kToday, nullptr};
+        if (!output_create(page_file, settings.html_file_name)) std::abort();
+        write_html_page(page_file, section_memory, context);
+        if (!output_close(page_file, true)) std::abort();
+        close_input_file(planet_file);
+    }
+    const auto bytes = l.contents("QUIVEN.HTM").size();
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+    state.counters["page_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_HtmlPagePass)->Unit(benchmark::kMillisecond);
+
+// The page's baseline: the same planet reads, and the same page written in one go.
+void BM_ReadInputsWriteSamePageBytes(benchmark::State& state) {
+    FullLeague& l = league();
+    const std::string page = l.contents("QUIVEN.HTM");
+    if (page.empty()) std::abort();  // BM_HtmlPagePass runs first and writes it
+    const std::string page_copy = (l.directory / "COPY.HTM").string();
+    for (auto _ : state) {
+        InputFile planet_file{};
+        open_input_file(planet_file, (l.directory / "DATA" / "PLANET.BRE").c_str(), false);
+        std::FILE* out = std::fopen(page_copy.c_str(), "wb");
         for (int k = 0; k < kNodeTableSize; ++k) {
-            if (l.nodes.entries[k].number == 0) continue;
-            section_scratch.open = true;
-            section_scratch.buffered = 0;
-            write_node_report_body(section_scratch, OutputPass::ansi, context, k, l.counters);
-            write_html_node_section(page, l.nodes.entries[k], {section_scratch.buffer, section_scratch.buffered});
-            hand_on();
+            read_planet_record(planet_file, k, l.planet);
+            benchmark::DoNotOptimize(l.planet);
         }
-        write_html_page_end(page);
-        hand_on();
-        if (page.overflowed) std::abort();
+        std::fwrite(page.data(), 1, page.size(), out);
         std::fclose(out);
         close_input_file(planet_file);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(page_bytes) * state.iterations());
-    state.counters["page_bytes"] = static_cast<double>(page_bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(page.size()) * state.iterations());
 }
-BENCHMARK(BM_HtmlPagePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadInputsWriteSamePageBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

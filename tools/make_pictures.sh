@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures from the real program's own output on the sample league:
-# doc/status-screen.png, its final status screen in an 80x25 terminal, and doc/bulletin.png,
-# the first page of its ANSI bulletin. Needs tmux and Debian's ansilove.
+# doc/status-screen.png, its final status screen in an 80x25 terminal, doc/bulletin.png, the
+# first page of its ANSI bulletin, and doc/web-page.png, its web page in headless Chromium
+# (tools/render_page.sh). Needs tmux, Debian's ansilove and chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for tool in tmux iconv perl ansilove; do
-  command -v "$tool" > /dev/null || { echo "$0: needs $tool (apt-get install tmux ansilove)" >&2; exit 1; }
+for tool in tmux iconv perl ansilove chromium; do
+  command -v "$tool" > /dev/null || { echo "$0: needs $tool (apt-get install tmux ansilove chromium)" >&2; exit 1; }
 done
 
 cmake --preset release > /dev/null
@@ -58,3 +59,4 @@ fi > "$scratch/bulletin.ans"
 ansilove -q -o doc/status-screen.png "$scratch/status-screen.ans"
 ansilove -q -o doc/bulletin.png "$scratch/bulletin.ans"
 echo "Made doc/status-screen.png and doc/bulletin.png"
+tools/render_page.sh "$program"

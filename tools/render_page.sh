@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Renders the sample league's web page in headless Chromium to doc/web-page.png, after checking
-# that the page loads with no error: its DOM holds every node's section, and the browser logs
-# no console message and no failed load. Needs Debian's chromium.
+# Renders the sample league's web page, as the program writes it with QuivenHtml TRUE, in
+# headless Chromium to doc/web-page.png, after checking that the page loads with no error: its
+# DOM holds every node's section, and the browser logs no console message and no failed load.
+# Needs Debian's chromium. tools/make_pictures.sh runs it with the program it built.
+#   tools/render_page.sh [PROGRAM]     (default: the release build's program)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v chromium > /dev/null || { echo "$0: needs chromium (apt-get install chromium)" >&2; exit 1; }
 
-cmake --preset default > /dev/null
-cmake --build build --target quiven make_html_page > /dev/null
+program=${1:-}
+if [ -z "$program" ]; then
+  cmake --preset release > /dev/null
+  cmake --build --preset release > /dev/null
+  program=$PWD/build-release/quiven
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -R examples/sample-league "$scratch/league"
-(cd "$scratch/league" && "$OLDPWD/build/quiven" > /dev/null)
-page=$scratch/QUIVEN.HTM
-build/tools/make_html_page "$scratch/league/BRSCORES.ANS" "$scratch/league/BRNODES.DAT" 2026-12-21 "$page"
+printf 'QuivenHtml TRUE\r\n' >> "$scratch/league/RESOURCE.DAT"
+(cd "$scratch/league" && "$program" > /dev/null)
+page=$scratch/league/QUIVEN.HTM
 
 # A browser with nothing of its own to fetch, in a profile made for this run alone; the
 # sandbox needs a user namespace that root in a container does not get.

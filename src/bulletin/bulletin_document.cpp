@@ -56,9 +56,10 @@ const char* bulletin_file_name(OutputPass pass, const RunSettings& settings) {
 }
 
 bool open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {
-    return pass == OutputPass::text && writes_combined_file(settings)
-               ? output_reopen_for_append(file)
-               : output_create(file, bulletin_file_name(pass, settings));
+    if (pass == OutputPass::text && writes_combined_file(settings)) return output_reopen_for_append(file);
+    if (!output_create(file, bulletin_file_name(pass, settings))) return false;
+    file.utf8 = settings.utf8_bulletins;
+    return true;
 }
 
 void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeTable& nodes,

@@ -19,7 +19,8 @@ const char* bulletin_file_name(OutputPass pass, const RunSettings& settings);
 bool writes_combined_file(const RunSettings& settings);
 
 // Creates the pass's file, or, for the TEXT pass of a combined file, goes on in the ANSI
-// pass's pending one. False when the file cannot be opened ("Can't open %s").
+// pass's pending one, in UTF-8 when the settings ask for it. False when the file cannot be
+// opened ("Can't open %s").
 bool open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings);
 
 // The index, in bulletin format with the index on, unless the TEXT pass of a combined file

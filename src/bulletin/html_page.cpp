@@ -1,5 +1,6 @@
 #include "bulletin/html_page.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "bulletin/formatted_output.h"
@@ -45,8 +46,20 @@ struct PageGlyph {
     char bytes[7];
 };
 
+// What a byte of ANSI text is to the translation: most bytes are shown as they are, and only
+// ESC and the line end bytes change its course.
+enum ByteRole : unsigned char { shown_as_is, shown_as_glyph, escape, carriage_return, line_feed };
+
+// The span that opens each pair of colours, precomputed: f0 to f15 on b0 to b7.
+struct SpanTag {
+    unsigned char length;
+    char bytes[23];  // the longest, <span class="f15 b7">, and room to copy it whole
+};
+
 struct PageGlyphs {
     PageGlyph of[256];
+    ByteRole role[256];
+    SpanTag span[16][8];
 };
 
 PageGlyphs make_page_glyphs() {
@@ -78,6 +91,22 @@ PageGlyphs make_page_glyphs() {
             std::memcpy(glyph.bytes, entity, glyph.length);
         } else {
             glyph.length = static_cast<unsigned char>(cp437_to_utf8(static_cast<unsigned char>(byte), glyph.bytes));
+        }
+        const bool as_is = glyph.length == 1 && glyph.bytes[0] == static_cast<char>(byte);
+        glyphs.role[byte] = byte == 0x1B   ? escape
+                            : byte == '\r' ? carriage_return
+                            : byte == '\n' ? line_feed
+                            : as_is        ? shown_as_is
+                                           : shown_as_glyph;
+    }
+    for (int foreground = 0; foreground < 16; ++foreground) {
+        for (int background = 0; background < 8; ++background) {
+            SpanTag& tag = glyphs.span[foreground][background];
+            const int length =
+                background == kDefaultBackground
+                    ? std::snprintf(tag.bytes, sizeof tag.bytes, "<span class=\"f%d\">", foreground)
+                    : std::snprintf(tag.bytes, sizeof tag.bytes, "<span class=\"f%d b%d\">", foreground, background);
+            tag.length = static_cast<unsigned char>(length);
         }
     }
     return glyphs;
@@ -186,14 +215,10 @@ struct Attributes {
     }
 };
 
-void open_span(Writer& writer, Colours colours) {
-    writer.literal("<span class=\"f");
-    writer.number(colours.foreground);
-    if (colours.background != kDefaultBackground) {
-        writer.literal(" b");
-        writer.number(colours.background);
-    }
-    writer.literal("\">");
+void open_span(Writer& writer, Colours colours, const PageGlyphs& glyphs) {
+    const SpanTag& tag = glyphs.span[colours.foreground][colours.background];
+    std::memcpy(writer.next, tag.bytes, sizeof tag.bytes);
+    writer.next += tag.length;
 }
 
 // An escape sequence from its ESC at ansi[i]: applies its colours when it sets any, and
@@ -225,9 +250,11 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
     const PageGlyphs& glyphs = page_glyphs();
     Attributes attributes;
     Colours open = kDefaultColours;  // the span the text is in; none when the defaults
-    for (std::size_t i = 0; i < ansi.size();) {
+    const std::size_t size = ansi.size();
+    for (std::size_t i = 0; i < size;) {
         const auto byte = static_cast<unsigned char>(ansi[i]);
-        if (byte == 0x1B) {
+        const ByteRole role = glyphs.role[byte];
+        if (role == escape) {
             i = take_escape_sequence(ansi, i, attributes);
             continue;
         }
@@ -235,8 +262,8 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
         // span, and one that nothing follows makes none; a span the line's end has left
         // behind closes before it.
         const Colours wanted = attributes.shown();
-        if (byte == '\n' || (byte == '\r' && i + 1 < ansi.size() && ansi[i + 1] == '\n')) {
-            if (byte == '\n') {
+        if (role == line_feed || (role == carriage_return && i + 1 < size && ansi[i + 1] == '\n')) {
+            if (role == line_feed) {
                 if (wanted != open && open != kDefaultColours) {
                     writer.literal("</span>");
                     open = kDefaultColours;
@@ -248,11 +275,27 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
         }
         if (wanted != open) {
             if (open != kDefaultColours) writer.literal("</span>");
-            if (wanted != kDefaultColours) open_span(writer, wanted);
+            if (wanted != kDefaultColours) open_span(writer, wanted, glyphs);
             open = wanted;
         }
+        // The colours hold until the next ESC: the text up to it, or to a line end, goes
+        // out in one run.
         writer.glyph(byte, glyphs);
-        ++i;
+        char* next = writer.next;
+        for (++i; i < size; ++i) {
+            const auto text = static_cast<unsigned char>(ansi[i]);
+            const ByteRole text_role = glyphs.role[text];
+            if (text_role == shown_as_is) {
+                *next++ = static_cast<char>(text);
+            } else if (text_role == shown_as_glyph) {
+                const PageGlyph& g = glyphs.of[text];
+                std::memcpy(next, g.bytes, sizeof g.bytes);
+                next += g.length;
+            } else {
+                break;
+            }
+        }
+        writer.next = next;
     }
     if (open != kDefaultColours) writer.literal("</span>");
 }

@@ -14,10 +14,13 @@ struct RunSettings {
     bool include_index = true;            // can only be turned off
     bool real_name_markers = false;       // can only be turned on
     bool score_column = false;            // can only be turned on
+    bool html_output = false;             // the web page, a third pass
+    bool utf8_bulletins = false;          // both bulletins in UTF-8 instead of code page 437
     bool defaults_used = false;           // RESOURCE.DAT could not be opened
     bool names_lead_to_one_file = false;  // the two names, spelled apart, name one file
     char ansi_file_name[kFileNameCapacity + 1] = "QUIVEN.ANS";
     char text_file_name[kFileNameCapacity + 1] = "QUIVEN.TXT";
+    char html_file_name[kFileNameCapacity + 1] = "QUIVEN.HTM";
     char last_column_heading[8] = "Net/Reg";
 };
 

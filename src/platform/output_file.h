@@ -19,6 +19,7 @@ struct OutputFile {
     bool open;          // descriptor is ours and writable
     bool failed;        // a write failed; the file will not replace its target
     bool pending;       // closed without replacing its target yet; descriptor still held
+    bool utf8;          // bytes 128 to 255 go out as their code page 437 characters in UTF-8
     unsigned int mode;  // permissions the finished file gets
     std::size_t buffered;
     char target_path[kPathCapacity];     // the real file, symbolic links followed
@@ -26,11 +27,15 @@ struct OutputFile {
     char buffer[kOutputBufferSize];
 };
 
-// Starts a new file for the DOS name, in a temporary file in the target's directory: false
-// when it cannot be opened ("Can't open"): an existing target is not a regular file (a
-// directory, a device, a FIFO) or not writable, its directory is missing or not writable, or
-// the path holds a symbolic link another user may have planted (see follow_symbolic_links).
+// Starts a new file for the DOS name, in code page 437 until utf8 is set, in a temporary file in the target's
+// directory: false when it cannot be opened ("Can't open"): an existing target is not a regular file (a directory, a
+// device, a FIFO) or not writable, its directory is missing or not writable, or the path holds a symbolic link another
+// user may have planted (see follow_symbolic_links).
 bool output_create(OutputFile& file, const char* dos_name);
+
+// A file that only ever lives in its buffer, for text made in memory (buffer, buffered): a
+// write beyond the buffer fails it instead of going anywhere. It is never closed.
+void output_start_in_memory(OutputFile& file);
 
 // Goes on writing a file that output_close left pending, through the descriptor it kept.
 bool output_reopen_for_append(OutputFile& file);

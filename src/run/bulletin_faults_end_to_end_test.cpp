@@ -159,6 +159,47 @@ TEST(BulletinWriteFaultTest, AFaultPastTheLastWriteCompletesTheRun) {
     EXPECT_TRUE(league.read("BRSCORES.TXT") == clean.text);
 }
 
+// A failing write anywhere in the web page's pass keeps yesterday's page; the bulletins, done
+// by then, are the complete new ones.
+TEST(BulletinWriteFaultTest, AFailingPageWriteKeepsYesterdaysPage) {
+    const CleanRun& clean = clean_full_league_run();
+    const std::string old_page = "<p>Yesterday's page</p>\n";
+    const auto set_up_league_with_page = [&](const ScratchDirectory& league) {
+        set_up_full_league(league);
+        league.write("RESOURCE.DAT", league.read("RESOURCE.DAT") + "QuivenHtml \"SCORES.HTM\"\r\n");
+        league.write("SCORES.HTM", old_page);
+    };
+    ScratchDirectory complete;
+    set_up_league_with_page(complete);
+    ASSERT_EQ(run_program(quiven_binary(), complete.path()).exit_status, 0);
+    const std::string page = complete.read("SCORES.HTM");
+    ASSERT_GT(page.size(), 2 * 1024 * 1024u) << "the page takes more than one write";
+
+    // The bulletins' writes come first; every write after them is the page's.
+    int page_writes = 0;
+    for (int write = clean.writes + 1;; ++write) {
+        ScratchDirectory league;
+        set_up_league_with_page(league);
+        const std::set<std::string> before = entries_of(league.path());
+        const ProgramResult result = run_with_fault(league, "write:" + std::to_string(write));
+        if (result.exit_status == 0) {
+            EXPECT_TRUE(league.read("SCORES.HTM") == page) << "a fault past the last write changes nothing";
+            break;
+        }
+        ++page_writes;
+        SCOPED_TRACE("write " + std::to_string(write));
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.standard_error, "Can't write SCORES.HTM\n");
+        EXPECT_TRUE(contains(result.standard_output, "Can't write SCORES.HTM")) << result.standard_output;
+        EXPECT_EQ(league.read("SCORES.HTM"), old_page);
+        EXPECT_TRUE(league.read("BRSCORES.ANS") == clean.ansi);
+        EXPECT_TRUE(league.read("BRSCORES.TXT") == clean.text);
+        EXPECT_EQ(entries_of(league.path()), before);
+        ASSERT_LT(page_writes, 64) << "the page pass should take a few writes";
+    }
+    EXPECT_GE(page_writes, 2);
+}
+
 // Paths that cannot take a bulletin: the run stops before writing anything, yesterday's
 // bulletins stay and nothing is left behind.
 struct UnusablePath {

@@ -68,31 +68,38 @@ std::vector<std::pair<std::string, std::string>> snapshot(const ScratchDirectory
     return files;
 }
 
-// A bulletin named after an input, however spelled, stops the run before anything is written.
+// A bulletin or the web page named after an input, however spelled, or the page named after a
+// bulletin, stops the run before anything is written.
 TEST(BulletinOverInputTest, StopsBeforeTheFirstPassAndWritesNothing) {
     const struct {
         const char* ansi;
         const char* text;
+        const char* more;   // further settings lines
         const char* named;  // RESOURCE.DAT's names are read in capitals
-        bool link;          // LINK.ANS is a symbolic link to BBS.CFG
+        const char* over;
+        bool link;  // LINK.ANS is a symbolic link to BBS.CFG
     } cases[] = {
-        {"BRNODES.DAT", "BRSCORES.TXT", "BRNODES.DAT", false},
-        {"BRSCORES.ANS", "data\\planet.bre", "DATA\\PLANET.BRE", false},
-        {"DATA\\..\\.\\bbs.cfg", "BRSCORES.TXT", "DATA\\..\\.\\BBS.CFG", false},
-        {"BRSCORES.ANS", "Resource.Dat", "RESOURCE.DAT", false},
-        {"LINK.ANS", "BRSCORES.TXT", "LINK.ANS", true},
+        {"BRNODES.DAT", "BRSCORES.TXT", "", "BRNODES.DAT", "an input file", false},
+        {"BRSCORES.ANS", "data\\planet.bre", "", "DATA\\PLANET.BRE", "an input file", false},
+        {"DATA\\..\\.\\bbs.cfg", "BRSCORES.TXT", "", "DATA\\..\\.\\BBS.CFG", "an input file", false},
+        {"BRSCORES.ANS", "Resource.Dat", "", "RESOURCE.DAT", "an input file", false},
+        {"LINK.ANS", "BRSCORES.TXT", "", "LINK.ANS", "an input file", true},
+        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \"BRNODES.DAT\"\r\n", "BRNODES.DAT", "an input file", false},
+        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \"LINK.ANS\"\r\n", "LINK.ANS", "an input file", true},
+        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \"BRSCORES.TXT\"\r\n", "BRSCORES.TXT", "a bulletin", false},
+        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \".\\BRSCORES.ANS\"\r\n", ".\\BRSCORES.ANS", "a bulletin", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.named);
+        SCOPED_TRACE(std::string(c.named) + c.more);
         ScratchDirectory league;
         set_up_sample_league(league);
-        write_settings(league, c.ansi, c.text);
+        write_settings(league, c.ansi, c.text, c.more);
         if (c.link) {
             ASSERT_EQ(symlink("BBS.CFG", league.file("LINK.ANS").c_str()), 0);
         }
         const auto before = snapshot(league);
         const ProgramResult result = run_program(quiven_binary(), league.path());
-        const std::string message = std::string("Can't write ") + c.named + " over an input file";
+        const std::string message = std::string("Can't write ") + c.named + " over " + c.over;
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.standard_error, message + "\n");
         EXPECT_TRUE(contains(result.standard_output, message)) << result.standard_output;
@@ -100,6 +107,16 @@ TEST(BulletinOverInputTest, StopsBeforeTheFirstPassAndWritesNothing) {
         EXPECT_FALSE(contains(result.standard_output, "Processing ANSI"));
         EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
     }
+}
+
+// The page may take the name of a bulletin that is off.
+TEST(BulletinOverInputTest, ThePageMayTakeTheNameOfABulletinThatIsOff) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    write_settings(league, "BRSCORES.ANS", "BRSCORES.TXT", "QuivenText FALSE\r\nQuivenHtml \"BRSCORES.TXT\"\r\n");
+    const ProgramResult result = run_program(quiven_binary(), league.path());
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(league.read("BRSCORES.TXT").rfind("<!DOCTYPE html>", 0), 0u);
 }
 
 // Two names of one file are one name: the combined bulletin, and the refusal of real-name

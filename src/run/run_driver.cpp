@@ -1,9 +1,11 @@
 #include "run/run_driver.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "bulletin/bulletin_document.h"
+#include "bulletin/html_page_file.h"
 #include "bulletin/node_report.h"
 #include "console/console_colours.h"
 #include "console/console_services.h"
@@ -48,17 +50,51 @@ int fatal_file_error(RunState& run, Console& console, const char* prefix, const 
     return fatal_error(run, console, message, clear_body);
 }
 
-// A bulletin over an input would destroy the league's data or the run's settings.
+// A bulletin or the web page over an input would destroy the league's data or the run's
+// settings.
 const char* bulletin_over_input(const RunSettings& settings) {
-    for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
-        const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
-        if (!on) continue;
-        const char* bulletin = bulletin_file_name(pass, settings);
+    const char* const outputs[] = {settings.ansi_output ? settings.ansi_file_name : nullptr,
+                                   settings.text_output ? settings.text_file_name : nullptr,
+                                   settings.html_output ? settings.html_file_name : nullptr};
+    for (const char* output : outputs) {
+        if (!output) continue;
         for (const char* input : kInputFiles) {
-            if (names_same_file(bulletin, input)) return bulletin;
+            if (names_same_file(output, input)) return output;
         }
     }
     return nullptr;
+}
+
+// The web page over a bulletin would replace the bulletin it was made beside.
+bool page_over_bulletin(const RunSettings& settings) {
+    if (!settings.html_output) return false;
+    for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
+        const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
+        const char* bulletin = bulletin_file_name(pass, settings);
+        if (on && (std::strcmp(bulletin, settings.html_file_name) == 0 ||
+                   names_same_file(bulletin, settings.html_file_name))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The web page: written after both bulletins, with no log line, gauge step or pause of its own.
+bool run_html_pass(RunState& run, Console& console) {
+    const char* name = run.settings.html_file_name;
+    // The log window behind the error box holds the bulletin passes' lines.
+    const bool clear_body = true;
+    if (!output_create(run.bulletin_file, name)) {
+        fatal_file_error(run, console, "Can't open ", name, "", clear_body);
+        return false;
+    }
+    const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.planet, run.today, nullptr};
+    write_html_page(run.bulletin_file, run.section_memory, context);
+    if (!output_close(run.bulletin_file, true)) {
+        fatal_file_error(run, console, "Can't write ", name, "", clear_body);
+        return false;
+    }
+    return true;
 }
 
 // The error box of the TEXT pass clears the body: the screen behind it shows the ANSI pass.
@@ -155,10 +191,14 @@ int run_quiven(RunState& run, Console& console) {
     if (const char* bulletin = bulletin_over_input(run.settings)) {
         return fatal_file_error(run, console, "Can't write ", bulletin, " over an input file", false);
     }
+    if (page_over_bulletin(run.settings)) {
+        return fatal_file_error(run, console, "Can't write ", run.settings.html_file_name, " over a bulletin", false);
+    }
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     run.gauge.total = gauge_total(run.counters.node_count, both_passes);
     if (run.settings.ansi_output && !run_output_pass(run, console, OutputPass::ansi)) return 1;
     if (run.settings.text_output && !run_output_pass(run, console, OutputPass::text)) return 1;
+    if (run.settings.html_output && !run_html_pass(run, console)) return 1;
 
     close_input_file(run.planet_file);
     console_set_foreground(console, kYellow);

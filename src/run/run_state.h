@@ -27,7 +27,8 @@ struct RunState {
     HostIdentity host;
     PlanetRecord planet;
     InputFile planet_file;
-    OutputFile bulletin_file;
+    OutputFile bulletin_file;   // each bulletin in turn, then the web page
+    OutputFile section_memory;  // a node's ANSI section for the web page
     OutputPass current_pass;
     CalendarDate today;
     std::uint16_t home_node;

@@ -34,7 +34,7 @@ void take_quoted_name(const char* opening_quote, char (&name)[Size]) {
     name[length] = '\0';
 }
 
-// QUIVENANSI and QUIVENTEXT: FALSE over TRUE over a quoted name. A line with none of the
+// QUIVENANSI, QUIVENTEXT and QUIVENHTML: FALSE over TRUE over a quoted name. A line with none of the
 // three still names the output, so it turns it on and leaves its file name alone.
 template <std::size_t Size>
 void apply_output_key(const char* line, bool& output, char (&file_name)[Size]) {
@@ -51,6 +51,14 @@ void apply_output_key(const char* line, bool& output, char (&file_name)[Size]) {
 void apply_settings_line(const char* line, RunSettings& settings) {
     if (contains(line, "QUIVENANSI")) apply_output_key(line, settings.ansi_output, settings.ansi_file_name);
     if (contains(line, "QUIVENTEXT")) apply_output_key(line, settings.text_output, settings.text_file_name);
+    if (contains(line, "QUIVENHTML")) apply_output_key(line, settings.html_output, settings.html_file_name);
+    if (contains(line, "QUIVENUTF8")) {
+        if (contains(line, "FALSE")) {
+            settings.utf8_bulletins = false;
+        } else if (contains(line, "TRUE")) {
+            settings.utf8_bulletins = true;
+        }
+    }
     if (contains(line, "QUIVENBULLETIN") && contains(line, "TRUE")) settings.bulletin_format = true;
     if (contains(line, "QUIVENINDEX") && contains(line, "FALSE")) settings.include_index = false;
     if (contains(line, "QUIVENREALNAME") && contains(line, "TRUE")) settings.real_name_markers = true;

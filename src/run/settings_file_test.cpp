@@ -38,6 +38,9 @@ void expect_same(const RunSettings& got, const RunSettings& want) {
     EXPECT_EQ(got.real_name_markers, want.real_name_markers);
     EXPECT_EQ(got.score_column, want.score_column);
     EXPECT_EQ(got.defaults_used, want.defaults_used);
+    EXPECT_EQ(got.html_output, want.html_output);
+    EXPECT_EQ(got.utf8_bulletins, want.utf8_bulletins);
+    EXPECT_STREQ(got.html_file_name, want.html_file_name);
     EXPECT_STREQ(got.ansi_file_name, want.ansi_file_name);
     EXPECT_STREQ(got.text_file_name, want.text_file_name);
     EXPECT_STREQ(got.last_column_heading, want.last_column_heading);
@@ -132,6 +135,27 @@ INSTANTIATE_TEST_SUITE_P(
                          s.score_column = true;
                          std::memcpy(s.last_column_heading, "  Score", 8);
                      }},
+        SettingsCase{"the page: TRUE, a name, FALSE wins, the last line wins",
+                     "QuivenHtml TRUE\r\nQuivenHtml \"WWW/SCORES.HTM\"\r\nQuivenHtml \"x.htm\" FALSE\r\n"
+                     "QuivenHtml FALSE\r\nQuivenHtml TRUE\r\n",
+                     [](RunSettings& s) {
+                         s.html_output = true;
+                         set_name(s.html_file_name, "WWW/SCORES.HTM");
+                     }},
+        SettingsCase{"the page's key and the bulletins' keys stay apart",
+                     "QuivenANSI \"SCORES.HTM\"\r\nQuivenText TRUE\r\nQuivenHtml \"PAGE.HTM\"\r\n"
+                     "QuivenHtml QuivenUtf8\r\nQuivenIndex\r\n",
+                     [](RunSettings& s) {
+                         s.text_output = true;
+                         s.html_output = true;
+                         set_name(s.ansi_file_name, "SCORES.HTM");
+                         set_name(s.html_file_name, "PAGE.HTM");
+                     }},
+        SettingsCase{"UTF-8: FALSE wins, the last line wins, a line without a word changes nothing",
+                     "QuivenUtf8 TRUE\r\nQuivenUtf8 \"yes\"\r\nquivenutf8 true\r\nQuivenUtf8 TRUE or FALSE\r\n"
+                     "QuivenUtf8 TRUE\r\n",
+                     [](RunSettings& s) { s.utf8_bulletins = true; }},
+        SettingsCase{"UTF-8 turned off again", "QuivenUtf8 TRUE\r\nQuivenUtf8 FALSE\r\n", [](RunSettings&) {}},
         SettingsCase{"one-way switches ignore the other word",
                      "QuivenBulletin FALSE\r\nQuivenIndex TRUE\r\nQuivenRealName FALSE\r\nQuivenScore yes\r\n",
                      [](RunSettings&) {}}));
@@ -145,6 +169,9 @@ TEST(SettingsFixture, LinesReadBackAsTheSettingsTheyWereMadeFrom) {
     wanted.score_column = true;
     std::memcpy(wanted.last_column_heading, "  Score", 8);
     set_name(wanted.text_file_name, "BULLETS\\SCORES.TXT");
+    wanted.html_output = true;
+    wanted.utf8_bulletins = true;
+    set_name(wanted.html_file_name, "WWW\\SCORES.HTM");
     expect_same(load_from(testing::resource_dat_text(testing::resource_dat_lines(wanted))), wanted);
 }
 

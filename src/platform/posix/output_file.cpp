@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/output_descriptor.h"
 #include "platform/output_fault.h"
 #include "platform/process.h"
 #include "platform/symbolic_links.h"
@@ -50,24 +51,6 @@ bool write_all(int descriptor, const char* data, std::size_t length) {
         length -= static_cast<std::size_t>(written);
     }
     return true;
-}
-
-void flush_buffer(OutputFile& file) {
-    if (file.buffered == 0) return;
-    if (file.open && !file.failed && !write_all(file.descriptor, file.buffer, file.buffered)) file.failed = true;
-    file.buffered = 0;
-}
-
-void append_bytes(OutputFile& file, const char* data, std::size_t length) {
-    if (file.buffered + length > kOutputBufferSize) {
-        flush_buffer(file);
-        if (length > kOutputBufferSize) {
-            if (!file.failed && !write_all(file.descriptor, data, length)) file.failed = true;
-            return;
-        }
-    }
-    std::memcpy(file.buffer + file.buffered, data, length);
-    file.buffered += length;
 }
 
 bool close_descriptor(OutputFile& file) {
@@ -113,20 +96,14 @@ bool flush_directory_of(const char* path) {
     return ::close(descriptor) == 0 && flushed;
 }
 
-void reset(OutputFile& file) {
-    file.open = false;
-    file.failed = false;
-    file.pending = false;
-    file.mode = 0;
-    file.buffered = 0;
-    file.target_path[0] = '\0';
-    file.temporary_path[0] = '\0';
-}
-
 }  // namespace
 
+bool write_to_descriptor(const OutputFile& file, const char* data, std::size_t length) {
+    return file.descriptor >= 0 && write_all(file.descriptor, data, length);
+}
+
 bool output_create(OutputFile& file, const char* dos_name) {
-    reset(file);
+    output_reset(file);
     if (!resolve_dos_path(dos_name, file.target_path, sizeof file.target_path)) return false;
     if (!follow_symbolic_links(file.target_path, sizeof file.target_path, true)) return false;
 
@@ -175,24 +152,9 @@ bool output_reopen_for_append(OutputFile& file) {
     return true;
 }
 
-void output_flush(OutputFile& file) { flush_buffer(file); }
-
-void output_write(OutputFile& file, const char* data, std::size_t length) {
-    if (!file.open || file.failed) return;
-    while (length > 0) {
-        const void* newline = std::memchr(data, '\n', length);
-        const std::size_t run = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - data) : length;
-        if (run > 0) append_bytes(file, data, run);
-        if (!newline) return;
-        append_bytes(file, "\r\n", 2);
-        data += run + 1;
-        length -= run + 1;
-    }
-}
-
 bool output_close(OutputFile& file, bool commit) {
     if (!file.open) return false;
-    flush_buffer(file);
+    output_flush(file);
     if (!commit && !file.failed) {
         file.open = false;
         file.pending = true;

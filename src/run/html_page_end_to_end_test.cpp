@@ -1,10 +1,12 @@
-// The web page made from the bulletins the built program writes: each node's <pre> holds its
-// ANSI section's text exactly, the index leads to every section, nothing from the league's
-// files reaches the page as markup, and an HTML5 validator finds nothing to say.
+// The web page the built program writes beside its bulletins: each node's <pre> holds its ANSI
+// section's text exactly, the index leads to every section, nothing from the league's files
+// reaches the page as markup, an HTML5 validator finds nothing to say, and the bulletins are
+// the ones a run without the page writes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
 #include <string>
 #include <vector>
@@ -60,16 +62,29 @@ struct MadePage {
     std::string page_path;
 };
 
-// Runs the program in the league directory, then makes the page from its ANSI bulletin.
-MadePage make_page(const ScratchDirectory& league, const std::string& bulletin_name) {
+// Runs the program in the league directory, whose settings write the page as page_name.
+MadePage make_page(const ScratchDirectory& league, const std::string& bulletin_name, const std::string& page_name) {
     const auto run = testing::run_program(testing::quiven_binary(), league.path());
-    EXPECT_EQ(run.exit_status, 0) << run.standard_output;
-    MadePage made{league.read(bulletin_name), "", league.file("SCORES.HTM")};
-    const std::string command = std::string(QUIVEN_HTML_PAGE_MAKER) + " '" + league.file(bulletin_name) + "' '" +
-                                league.file("BRNODES.DAT") + "' 2026-12-21 '" + made.page_path + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    made.page = league.read("SCORES.HTM");
-    return made;
+    EXPECT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
+    return {league.read(bulletin_name), league.read(page_name), league.file(page_name)};
+}
+
+// The sample league, with its settings asking for the page too.
+void set_up_sample_league_with_page(const ScratchDirectory& league) {
+    testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
+    league.write("RESOURCE.DAT", league.read("RESOURCE.DAT") + "QuivenHtml TRUE\r\n");
+}
+
+// The run's date as the page shows it: <time datetime="YYYY-MM-DD">MM/DD/YYYY</time>.
+std::string todays_time_element() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char element[80];
+    std::snprintf(element, sizeof element, "<time datetime=\"%04d-%02d-%02d\">%02d/%02d/%04d</time>",
+                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_mon + 1, local.tm_mday,
+                  local.tm_year + 1900);
+    return element;
 }
 
 // Every section's <pre> against the bulletin, and the index against the sections.
@@ -100,15 +115,26 @@ void expect_page_shows_bulletin(const MadePage& made, std::size_t expected_secti
 
 TEST(HtmlPageTest, TheSampleLeaguesPageShowsEachNodesAnsiSection) {
     ScratchDirectory league;
-    testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
-    const MadePage made = make_page(league, "BRSCORES.ANS");
+    set_up_sample_league_with_page(league);
+    const MadePage made = make_page(league, "BRSCORES.ANS", "QUIVEN.HTM");
     expect_page_shows_bulletin(made, 10);
     EXPECT_EQ(made.page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n", 0), 0u);
     EXPECT_EQ(count_of(made.page, "<style>"), 1u);
     EXPECT_EQ(count_of(made.page, "<meta charset=\"utf-8\">"), 1u);
-    EXPECT_NE(made.page.find("<time datetime=\"2026-12-21\">12/21/2026</time>"), std::string::npos);
+    EXPECT_NE(made.page.find(todays_time_element()), std::string::npos) << todays_time_element();
     for (const char* outside : {"<script", "style=", "src=", "<link", "http:", "https:", "\x1b", "\r"}) {
         EXPECT_EQ(made.page.find(outside), std::string::npos) << outside;
+    }
+    EXPECT_EQ(made.page.substr(made.page.size() - 16), "</body>\n</html>\n");
+
+    // The page changes nothing in the bulletins or the run's log.
+    ScratchDirectory without_page;
+    testing::copy_tree(testing::source_directory() + "/examples/sample-league", without_page.path());
+    const auto plain_run = testing::run_program(testing::quiven_binary(), without_page.path());
+    const auto page_run = testing::run_program(testing::quiven_binary(), league.path());
+    EXPECT_EQ(page_run.standard_output, plain_run.standard_output);
+    for (const char* bulletin : {"BRSCORES.ANS", "BRSCORES.TXT"}) {
+        EXPECT_TRUE(league.read(bulletin) == without_page.read(bulletin)) << bulletin;
     }
 }
 
@@ -117,7 +143,7 @@ TEST(HtmlPageTest, TheSampleLeaguesPageShowsEachNodesAnsiSection) {
 testing::League league_with_markup_in_its_texts() {
     testing::League league = testing::full_league(2026, 12, 20);
     league.has_resource_dat = true;
-    league.resource_lines = {"QuivenBulletin TRUE"};
+    league.resource_lines = {"QuivenBulletin TRUE", "QuivenHtml \"SCORES.HTM\""};
     league.nodes[0].name = "<script>alert(\"x\")</script>";
     league.nodes[1].city = "Tom's & <b>Jerry's</b>";
     league.planets[1].slots[0].name = "<img src=x onerror='y'>&amp;";
@@ -130,7 +156,7 @@ testing::League league_with_markup_in_its_texts() {
 TEST(HtmlPageTest, AFullLeaguesPageShowsEachNodesAnsiSectionAndNoMarkupOfItsTexts) {
     ScratchDirectory league;
     testing::write_league(league.path(), league_with_markup_in_its_texts());
-    const MadePage made = make_page(league, "QUIVEN.ANS");
+    const MadePage made = make_page(league, "QUIVEN.ANS", "SCORES.HTM");
     expect_page_shows_bulletin(made, 255);
     for (const char* markup : {"<script", "<b>", "<img", "blink"}) {
         EXPECT_EQ(count_of(made.page, markup), 0u) << markup;
@@ -166,11 +192,11 @@ std::string tidy_findings(const std::string& page_path) {
 TEST(HtmlPageTest, TidyFindsNothingToSayOfThePages) {
     if (!tidy_is_installed()) GTEST_SKIP() << "tidy is not installed";
     ScratchDirectory sample;
-    testing::copy_tree(testing::source_directory() + "/examples/sample-league", sample.path());
-    EXPECT_EQ(tidy_findings(make_page(sample, "BRSCORES.ANS").page_path), "exit 0\n");
+    set_up_sample_league_with_page(sample);
+    EXPECT_EQ(tidy_findings(make_page(sample, "BRSCORES.ANS", "QUIVEN.HTM").page_path), "exit 0\n");
     ScratchDirectory full;
     testing::write_league(full.path(), league_with_markup_in_its_texts());
-    EXPECT_EQ(tidy_findings(make_page(full, "QUIVEN.ANS").page_path), "exit 0\n");
+    EXPECT_EQ(tidy_findings(make_page(full, "QUIVEN.ANS", "SCORES.HTM").page_path), "exit 0\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "bulletin/utf8_bulletin.h"
+#include "platform/utf8_bulletin.h"
 
 #include <gtest/gtest.h>
 

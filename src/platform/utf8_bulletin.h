@@ -7,8 +7,9 @@
 
 namespace quiven {
 
-// Room that transcode_bulletin_to_utf8 needs for length bytes.
-constexpr std::size_t utf8_bulletin_capacity(std::size_t length) { return length * kMaxGlyphBytes; }
+// Room that transcode_bulletin_to_utf8 needs for length bytes (a glyph is copied as four bytes,
+// of which the next one may overwrite the last).
+constexpr std::size_t utf8_bulletin_capacity(std::size_t length) { return length * kMaxGlyphBytes + 1; }
 
 // Writes the UTF-8 form of the bytes to out (room for utf8_bulletin_capacity(length)) and
 // returns its length. Bytes 128 to 255 become their code page 437 characters. Bytes below 128

@@ -1,0 +1,17 @@
+// The league's web page as a file: the page's pieces written straight into the file's buffer,
+// each node's section made from its ANSI report body rendered in memory.
+#pragma once
+
+#include "bulletin/node_report.h"
+#include "platform/output_file.h"
+
+namespace quiven {
+
+// Writes the whole page into page (created, not closed), rendering every listed node's ANSI
+// body through section_memory, which it starts in memory. The page is written as it is, line
+// ends and all. A piece that cannot fit even into an empty buffer fails the page like a failed
+// write, so that closing it reports "Can't write". The reports' outcomes are not returned: the
+// bulletins count them.
+void write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context);
+
+}  // namespace quiven

@@ -1,0 +1,78 @@
+// The buffering of a bulletin file, the same on every system: text-mode writes into the
+// record's buffer, and the buffer going out through the adapter's write, in UTF-8 when the file
+// asks for it.
+#include <cstring>
+
+#include "platform/output_descriptor.h"
+#include "platform/output_file.h"
+#include "platform/utf8_bulletin.h"
+
+namespace quiven {
+namespace {
+
+// The UTF-8 form of a buffer goes out in pieces of this many bytes, through one static block.
+constexpr std::size_t kTranscodePiece = 256 * 1024;
+char g_transcoded[utf8_bulletin_capacity(kTranscodePiece)];
+
+bool write_out(const OutputFile& file, const char* data, std::size_t length) {
+    if (!file.utf8) return write_to_descriptor(file, data, length);
+    for (std::size_t done = 0; done < length; done += kTranscodePiece) {
+        const std::size_t piece = length - done < kTranscodePiece ? length - done : kTranscodePiece;
+        if (!write_to_descriptor(file, g_transcoded, transcode_bulletin_to_utf8(data + done, piece, g_transcoded))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void append_bytes(OutputFile& file, const char* data, std::size_t length) {
+    if (file.buffered + length > kOutputBufferSize) {
+        output_flush(file);
+        if (length > kOutputBufferSize) {
+            if (!file.failed && !write_out(file, data, length)) file.failed = true;
+            return;
+        }
+    }
+    std::memcpy(file.buffer + file.buffered, data, length);
+    file.buffered += length;
+}
+
+}  // namespace
+
+void output_reset(OutputFile& file) {
+    file.open = false;
+    file.failed = false;
+    file.pending = false;
+    file.utf8 = false;
+    file.mode = 0;
+    file.buffered = 0;
+    file.target_path[0] = '\0';
+    file.temporary_path[0] = '\0';
+}
+
+void output_start_in_memory(OutputFile& file) {
+    output_reset(file);
+    file.descriptor = -1;
+    file.open = true;
+}
+
+void output_flush(OutputFile& file) {
+    if (file.buffered == 0) return;
+    if (file.open && !file.failed && !write_out(file, file.buffer, file.buffered)) file.failed = true;
+    file.buffered = 0;
+}
+
+void output_write(OutputFile& file, const char* data, std::size_t length) {
+    if (!file.open || file.failed) return;
+    while (length > 0) {
+        const void* newline = std::memchr(data, '\n', length);
+        const std::size_t run = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - data) : length;
+        if (run > 0) append_bytes(file, data, run);
+        if (!newline) return;
+        append_bytes(file, "\r\n", 2);
+        data += run + 1;
+        length -= run + 1;
+    }
+}
+
+}  // namespace quiven

@@ -1,0 +1,18 @@
+// What a bulletin file's adapter (posix/ or windows/) gives the portable buffering of
+// output_buffer.cpp: the one low-level write, and a record made ready for a new file.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/output_file.h"
+
+namespace quiven {
+
+// Writes all length bytes to the file's descriptor as they stand; false when any write fails
+// or the file has no descriptor (a file in memory).
+bool write_to_descriptor(const OutputFile& file, const char* data, std::size_t length);
+
+// Closed, unfailed, empty, in code page 437, with no target or temporary file yet.
+void output_reset(OutputFile& file);
+
+}  // namespace quiven
