@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the whole program on a full league (255 nodes of 25 empires, both bulletins, about
-# 2 MB) against a process that only reads the same inputs and writes the same bytes, on tmpfs
-# where a flush costs nothing. Needs hyperfine; builds the benchmark preset first.
+# 2 MB; then again with the web page, 3 MB more) against a process that only reads the same
+# inputs and writes the same bytes, on tmpfs where a flush costs nothing. Needs hyperfine;
+# builds the benchmark preset first.
 #
 #   tools/time_full_league.sh [RUNS]
 set -euo pipefail
@@ -20,3 +21,11 @@ hyperfine --warmup 20 --runs "$runs" -N \
   "$bin/tools/read_and_write_baseline made/BRSCORES.ANS BRSCORES.ANS made/BRSCORES.TXT BRSCORES.TXT" \
   "$bin/quiven"
 cmp made/BRSCORES.ANS BRSCORES.ANS && cmp made/BRSCORES.TXT BRSCORES.TXT
+
+echo 'QuivenHtml TRUE' >>RESOURCE.DAT
+"$bin/quiven" >/dev/null
+cp QUIVEN.HTM made/
+hyperfine --warmup 20 --runs "$runs" -N \
+  "$bin/tools/read_and_write_baseline made/BRSCORES.ANS BRSCORES.ANS made/BRSCORES.TXT BRSCORES.TXT made/QUIVEN.HTM QUIVEN.HTM" \
+  "$bin/quiven"
+cmp made/QUIVEN.HTM QUIVEN.HTM
