@@ -55,10 +55,14 @@ const char* bulletin_file_name(OutputPass pass, const RunSettings& settings) {
     return pass == OutputPass::ansi ? settings.ansi_file_name : settings.text_file_name;
 }
 
+const char* bulletin_file_name_as_written(OutputPass pass, const RunSettings& settings) {
+    return pass == OutputPass::ansi ? settings.ansi_file_name_as_written : settings.text_file_name_as_written;
+}
+
 bool open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {
     return pass == OutputPass::text && writes_combined_file(settings)
                ? output_reopen_for_append(file)
-               : output_create(file, bulletin_file_name(pass, settings));
+               : output_create(file, bulletin_file_name_as_written(pass, settings));
 }
 
 void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeTable& nodes,

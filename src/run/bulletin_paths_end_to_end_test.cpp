@@ -94,7 +94,7 @@ TEST(BulletinOverInputTest, StopsBeforeTheFirstPassAndWritesNothing) {
         const ProgramResult result = run_program(quiven_binary(), league.path());
         const std::string message = std::string("Can't write ") + c.named + " over an input file";
         EXPECT_EQ(result.exit_status, 1);
-        EXPECT_EQ(result.standard_error, message + "\n");
+        EXPECT_EQ(result.standard_error, "quiven: " + message + "\n");  // no system call failed
         EXPECT_TRUE(contains(result.standard_output, message)) << result.standard_output;
         EXPECT_TRUE(contains(result.standard_output, "<*> Quiven has encountered the following error <*>"));
         EXPECT_FALSE(contains(result.standard_output, "Processing ANSI"));
@@ -142,7 +142,7 @@ TEST(OneFileTwoNamesTest, CountAsOneNameForTheCombinedFileAndTheRealNameRefusal)
         write_settings(league, "X.ANS", c.text, "QuivenBulletin TRUE\r\nQuivenRealName TRUE\r\n");
         const ProgramResult refused = run_program(quiven_binary(), league.path());
         EXPECT_EQ(refused.exit_status, 1);
-        EXPECT_EQ(refused.standard_error, "You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!\n");
+        EXPECT_EQ(refused.standard_error, "quiven: You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!\n");
     }
 }
 
@@ -179,7 +179,7 @@ TEST(PlantedLinkTest, IsNotFollowedInASharedDirectory) {
     const auto before = snapshot(league);
     result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, "Can't open SHARED\\PLANTED.ANS\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\PLANTED.ANS\n");
     EXPECT_EQ(league.read("VICTIM"), "precious");
     EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
 
@@ -188,7 +188,7 @@ TEST(PlantedLinkTest, IsNotFollowedInASharedDirectory) {
     league.write("RESOURCE.DAT", "QuivenAnsi \"SHARED\\UP\\VICTIM\"\r\nQuivenText FALSE\r\n");
     result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, "Can't open SHARED\\UP\\VICTIM\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\UP\\VICTIM\n");
     EXPECT_EQ(league.read("VICTIM"), "precious");
 }
 
@@ -221,7 +221,8 @@ TEST(NotARegularFileTest, BulletinOrRequiredInputIsCantOpenAndSettingsAreMissing
         const ProgramResult result = testing::run_program_for_at_most(quiven_binary(), league.path(), 10);
         EXPECT_EQ(result.signal, 0) << "the run hung";
         EXPECT_EQ(result.exit_status, c.exit_status) << result.standard_error;
-        EXPECT_EQ(result.standard_error, c.message[0] ? std::string(c.message) + "\n" : "");
+        // Not a failed call but a refusal: no reason follows.
+        EXPECT_EQ(result.standard_error, c.message[0] ? "quiven: " + std::string(c.message) + "\n" : "");
         if (c.exit_status == 0) {
             EXPECT_TRUE(league.exists("QUIVEN.ANS")) << "the defaults stand";
         }

@@ -52,9 +52,29 @@ bool write_all(int descriptor, const char* data, std::size_t length) {
     return true;
 }
 
+// Keeps the first failure's error: later ones follow from it.
+void note_failure(OutputFile& file, int error_number) {
+    if (!file.failed && file.error_number == 0) file.error_number = error_number;
+    file.failed = true;
+}
+
+bool fail(OutputFile& file, int error_number) {
+    note_failure(file, error_number);
+    return false;
+}
+
+void write_to_file(OutputFile& file, const char* data, std::size_t length) {
+    if (file.failed) return;
+    if (write_all(file.descriptor, data, length)) {
+        file.written_bytes += length;
+    } else {
+        note_failure(file, errno);
+    }
+}
+
 void flush_buffer(OutputFile& file) {
     if (file.buffered == 0) return;
-    if (file.open && !file.failed && !write_all(file.descriptor, file.buffer, file.buffered)) file.failed = true;
+    if (file.open) write_to_file(file, file.buffer, file.buffered);
     file.buffered = 0;
 }
 
@@ -62,7 +82,7 @@ void append_bytes(OutputFile& file, const char* data, std::size_t length) {
     if (file.buffered + length > kOutputBufferSize) {
         flush_buffer(file);
         if (length > kOutputBufferSize) {
-            if (!file.failed && !write_all(file.descriptor, data, length)) file.failed = true;
+            write_to_file(file, data, length);
             return;
         }
     }
@@ -118,6 +138,8 @@ void reset(OutputFile& file) {
     file.failed = false;
     file.pending = false;
     file.mode = 0;
+    file.error_number = 0;
+    file.written_bytes = 0;
     file.buffered = 0;
     file.target_path[0] = '\0';
     file.temporary_path[0] = '\0';
@@ -127,25 +149,29 @@ void reset(OutputFile& file) {
 
 bool output_create(OutputFile& file, const char* dos_name) {
     reset(file);
-    if (!resolve_dos_path(dos_name, file.target_path, sizeof file.target_path)) return false;
-    if (!follow_symbolic_links(file.target_path, sizeof file.target_path, true)) return false;
+    if (!resolve_dos_path(dos_name, file.target_path, sizeof file.target_path)) return fail(file, ENAMETOOLONG);
+    // A refused link is the run's own judgement, not a failed call: no error number.
+    if (!follow_symbolic_links(file.target_path, sizeof file.target_path, true)) return fail(file, 0);
 
     struct stat existing;
     const bool exists = stat(file.target_path, &existing) == 0;
     // A device or a FIFO would be written raw, or block the run: only a regular file is a
     // bulletin.
-    if (exists && !S_ISREG(existing.st_mode)) return false;
-    if (exists && access(file.target_path, W_OK) != 0) return false;
+    if (exists && !S_ISREG(existing.st_mode)) return fail(file, S_ISDIR(existing.st_mode) ? EISDIR : 0);
+    if (exists && access(file.target_path, W_OK) != 0) return fail(file, errno);
 
-    if (!temporary_template_for(file.target_path, file.temporary_path, sizeof file.temporary_path)) return false;
+    if (!temporary_template_for(file.target_path, file.temporary_path, sizeof file.temporary_path)) {
+        return fail(file, ENAMETOOLONG);
+    }
     // A signal between creating the file and registering it would leave the file behind.
     hold_ending_signals();
     file.descriptor = mkstemp(file.temporary_path);
+    const int create_error = errno;
     if (file.descriptor >= 0) register_temporary_file(file.temporary_path);
     release_ending_signals();
     if (file.descriptor < 0) {
         file.temporary_path[0] = '\0';
-        return false;
+        return fail(file, create_error);
     }
     file.open = true;
     file.mode = exists ? static_cast<unsigned int>(existing.st_mode & 07777) : mode_for_new_files();
@@ -156,6 +182,7 @@ bool output_create(OutputFile& file, const char* dos_name) {
         }
     }
     if (fchmod(file.descriptor, static_cast<mode_t>(file.mode)) != 0) {
+        note_failure(file, errno);
         ::close(file.descriptor);
         file.open = false;
         discard_temporary(file);
@@ -200,24 +227,27 @@ bool output_close(OutputFile& file, bool commit) {
     }
     // The data reaches the disk before the name does, so a power cut finds yesterday's
     // bulletin or the whole new one.
-    if (!file.failed && fsync(file.descriptor) != 0) file.failed = true;
+    if (!file.failed && fsync(file.descriptor) != 0) note_failure(file, errno);
     const bool closed = close_descriptor(file);
-    if (file.failed || !closed) {
-        file.failed = true;
+    if (!closed) note_failure(file, errno);
+    if (file.failed) {
         discard_temporary(file);
         return false;
     }
     hold_ending_signals();
     const bool renamed = rename(file.temporary_path, file.target_path) == 0;
+    const int rename_error = errno;
     if (renamed) forget_temporary_file();
     release_ending_signals();
     if (!renamed) {
+        note_failure(file, rename_error);
         discard_temporary(file);
         return false;
     }
     file.temporary_path[0] = '\0';
     file.pending = false;
-    return flush_directory_of(file.target_path);
+    if (!flush_directory_of(file.target_path)) return fail(file, errno);
+    return true;
 }
 
 }  // namespace quiven
