@@ -321,5 +321,27 @@ TEST(SignalAtAnyMomentTest, NeverLeavesATemporaryFile) {
     }
 }
 
+// A new bulletin takes the letter case RESOURCE.DAT gives it (a web server looks for that
+// name); an existing one is still found whatever its case, and keeps its own name.
+TEST(BulletinNameCaseTest, ANewFileIsCreatedAsWrittenAndAnExistingOneFoundCaseBlind) {
+    ScratchDirectory league;
+    testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
+    std::filesystem::create_directory(league.file("www"));
+    league.write("www/Scores.Txt", "yesterday");
+    write_settings(league, "WWW\\scores.ans", "www\\SCORES.TXT");
+    const ProgramResult result = run_program(quiven_binary(), league.path());
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(league.file("www"))) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Scores.Txt", "scores.ans"}));
+    EXPECT_NE(league.read("www/Scores.Txt"), "yesterday");
+    // Messages still show the names in capitals.
+    league.write("RESOURCE.DAT", "QuivenAnsi \"nowhere\\scores.ans\"\r\n");
+    EXPECT_EQ(run_program(quiven_binary(), league.path()).standard_error,
+              "quiven: Can't open NOWHERE\\SCORES.ANS: No such file or directory\n");
+}
+
 }  // namespace
 }  // namespace quiven
