@@ -1,5 +1,6 @@
 #include "run/process_end.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "platform/process.h"
@@ -9,10 +10,13 @@ namespace quiven {
 namespace {
 
 // Appends a formatted piece; a piece that does not fit is cut and ends the line there.
-template <typename... Values>
-void append(char* line, std::size_t capacity, std::size_t& length, const char* format, Values... values) {
+__attribute__((format(printf, 4, 5))) void append(char* line, std::size_t capacity, std::size_t& length,
+                                                  const char* format, ...) {
     if (length + 1 >= capacity) return;
-    const int written = std::snprintf(line + length, capacity - length, format, values...);
+    va_list values;
+    va_start(values, format);
+    const int written = std::vsnprintf(line + length, capacity - length, format, values);
+    va_end(values);
     if (written < 0) return;
     const std::size_t added = static_cast<std::size_t>(written);
     length = length + added < capacity ? length + added : capacity - 1;
