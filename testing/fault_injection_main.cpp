@@ -29,5 +29,5 @@ int main() {
     arm_fault_from_environment();
     quiven::screen_start();
     const int status = quiven::run_quiven(quiven::the_run, quiven::process_console());
-    quiven::end_process_after_run(status, quiven::the_run.failure_message);
+    quiven::end_process_after_run(status, quiven::the_run);
 }

@@ -56,7 +56,10 @@ ProgramResult run_child(const std::string& program, const std::string& directory
         if (chdir(directory.c_str()) != 0) _exit(126);
         if (arrangements.time_limit_seconds > 0) alarm(arrangements.time_limit_seconds);  // the timer outlives exec
         for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arrangements.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(out_pipe[1]);

@@ -32,7 +32,8 @@ ProgramResult run_program(const std::string& program, const std::string& directo
 struct RunArrangements {
     std::function<void()> in_child;
     std::function<void(int pid)> while_running;
-    unsigned time_limit_seconds = 0;  // SIGALRM to the program once they have passed
+    unsigned time_limit_seconds = 0;          // SIGALRM to the program once they have passed
+    std::vector<std::string> arguments = {};  // after the program's name
 };
 ProgramResult run_program_arranged(const std::string& program, const std::string& directory,
                                    const RunArrangements& arrangements);

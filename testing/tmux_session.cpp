@@ -36,9 +36,15 @@ std::string command_output(const std::string& command) {
 
 }  // namespace
 
+void TmuxSession::resize(int columns, int rows) {
+    rows_ = rows;
+    tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 bool tmux_available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-TmuxSession::TmuxSession(const std::string& directory, const std::string& command) {
+TmuxSession::TmuxSession(const std::string& directory, const std::string& command, int columns, int rows)
+    : rows_(rows) {
     static int counter = 0;
     socket_ = "quiven-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     status_file_ = "/tmp/" + socket_ + ".status";
@@ -46,8 +52,8 @@ TmuxSession::TmuxSession(const std::string& directory, const std::string& comman
     // The shell stays after the command, silently, so the pane keeps its final screen and
     // cursor; tmux's own "Pane is dead" line would scroll it.
     const std::string wrapped = command + "; echo $? > " + shell_quote(status_file_) + "; exec sleep 600";
-    tmux("-f /dev/null new-session -d -x 80 -y 25 -c " + shell_quote(directory) + " -e TERM=xterm-256color " +
-         shell_quote(wrapped) + " \\; set-option -g status off");
+    tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
+         shell_quote(directory) + " -e TERM=xterm-256color " + shell_quote(wrapped) + " \\; set-option -g status off");
 }
 
 TmuxSession::~TmuxSession() {
@@ -73,7 +79,7 @@ bool TmuxSession::wait_for_exit(int timeout_milliseconds) {
 }
 
 std::string TmuxSession::capture(bool with_colours) const {
-    return tmux(std::string("capture-pane -p") + (with_colours ? " -e" : "") + " -S 0 -E 24");
+    return tmux(std::string("capture-pane -p") + (with_colours ? " -e" : "") + " -S 0 -E " + std::to_string(rows_ - 1));
 }
 
 void TmuxSession::cursor(int& column, int& row, bool& visible) const {

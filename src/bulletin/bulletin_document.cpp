@@ -55,9 +55,13 @@ const char* bulletin_file_name(OutputPass pass, const RunSettings& settings) {
     return pass == OutputPass::ansi ? settings.ansi_file_name : settings.text_file_name;
 }
 
+const char* bulletin_file_name_as_written(OutputPass pass, const RunSettings& settings) {
+    return pass == OutputPass::ansi ? settings.ansi_file_name_as_written : settings.text_file_name_as_written;
+}
+
 bool open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {
     if (pass == OutputPass::text && writes_combined_file(settings)) return output_reopen_for_append(file);
-    if (!output_create(file, bulletin_file_name(pass, settings))) return false;
+    if (!output_create(file, bulletin_file_name_as_written(pass, settings))) return false;
     file.utf8 = settings.utf8_bulletins;
     return true;
 }

@@ -12,8 +12,10 @@
 
 namespace quiven {
 
-// The file a pass writes: the ANSI or the TEXT bulletin's name.
+// The file a pass writes: the ANSI or the TEXT bulletin's name, in capitals for messages.
 const char* bulletin_file_name(OutputPass pass, const RunSettings& settings);
+// The same name as RESOURCE.DAT spells it, which a new file takes.
+const char* bulletin_file_name_as_written(OutputPass pass, const RunSettings& settings);
 
 // Both passes write one file when both are on and the names are equal, or lead to one file.
 bool writes_combined_file(const RunSettings& settings);

@@ -233,6 +233,7 @@ TEST(BulletinIndex, WrittenOnlyInBulletinFormatWithTheIndexOn) {
         settings.ansi_output = c.ansi_output;
         settings.text_output = c.text_output;
         std::strcpy(settings.text_file_name, c.text_file_name);
+        std::strcpy(settings.text_file_name_as_written, c.text_file_name);
         EXPECT_EQ(index_of(nodes, 2, c.pass, settings), c.index);
     }
 }
@@ -290,6 +291,7 @@ TEST(BulletinDocument, CombinedFileHoldsThePlainIndexThenBothPasses) {
     league.settings.bulletin_format = true;
     league.settings.text_output = true;
     std::strcpy(league.settings.text_file_name, "QUIVEN.ANS");
+    std::strcpy(league.settings.text_file_name_as_written, "QUIVEN.ANS");
     league.add_node(make_node(1, "North Star"));
     league.add_node(harbor_lights_node());
     league.planets.assign(7, PlanetRecord{});
@@ -409,7 +411,10 @@ TEST_F(BulletinFileErrors, FailedWriteOrCloseKeepsThePreviousBulletins) {
         SCOPED_TRACE(c.what);
         League league;
         league.settings.text_output = true;
-        if (c.combined) std::strcpy(league.settings.text_file_name, "QUIVEN.ANS");
+        if (c.combined) {
+            std::strcpy(league.settings.text_file_name, "QUIVEN.ANS");
+            std::strcpy(league.settings.text_file_name_as_written, "QUIVEN.ANS");
+        }
         league.add_node(harbor_lights_node());
         league.planets.assign(6, PlanetRecord{});
         league.planets.push_back(harbor_lights_planet());
@@ -445,7 +450,9 @@ TEST_F(BulletinFileErrors, UnopenableFileEndsThePassesWithItsName) {
         League league;
         league.settings.text_output = true;
         std::strcpy(league.settings.ansi_file_name, c.ansi_name);
+        std::strcpy(league.settings.ansi_file_name_as_written, c.ansi_name);
         std::strcpy(league.settings.text_file_name, c.text_name);
+        std::strcpy(league.settings.text_file_name_as_written, c.text_name);
         league.add_node(harbor_lights_node());
         EXPECT_FALSE(league.run());
         EXPECT_EQ(league.failure, c.failure);

@@ -220,7 +220,11 @@ void draw_status_screen(Console& console) {
     write_at(console, 51, 20, "Zero Recon Nodes  :");
 
     console_set_foreground(console, kBlack);
-    for (int i = 0; i < kParameterCount; ++i) write_mark(console, kFirstMarkRow + i);
+    for (int i = 0; i < kParameterCount; ++i) {
+        write_mark(console, kFirstMarkRow + i);
+        // Lighting the mark writes it again, which clears the flag.
+        console_flag_unlit_mark(console, kMarkColumn, kFirstMarkRow + i);
+    }
 
     console_set_foreground(console, kWhite);
     for (int i = 0; i < kParameterCount; ++i) write_at(console, kLabelColumn, kFirstMarkRow + i, kParameterLabels[i]);

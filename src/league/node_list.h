@@ -13,6 +13,8 @@ std::int16_t load_node_list(InputFile& file, NodeTable& nodes);
 
 // Opens BRNODES.DAT and loads it, storing the number of node blocks read; false, with the
 // table untouched, when the file cannot be opened.
-bool read_node_list(NodeTable& nodes, std::int16_t& node_count);
+// When BRNODES.DAT cannot be opened, the error number of the failure (0 when no system call
+// failed) goes to *open_error.
+bool read_node_list(NodeTable& nodes, std::int16_t& node_count, int* open_error = nullptr);
 
 }  // namespace quiven

@@ -1,5 +1,6 @@
 // The console as plain UTF-8 text, for runs whose standard output is no terminal: 25 lines,
-// one per row, trailing blanks removed.
+// one per row, trailing blanks removed. Colours are lost in text, so a cell flagged as an
+// unlit mark shows as "□".
 #pragma once
 
 #include <cstddef>

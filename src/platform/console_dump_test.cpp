@@ -50,5 +50,22 @@ TEST(ConsoleDump, AFullScreenOfWideGlyphsFits) {
     EXPECT_EQ(render_console_dump(console, dump), kConsoleDumpCapacity);
 }
 
+TEST(ConsoleDumpTest, AFlaggedMarkIsHollowUntilItIsWrittenAgain) {
+    Console console;
+    console_reset(console);
+    const char mark = static_cast<char>(254);
+    for (int column = 1; column <= 3; ++column) {
+        console_move_cursor(console, column, 1);
+        console_write(console, &mark, 1);
+        console_flag_unlit_mark(console, column, 1);
+    }
+    console_move_cursor(console, 2, 1);
+    console_write(console, &mark, 1);         // lit: written again
+    console_flag_unlit_mark(console, 81, 1);  // off the screen: ignored
+    static char dump[kConsoleDumpCapacity];
+    const std::string text(dump, render_console_dump(console, dump));
+    EXPECT_EQ(text.substr(0, text.find('\n')), "□■□");
+}
+
 }  // namespace
 }  // namespace quiven

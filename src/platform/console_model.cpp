@@ -124,6 +124,11 @@ void console_clear(Console& console) {
     console.cursor_row = 1;
 }
 
+void console_flag_unlit_mark(Console& console, int column, int row) {
+    if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+    cell_at(console, column, row).unlit_mark = true;
+}
+
 const ConsoleCell& console_cell(const Console& console, int column, int row) {
     return console.cells[row - 1][column - 1];
 }

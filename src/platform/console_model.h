@@ -14,6 +14,9 @@ struct ConsoleCell {
     unsigned char glyph;       // code page 437 byte
     unsigned char foreground;  // 0-15
     unsigned char background;  // 0-7
+    // The text dump shows this cell as an unlit mark; any write to the cell clears it, so
+    // the painter, which shows colours, never needs it.
+    bool unlit_mark = false;
 };
 
 // Absolute screen coordinates, counted from 1.
@@ -60,6 +63,10 @@ void console_printf(Console& console, const char* format, ...) __attribute__((fo
 
 // The window's cells become blank in the current colours; the cursor goes to its top-left.
 void console_clear(Console& console);
+
+// Flags the cell at an absolute screen position (from 1) as an unlit mark until it is written
+// again; a position outside the screen is ignored.
+void console_flag_unlit_mark(Console& console, int column, int row);
 
 // Absolute screen position, from 1; the caller keeps within the screen.
 const ConsoleCell& console_cell(const Console& console, int column, int row);

@@ -14,22 +14,33 @@ namespace {
 constexpr std::size_t kTranscodePiece = 256 * 1024;
 char g_transcoded[utf8_bulletin_capacity(kTranscodePiece)];
 
-bool write_out(const OutputFile& file, const char* data, std::size_t length) {
-    if (!file.utf8) return write_to_descriptor(file, data, length);
+// The bytes as the file takes them; a failure is kept in the record.
+bool write_piece(OutputFile& file, const char* data, std::size_t length) {
+    if (const int error = write_to_descriptor(file, data, length)) {
+        output_note_failure(file, error);
+        return false;
+    }
+    file.written_bytes += length;
+    return true;
+}
+
+void write_out(OutputFile& file, const char* data, std::size_t length) {
+    if (file.failed) return;
+    if (!file.utf8) {
+        write_piece(file, data, length);
+        return;
+    }
     for (std::size_t done = 0; done < length; done += kTranscodePiece) {
         const std::size_t piece = length - done < kTranscodePiece ? length - done : kTranscodePiece;
-        if (!write_to_descriptor(file, g_transcoded, transcode_bulletin_to_utf8(data + done, piece, g_transcoded))) {
-            return false;
-        }
+        if (!write_piece(file, g_transcoded, transcode_bulletin_to_utf8(data + done, piece, g_transcoded))) return;
     }
-    return true;
 }
 
 void append_bytes(OutputFile& file, const char* data, std::size_t length) {
     if (file.buffered + length > kOutputBufferSize) {
         output_flush(file);
         if (length > kOutputBufferSize) {
-            if (!file.failed && !write_out(file, data, length)) file.failed = true;
+            write_out(file, data, length);
             return;
         }
     }
@@ -45,9 +56,16 @@ void output_reset(OutputFile& file) {
     file.pending = false;
     file.utf8 = false;
     file.mode = 0;
+    file.error_number = 0;
+    file.written_bytes = 0;
     file.buffered = 0;
     file.target_path[0] = '\0';
     file.temporary_path[0] = '\0';
+}
+
+void output_note_failure(OutputFile& file, int error_number) {
+    if (!file.failed && file.error_number == 0) file.error_number = error_number;
+    file.failed = true;
 }
 
 void output_start_in_memory(OutputFile& file) {
@@ -58,7 +76,7 @@ void output_start_in_memory(OutputFile& file) {
 
 void output_flush(OutputFile& file) {
     if (file.buffered == 0) return;
-    if (file.open && !file.failed && !write_out(file, file.buffer, file.buffered)) file.failed = true;
+    if (file.open) write_out(file, file.buffer, file.buffered);
     file.buffered = 0;
 }
 

@@ -8,11 +8,14 @@
 
 namespace quiven {
 
-// Writes all length bytes to the file's descriptor as they stand; false when any write fails
-// or the file has no descriptor (a file in memory).
-bool write_to_descriptor(const OutputFile& file, const char* data, std::size_t length);
+// Writes all length bytes to the file's descriptor as they stand: 0, or the error number of
+// the write that failed (ENOBUFS for a file in memory, which has no descriptor).
+int write_to_descriptor(const OutputFile& file, const char* data, std::size_t length);
 
 // Closed, unfailed, empty, in code page 437, with no target or temporary file yet.
 void output_reset(OutputFile& file);
+
+// Marks the file failed, keeping the first failure's error number: later ones follow from it.
+void output_note_failure(OutputFile& file, int error_number);
 
 }  // namespace quiven

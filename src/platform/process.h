@@ -10,6 +10,20 @@ namespace quiven {
 CalendarDate local_date();
 void set_local_date_for_tests(const CalendarDate* date);  // nullptr: the real date again
 
+// The local date and time of day, to the second, for the line a log keeps of the run.
+struct LocalClockTime {
+    int year;
+    int month;
+    int day;
+    int hour;
+    int minute;
+    int second;
+};
+LocalClockTime local_clock_time();
+
+// Makes path the working directory: 0, or the error number of the failure.
+int change_directory(const char* path);
+
 // Sleeps for the given milliseconds, or less when a handled signal arrives meanwhile: returns
 // the milliseconds still to sleep then, 0 once the whole pause is over. Tests can make pauses
 // instant, and every pause is counted either way.
@@ -31,9 +45,10 @@ void release_ending_signals();
 
 // Standard error, for the one line a fatal error or a failed screen adds to a log.
 bool standard_error_is_a_terminal();
-// Writes first and then second (either may be null) and a line end, each byte below 32 and
-// the byte 127 as "?".
-void write_standard_error_line(const char* first, const char* second = nullptr);
+// Writes the parts in order (any but the first may be null) and a line end, each byte below
+// 32 and the byte 127 as "?".
+void write_standard_error_line(const char* first, const char* second = nullptr, const char* third = nullptr,
+                               const char* fourth = nullptr);
 // The operating system's words for an error number.
 const char* system_error_text(int error_number);
 

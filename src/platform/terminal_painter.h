@@ -43,8 +43,10 @@ int ansi_background_code(int dos_colour);
 bool append_paint(const ScreenCells& current, const ScreenCells* painted, PaintBuffer& out);
 
 // Appends the bytes that end a painted run: the cursor to the model's position (absolute),
-// shown or hidden as the model says, colours and autowrap restored.
-bool append_finish(const Console& console, PaintBuffer& out);
+// or with below_frame to column 1 of the row under the frame (on a taller terminal, so that
+// the shell's prompt does not land on it), shown or hidden as the model says, colours and
+// autowrap restored.
+bool append_finish(const Console& console, PaintBuffer& out, bool below_frame = false);
 
 // The length of one full paint of the console's cells.
 std::size_t full_paint_length(const Console& console);

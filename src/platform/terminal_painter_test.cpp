@@ -161,5 +161,15 @@ TEST(TerminalPaint, FinishPutsTheCursorWhereTheModelHasItAndResetsColours) {
     }
 }
 
+TEST(TerminalPainterTest, FinishBelowTheFrameGoesToColumnOneOfRowTwentySix) {
+    Console console;
+    console_reset(console);
+    console_move_cursor(console, 7, 24);
+    char bytes[64];
+    PaintBuffer out{bytes, sizeof bytes, 0};
+    ASSERT_TRUE(append_finish(console, out, true));
+    EXPECT_EQ(std::string(bytes, out.length), "\x1b[26;1H\x1b[0m\x1b[?7h\x1b[?25h");
+}
+
 }  // namespace
 }  // namespace quiven

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -49,6 +51,14 @@ struct BadInput {
     const char* screen_shows = "";  // in the final screen's dump
     const char* text_bulletin_holds = "";
 };
+
+// What standard error adds to a fatal error's message: the reason the open failed, when a
+// system call did.
+std::string reason_for(Damage damage) {
+    if (damage == Damage::missing) return std::string(": ") + std::strerror(ENOENT);
+    if (damage == Damage::directory) return std::string(": ") + std::strerror(EISDIR);
+    return "";
+}
 
 std::string test_name(const BadInput& row) {
     std::string name;
@@ -109,7 +119,7 @@ TEST_P(BadInputTest, StopsWithTheFilesNameOrCompletesTheRun) {
 
     EXPECT_EQ(result.exit_status, row.exit_status) << result.standard_error;
     if (row.message[0] != '\0') {
-        EXPECT_EQ(result.standard_error, std::string(row.message) + "\n");
+        EXPECT_EQ(result.standard_error, "quiven: " + std::string(row.message) + reason_for(row.damage) + "\n");
         EXPECT_NE(result.standard_output.find(row.message), std::string::npos) << result.standard_output;
     } else {
         EXPECT_EQ(result.standard_error, "");

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -122,11 +124,13 @@ TEST_P(BulletinWriteFaultTest, KeepsYesterdaysBulletinAndLeavesNoTemporaryFile) 
     const ProgramResult result = run_with_fault(league, fault);
 
     EXPECT_EQ(result.exit_status, 1) << fault;
-    const bool ansi_failed = result.standard_error == "Can't write BRSCORES.ANS\n";
-    const bool text_failed = result.standard_error == "Can't write BRSCORES.TXT\n";
+    // The armed write fails with ENOSPC, the armed close with EIO.
+    const std::string reason = std::strerror(std::string(fault).find("write") != std::string::npos ? ENOSPC : EIO);
+    const bool ansi_failed = result.standard_error == "quiven: Can't write BRSCORES.ANS: " + reason + "\n";
+    const bool text_failed = result.standard_error == "quiven: Can't write BRSCORES.TXT: " + reason + "\n";
     ASSERT_TRUE(ansi_failed || text_failed) << fault << ": " << result.standard_error;
     if (row.failing[0] != '\0') {
-        EXPECT_EQ(result.standard_error, std::string("Can't write ") + row.failing + "\n");
+        EXPECT_EQ(result.standard_error, std::string("quiven: Can't write ") + row.failing + ": " + reason + "\n");
     }
     EXPECT_TRUE(contains(result.standard_output, "Can't write BRSCORES.")) << result.standard_output;
     EXPECT_TRUE(contains(result.standard_output, "<*> Quiven has encountered the following error <*>"));
@@ -189,7 +193,7 @@ TEST(BulletinWriteFaultTest, AFailingPageWriteKeepsYesterdaysPage) {
         ++page_writes;
         SCOPED_TRACE("write " + std::to_string(write));
         EXPECT_EQ(result.exit_status, 1);
-        EXPECT_EQ(result.standard_error, "Can't write SCORES.HTM\n");
+        EXPECT_EQ(result.standard_error, "quiven: Can't write SCORES.HTM: No space left on device\n");
         EXPECT_TRUE(contains(result.standard_output, "Can't write SCORES.HTM")) << result.standard_output;
         EXPECT_EQ(league.read("SCORES.HTM"), old_page);
         EXPECT_TRUE(league.read("BRSCORES.ANS") == clean.ansi);
@@ -206,6 +210,7 @@ struct UnusablePath {
     const char* name;
     const char* ansi_setting;  // QuivenAnsi's value in RESOURCE.DAT
     const char* message;
+    int error_number;  // the reason standard error gives
 };
 
 class UnusableBulletinPathTest : public ::testing::TestWithParam<UnusablePath> {};
@@ -219,7 +224,8 @@ TEST_P(UnusableBulletinPathTest, StopsWithCantOpen) {
     const std::set<std::string> before = entries_of(league.path());
     const ProgramResult result = run_program(quiven_binary(), league.path());
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, std::string(GetParam().message) + "\n");
+    EXPECT_EQ(result.standard_error,
+              "quiven: " + std::string(GetParam().message) + ": " + std::strerror(GetParam().error_number) + "\n");
     EXPECT_TRUE(contains(result.standard_output, GetParam().message));
     EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
     EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
@@ -227,11 +233,13 @@ TEST_P(UnusableBulletinPathTest, StopsWithCantOpen) {
     EXPECT_TRUE(std::filesystem::is_empty(league.file("SCORES")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, UnusableBulletinPathTest,
-    ::testing::Values(UnusablePath{"ADirectory", "\"SCORES\"", "Can't open SCORES"},
-                      UnusablePath{"AMissingParent", "\"NOWHERE\\BRSCORES.ANS\"", "Can't open NOWHERE\\BRSCORES.ANS"}),
-    [](const ::testing::TestParamInfo<UnusablePath>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, UnusableBulletinPathTest,
+                         ::testing::Values(UnusablePath{"ADirectory", "\"SCORES\"", "Can't open SCORES", EISDIR},
+                                           UnusablePath{"AMissingParent", "\"NOWHERE\\BRSCORES.ANS\"",
+                                                        "Can't open NOWHERE\\BRSCORES.ANS", ENOENT}),
+                         [](const ::testing::TestParamInfo<UnusablePath>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Root may write anywhere, so the run drops to nobody; anyone else meets a read-only directory.
 TEST(UnwritableBulletinDirectoryTest, StopsWithCantOpenAndKeepsYesterdaysBulletin) {
@@ -251,7 +259,7 @@ TEST(UnwritableBulletinDirectoryTest, StopsWithCantOpenAndKeepsYesterdaysBulleti
         chmod(league.path().c_str(), 0755);
     }
     EXPECT_EQ(result.exit_status, 1) << result.standard_error;
-    EXPECT_EQ(result.standard_error, "Can't open BRSCORES.ANS\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't open BRSCORES.ANS: " + std::string(std::strerror(EACCES)) + "\n");
     EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
     EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
     EXPECT_EQ(entries_of(league.path()), before);

@@ -101,7 +101,7 @@ TEST(BulletinOverInputTest, StopsBeforeTheFirstPassAndWritesNothing) {
         const ProgramResult result = run_program(quiven_binary(), league.path());
         const std::string message = std::string("Can't write ") + c.named + " over " + c.over;
         EXPECT_EQ(result.exit_status, 1);
-        EXPECT_EQ(result.standard_error, message + "\n");
+        EXPECT_EQ(result.standard_error, "quiven: " + message + "\n");  // no system call failed
         EXPECT_TRUE(contains(result.standard_output, message)) << result.standard_output;
         EXPECT_TRUE(contains(result.standard_output, "<*> Quiven has encountered the following error <*>"));
         EXPECT_FALSE(contains(result.standard_output, "Processing ANSI"));
@@ -159,7 +159,7 @@ TEST(OneFileTwoNamesTest, CountAsOneNameForTheCombinedFileAndTheRealNameRefusal)
         write_settings(league, "X.ANS", c.text, "QuivenBulletin TRUE\r\nQuivenRealName TRUE\r\n");
         const ProgramResult refused = run_program(quiven_binary(), league.path());
         EXPECT_EQ(refused.exit_status, 1);
-        EXPECT_EQ(refused.standard_error, "You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!\n");
+        EXPECT_EQ(refused.standard_error, "quiven: You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!\n");
     }
 }
 
@@ -196,7 +196,7 @@ TEST(PlantedLinkTest, IsNotFollowedInASharedDirectory) {
     const auto before = snapshot(league);
     result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, "Can't open SHARED\\PLANTED.ANS\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\PLANTED.ANS\n");
     EXPECT_EQ(league.read("VICTIM"), "precious");
     EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
 
@@ -205,7 +205,7 @@ TEST(PlantedLinkTest, IsNotFollowedInASharedDirectory) {
     league.write("RESOURCE.DAT", "QuivenAnsi \"SHARED\\UP\\VICTIM\"\r\nQuivenText FALSE\r\n");
     result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, "Can't open SHARED\\UP\\VICTIM\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\UP\\VICTIM\n");
     EXPECT_EQ(league.read("VICTIM"), "precious");
 }
 
@@ -238,7 +238,8 @@ TEST(NotARegularFileTest, BulletinOrRequiredInputIsCantOpenAndSettingsAreMissing
         const ProgramResult result = testing::run_program_for_at_most(quiven_binary(), league.path(), 10);
         EXPECT_EQ(result.signal, 0) << "the run hung";
         EXPECT_EQ(result.exit_status, c.exit_status) << result.standard_error;
-        EXPECT_EQ(result.standard_error, c.message[0] ? std::string(c.message) + "\n" : "");
+        // Not a failed call but a refusal: no reason follows.
+        EXPECT_EQ(result.standard_error, c.message[0] ? "quiven: " + std::string(c.message) + "\n" : "");
         if (c.exit_status == 0) {
             EXPECT_TRUE(league.exists("QUIVEN.ANS")) << "the defaults stand";
         }
@@ -335,6 +336,28 @@ TEST(SignalAtAnyMomentTest, NeverLeavesATemporaryFile) {
     if (left.empty()) {
         EXPECT_GE(runs, 20) << "too few runs to hit the short moments";
     }
+}
+
+// A new bulletin takes the letter case RESOURCE.DAT gives it (a web server looks for that
+// name); an existing one is still found whatever its case, and keeps its own name.
+TEST(BulletinNameCaseTest, ANewFileIsCreatedAsWrittenAndAnExistingOneFoundCaseBlind) {
+    ScratchDirectory league;
+    testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
+    std::filesystem::create_directory(league.file("www"));
+    league.write("www/Scores.Txt", "yesterday");
+    write_settings(league, "WWW\\scores.ans", "www\\SCORES.TXT");
+    const ProgramResult result = run_program(quiven_binary(), league.path());
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(league.file("www"))) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Scores.Txt", "scores.ans"}));
+    EXPECT_NE(league.read("www/Scores.Txt"), "yesterday");
+    // Messages still show the names in capitals.
+    league.write("RESOURCE.DAT", "QuivenAnsi \"nowhere\\scores.ans\"\r\n");
+    EXPECT_EQ(run_program(quiven_binary(), league.path()).standard_error,
+              "quiven: Can't open NOWHERE\\SCORES.ANS: No such file or directory\n");
 }
 
 }  // namespace

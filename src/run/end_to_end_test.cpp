@@ -47,8 +47,9 @@ TEST_F(EndToEndTest, APipedRunPrintsTheFinalScreenAndWritesBothBulletins) {
     const ProgramResult result = run_piped();
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.standard_error, "");
-    const std::vector<std::string> rows = split_lines(result.standard_output);
-    ASSERT_EQ(rows.size(), 25u);
+    std::vector<std::string> rows = split_lines(result.standard_output);
+    ASSERT_EQ(rows.size(), 26u);  // the screen and the log line
+    rows.pop_back();
     EXPECT_EQ(
         rows[0], "┌" + [] {
             std::string rule;
@@ -71,9 +72,9 @@ TEST_F(EndToEndTest, AFatalErrorWhilePipedShowsTheBoxAndTellsStandardError) {
     std::remove(league.file("BBS.CFG").c_str());
     const ProgramResult result = run_piped();
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, "Can't open BBS.CFG\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't open BBS.CFG: No such file or directory\n");
     const std::vector<std::string> rows = split_lines(result.standard_output);
-    ASSERT_EQ(rows.size(), 25u);
+    ASSERT_EQ(rows.size(), 26u);  // the screen and the log line
     EXPECT_TRUE(contains(rows[9], "<*> Quiven has encountered the following error <*>")) << rows[9];
     EXPECT_TRUE(contains(rows[11], "Can't open BBS.CFG")) << rows[11];
     EXPECT_FALSE(league.exists("BRSCORES.ANS"));
@@ -87,7 +88,14 @@ TEST_F(EndToEndTest, ATerminalShowsWhatThePipedRunDumps) {
     const std::vector<std::string> seen = run_in_terminal(status, column, row, visible, &coloured);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(seen.size(), 25u);
-    for (int i = 0; i < 25; ++i) EXPECT_EQ(seen[i], dumped[i]) << "row " << i + 1;
+    // Where the terminal shows an unlit mark by its colour, the dump has "□".
+    for (int i = 0; i < 25; ++i) {
+        std::string expected = dumped[i];
+        for (std::size_t at = expected.find("□"); at != std::string::npos; at = expected.find("□")) {
+            expected.replace(at, std::string("□").size(), "■");
+        }
+        EXPECT_EQ(seen[i], expected) << "row " << i + 1;
+    }
     EXPECT_EQ(column, 1);
     EXPECT_EQ(row, 24);
     EXPECT_TRUE(visible);

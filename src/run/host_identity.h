@@ -23,7 +23,9 @@ void load_host_identity(InputFile& file, HostIdentity& identity);
 bool matches_target_marks(const HostIdentity& identity);
 
 // Opens BBS.CFG and fills the identity; false when the file cannot be opened.
-bool read_host_identity(HostIdentity& identity);
+// When BBS.CFG cannot be opened, the error number of the failure (0 when no system call
+// failed) goes to *open_error.
+bool read_host_identity(HostIdentity& identity, int* open_error = nullptr);
 
 // The number of the first node whose address contains the identity's network address (its
 // line end removed); 0 when none does or the address is empty.

@@ -127,12 +127,15 @@ TEST(HtmlPageTest, TheSampleLeaguesPageShowsEachNodesAnsiSection) {
     }
     EXPECT_EQ(made.page.substr(made.page.size() - 16), "</body>\n</html>\n");
 
-    // The page changes nothing in the bulletins or the run's log.
+    // The page changes nothing in the bulletins or the screen; the log line names it too.
     ScratchDirectory without_page;
     testing::copy_tree(testing::source_directory() + "/examples/sample-league", without_page.path());
     const auto plain_run = testing::run_program(testing::quiven_binary(), without_page.path());
     const auto page_run = testing::run_program(testing::quiven_binary(), league.path());
-    EXPECT_EQ(page_run.standard_output, plain_run.standard_output);
+    const std::size_t plain_log_line = plain_run.standard_output.rfind(" bytes)\n");
+    ASSERT_NE(plain_log_line, std::string::npos) << plain_run.standard_output;
+    EXPECT_EQ(page_run.standard_output, plain_run.standard_output.substr(0, plain_log_line) + " bytes), QUIVEN.HTM (" +
+                                            std::to_string(made.page.size()) + " bytes)\n");
     for (const char* bulletin : {"BRSCORES.ANS", "BRSCORES.TXT"}) {
         EXPECT_TRUE(league.read(bulletin) == without_page.read(bulletin)) << bulletin;
     }

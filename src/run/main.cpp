@@ -1,11 +1,14 @@
 // Quiven: score bulletins for the boards of an inter-BBS empire league.
+#include "platform/command_line.h"
 #include "platform/screen.h"
+#include "run/command_line_actions.h"
 #include "run/process_end.h"
 #include "run/run_driver.h"
 #include "run/run_state.h"
 
-int main() {
+int main(int argc, char** argv) {
+    quiven::carry_out_command_line(quiven::read_command_line(argc, argv));
     quiven::screen_start();
     const int status = quiven::run_quiven(quiven::the_run, quiven::process_console());
-    quiven::end_process_after_run(status, quiven::the_run.failure_message);
+    quiven::end_process_after_run(status, quiven::the_run);
 }

@@ -1,16 +1,70 @@
 #include "run/process_end.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "platform/process.h"
 #include "platform/screen.h"
 
 namespace quiven {
+namespace {
 
-void end_process_after_run(int status, const char* failure_message) {
-    const bool failed = failure_message && failure_message[0] != '\0';
-    if (failed && (!screen_is_painting() || !standard_error_is_a_terminal())) {
-        write_standard_error_line(failure_message);
+// Appends a formatted piece; a piece that does not fit is cut and ends the line there.
+__attribute__((format(printf, 4, 5))) void append(char* line, std::size_t capacity, std::size_t& length,
+                                                  const char* format, ...) {
+    if (length + 1 >= capacity) return;
+    va_list values;
+    va_start(values, format);
+    const int written = std::vsnprintf(line + length, capacity - length, format, values);
+    va_end(values);
+    if (written < 0) return;
+    const std::size_t added = static_cast<std::size_t>(written);
+    length = length + added < capacity ? length + added : capacity - 1;
+}
+
+// A name from RESOURCE.DAT must not drive the terminal a log is read on.
+void mask_control_bytes(char* line) {
+    for (; *line; ++line) {
+        const unsigned char c = static_cast<unsigned char>(*line);
+        if (c < 32 || c == 127) *line = '?';
     }
-    screen_finish();
+}
+
+void compose_log_line_unmasked(const RunState& run, char* line, std::size_t capacity) {
+    line[0] = '\0';
+    std::size_t length = 0;
+    const LocalClockTime& at = run.started;
+    append(line, capacity, length, "%04d-%02d-%02d %02d:%02d:%02d quiven: ", at.year, at.month, at.day, at.hour,
+           at.minute, at.second);
+    if (run.failure_message[0] != '\0') {
+        append(line, capacity, length, "stopped: %s", run.failure_message);
+        return;
+    }
+    append(line, capacity, length, "wrote");
+    for (int i = 0; i < run.written_count; ++i) {
+        append(line, capacity, length, "%s %s (%zu bytes)", i == 0 ? "" : ",", run.written[i].name,
+               run.written[i].bytes);
+    }
+}
+
+}  // namespace
+
+void compose_log_line(const RunState& run, char* line, std::size_t capacity) {
+    if (capacity == 0) return;
+    compose_log_line_unmasked(run, line, capacity);
+    mask_control_bytes(line);
+}
+
+void end_process_after_run(int status, const RunState& run) {
+    const bool failed = run.failure_message[0] != '\0';
+    if (failed && (!screen_is_painting() || !standard_error_is_a_terminal())) {
+        const int error = run.failure_error_number;
+        write_standard_error_line("quiven: ", run.failure_message, error ? ": " : nullptr,
+                                  error ? system_error_text(error) : nullptr);
+    }
+    static char log_line[2 * kFailureMessageCapacity + 64];
+    compose_log_line(run, log_line, sizeof log_line);
+    screen_finish(log_line);
     if (const int error = screen_output_error()) {
         write_standard_error_line("quiven: write error: ", system_error_text(error));
         status = 1;

@@ -1,13 +1,23 @@
 // How the process ends after its one run.
 #pragma once
 
+#include <cstddef>
+
+#include "run/run_state.h"
+
 namespace quiven {
 
-// A fatal error's message first goes to standard error as one line, when the screen is not
-// painted on a terminal or standard error is no terminal; it comes before the dump, so that a
-// log has it even when the dump cannot be written. Then the screen is finished (the last frame,
-// or the dump), and a screen that could not be written is said on standard error and makes the
-// status 1. failure_message is null or empty after a complete run.
-[[noreturn]] void end_process_after_run(int status, const char* failure_message);
+// The line a log keeps after the dump: "YYYY-MM-DD HH:MM:SS quiven: " and the run's start,
+// then the bulletins written with their sizes ("wrote A.ANS (123 bytes), B.TXT (45 bytes)"),
+// or "stopped: " and the message of the fatal error. Cut to fit capacity.
+void compose_log_line(const RunState& run, char* line, std::size_t capacity);
+
+// A fatal error's message first goes to standard error as one line, "quiven: MESSAGE" and
+// ": REASON" when a system call failed, when the screen is not painted on a terminal or
+// standard error is no terminal; it comes before the dump, so that a log has it even when the
+// dump cannot be written. Then the screen is finished (the last frame, or the dump and the
+// log line), and a screen that could not be written is said on standard error and makes the
+// status 1.
+[[noreturn]] void end_process_after_run(int status, const RunState& run);
 
 }  // namespace quiven

@@ -44,22 +44,28 @@ const char* const kInputFiles[] = {"BRNODES.DAT", "DATA\\PLANET.BRE", "BBS.CFG",
 
 // "Can't open NAME" and the like, for the pass's bulletin.
 int fatal_file_error(RunState& run, Console& console, const char* prefix, const char* name, const char* suffix,
-                     bool clear_body) {
+                     bool clear_body, int error_number) {
     char message[kFailureMessageCapacity];
     std::snprintf(message, sizeof message, "%s%s%s", prefix, name, suffix);
-    return fatal_error(run, console, message, clear_body);
+    return fatal_error(run, console, message, clear_body, error_number);
 }
 
 // A bulletin or the web page over an input would destroy the league's data or the run's
 // settings.
 const char* bulletin_over_input(const RunSettings& settings) {
-    const char* const outputs[] = {settings.ansi_output ? settings.ansi_file_name : nullptr,
-                                   settings.text_output ? settings.text_file_name : nullptr,
-                                   settings.html_output ? settings.html_file_name : nullptr};
-    for (const char* output : outputs) {
-        if (!output) continue;
+    const OutputPass passes[] = {OutputPass::ansi, OutputPass::text};
+    for (const OutputPass pass : passes) {
+        const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
+        if (!on) continue;
         for (const char* input : kInputFiles) {
-            if (names_same_file(output, input)) return output;
+            if (names_same_file(bulletin_file_name_as_written(pass, settings), input)) {
+                return bulletin_file_name(pass, settings);
+            }
+        }
+    }
+    if (settings.html_output) {
+        for (const char* input : kInputFiles) {
+            if (names_same_file(settings.html_file_name_as_written, input)) return settings.html_file_name;
         }
     }
     return nullptr;
@@ -70,9 +76,9 @@ bool page_over_bulletin(const RunSettings& settings) {
     if (!settings.html_output) return false;
     for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
-        const char* bulletin = bulletin_file_name(pass, settings);
-        if (on && (std::strcmp(bulletin, settings.html_file_name) == 0 ||
-                   names_same_file(bulletin, settings.html_file_name))) {
+        if (on &&
+            (std::strcmp(bulletin_file_name(pass, settings), settings.html_file_name) == 0 ||
+             names_same_file(bulletin_file_name_as_written(pass, settings), settings.html_file_name_as_written))) {
             return true;
         }
     }
@@ -84,15 +90,19 @@ bool run_html_pass(RunState& run, Console& console) {
     const char* name = run.settings.html_file_name;
     // The log window behind the error box holds the bulletin passes' lines.
     const bool clear_body = true;
-    if (!output_create(run.bulletin_file, name)) {
-        fatal_file_error(run, console, "Can't open ", name, "", clear_body);
+    if (!output_create(run.bulletin_file, run.settings.html_file_name_as_written)) {
+        fatal_file_error(run, console, "Can't open ", name, "", clear_body, run.bulletin_file.error_number);
         return false;
     }
     const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.planet, run.today, nullptr};
     write_html_page(run.bulletin_file, run.section_memory, context);
     if (!output_close(run.bulletin_file, true)) {
-        fatal_file_error(run, console, "Can't write ", name, "", clear_body);
+        fatal_file_error(run, console, "Can't write ", name, "", clear_body, run.bulletin_file.error_number);
         return false;
+    }
+    if (run.written_count < kMostWrittenFiles) {
+        run.written[run.written_count++] =
+            WrittenBulletin{run.settings.html_file_name_as_written, run.bulletin_file.written_bytes};
     }
     return true;
 }
@@ -122,16 +132,17 @@ ParameterMarks parameter_marks(const RunSettings& settings) {
     };
 }
 
-int fatal_error(RunState& run, Console& console, const char* message, bool clear_body) {
+int fatal_error(RunState& run, Console& console, const char* message, bool clear_body, int error_number) {
     paint_error_box(console, message, clear_body);
     std::snprintf(run.failure_message, sizeof run.failure_message, "%s", message);
+    run.failure_error_number = error_number;
     return 1;
 }
 
 bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
     const char* name = bulletin_file_name(pass, run.settings);
     if (!open_bulletin_file(run.bulletin_file, pass, run.settings)) {
-        fatal_file_error(run, console, "Can't open ", name, "", clears_body(pass));
+        fatal_file_error(run, console, "Can't open ", name, "", clears_body(pass), run.bulletin_file.error_number);
         return false;
     }
     write_index_section(run.bulletin_file, pass, run.settings, run.nodes, run.counters.node_count);
@@ -154,8 +165,15 @@ bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
         screen_refresh();
     }
     if (!close_bulletin_file(run.bulletin_file, pass, run.settings)) {
-        fatal_file_error(run, console, "Can't write ", name, "", clears_body(pass));
+        fatal_file_error(run, console, "Can't write ", name, "", clears_body(pass), run.bulletin_file.error_number);
         return false;
+    }
+    // The ANSI pass of a combined file leaves it open; the TEXT pass finishes the file, which
+    // has the name the ANSI pass created it with.
+    if (!run.bulletin_file.pending && run.written_count < kMostWrittenFiles) {
+        const OutputPass created_by = writes_combined_file(run.settings) ? OutputPass::ansi : pass;
+        run.written[run.written_count++] =
+            WrittenBulletin{bulletin_file_name_as_written(created_by, run.settings), run.bulletin_file.written_bytes};
     }
     console_write(console, "\r\n\n");
     return true;
@@ -163,6 +181,9 @@ bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
 
 int run_quiven(RunState& run, Console& console) {
     run.failure_message[0] = '\0';
+    run.failure_error_number = 0;
+    run.written_count = 0;
+    run.started = local_clock_time();
     console_clear(console);
     run.counters.zero_recon_count = 0;
     set_cursor_visible(console, false);
@@ -172,13 +193,16 @@ int run_quiven(RunState& run, Console& console) {
     read_settings(run.settings);
     if (const char* refusal = settings_refusal(run.settings)) return fatal_error(run, console, refusal, false);
     run.today = local_date();
-    if (!read_node_list(run.nodes, run.counters.node_count)) {
-        return fatal_error(run, console, "Can't open BRNODES.DAT", false);
+    int open_error = 0;
+    if (!read_node_list(run.nodes, run.counters.node_count, &open_error)) {
+        return fatal_error(run, console, "Can't open BRNODES.DAT", false, open_error);
     }
     if (!open_input_file(run.planet_file, "DATA\\PLANET.BRE", false)) {
-        return fatal_error(run, console, "Can't open DATA\\PLANET.BRE", false);
+        return fatal_error(run, console, "Can't open DATA\\PLANET.BRE", false, run.planet_file.error_number);
     }
-    if (!read_host_identity(run.host)) return fatal_error(run, console, "Can't open BBS.CFG", false);
+    if (!read_host_identity(run.host, &open_error)) {
+        return fatal_error(run, console, "Can't open BBS.CFG", false, open_error);
+    }
     if (matches_target_marks(run.host)) run.slow_mode = true;
 
     draw_status_screen(console);
@@ -189,10 +213,11 @@ int run_quiven(RunState& run, Console& console) {
     screen_refresh();
 
     if (const char* bulletin = bulletin_over_input(run.settings)) {
-        return fatal_file_error(run, console, "Can't write ", bulletin, " over an input file", false);
+        return fatal_file_error(run, console, "Can't write ", bulletin, " over an input file", false, 0);
     }
     if (page_over_bulletin(run.settings)) {
-        return fatal_file_error(run, console, "Can't write ", run.settings.html_file_name, " over a bulletin", false);
+        return fatal_file_error(run, console, "Can't write ", run.settings.html_file_name, " over a bulletin", false,
+                                0);
     }
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     run.gauge.total = gauge_total(run.counters.node_count, both_passes);

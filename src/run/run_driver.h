@@ -17,9 +17,10 @@ int run_quiven(RunState& run, Console& console);
 // step in ascending node order, then close the bulletin. False after a fatal condition.
 bool run_output_pass(RunState& run, Console& console, OutputPass pass);
 
-// Paints the error box for message and keeps the message for the end of the process; returns
-// the exit status of a failed run.
-int fatal_error(RunState& run, Console& console, const char* message, bool clear_body);
+// Paints the error box for message and keeps the message, and the error number of the system
+// call that failed (0 for none), for the end of the process; returns the exit status of a
+// failed run.
+int fatal_error(RunState& run, Console& console, const char* message, bool clear_body, int error_number = 0);
 
 // The marks the Parameters panel lights for these settings.
 ParameterMarks parameter_marks(const RunSettings& settings);

@@ -1,6 +1,7 @@
 // The run's process-wide records, alive for the whole run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "bulletin/output_pass.h"
@@ -11,6 +12,7 @@
 #include "platform/calendar_date.h"
 #include "platform/dos_file.h"
 #include "platform/output_file.h"
+#include "platform/process.h"
 #include "run/host_identity.h"
 #include "run/run_counters.h"
 
@@ -18,6 +20,15 @@ namespace quiven {
 
 // "Can't open " or "Can't write ", a bulletin name of up to 80 characters and more.
 constexpr int kFailureMessageCapacity = 160;
+
+// The bulletins and the web page.
+constexpr int kMostWrittenFiles = 3;
+
+// A bulletin the run finished, for the log line: its name as written and its size.
+struct WrittenBulletin {
+    const char* name;
+    std::size_t bytes;
+};
 
 struct RunState {
     RunSettings settings;
@@ -35,6 +46,11 @@ struct RunState {
     bool slow_mode;
     // The message of the fatal error that ended the run; empty after a complete run.
     char failure_message[kFailureMessageCapacity];
+    // The failed system call's error behind that message, 0 when none failed.
+    int failure_error_number;
+    LocalClockTime started;
+    WrittenBulletin written[kMostWrittenFiles];
+    int written_count;
 };
 
 // The one run of the process; zero-filled at start like the rest of static storage.

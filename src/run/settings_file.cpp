@@ -34,24 +34,39 @@ void take_quoted_name(const char* opening_quote, char (&name)[Size]) {
     name[length] = '\0';
 }
 
-// QUIVENANSI, QUIVENTEXT and QUIVENHTML: FALSE over TRUE over a quoted name. A line with none of the
-// three still names the output, so it turns it on and leaves its file name alone.
+// QUIVENANSI, QUIVENTEXT and QUIVENHTML: FALSE over TRUE over a quoted name. A line with none
+// of the three still names the output, so it turns it on and leaves its file name alone. The
+// name is kept in capitals and as the original line spells it, at the same place.
 template <std::size_t Size>
-void apply_output_key(const char* line, bool& output, char (&file_name)[Size]) {
+void apply_output_key(const char* line, const char* original_line, bool& output, char (&file_name)[Size],
+                      char (&file_name_as_written)[Size]) {
     if (contains(line, "FALSE")) {
         output = false;
     } else if (contains(line, "TRUE")) {
         output = true;
     } else {
-        if (const char* quote = std::strchr(line, '"')) take_quoted_name(quote, file_name);
+        if (const char* quote = std::strchr(line, '"')) {
+            take_quoted_name(quote, file_name);
+            take_quoted_name(original_line + (quote - line), file_name_as_written);
+        }
         output = true;
     }
 }
 
-void apply_settings_line(const char* line, RunSettings& settings) {
-    if (contains(line, "QUIVENANSI")) apply_output_key(line, settings.ansi_output, settings.ansi_file_name);
-    if (contains(line, "QUIVENTEXT")) apply_output_key(line, settings.text_output, settings.text_file_name);
-    if (contains(line, "QUIVENHTML")) apply_output_key(line, settings.html_output, settings.html_file_name);
+// line is the original line in capitals.
+void apply_settings_line(const char* line, const char* original_line, RunSettings& settings) {
+    if (contains(line, "QUIVENANSI")) {
+        apply_output_key(line, original_line, settings.ansi_output, settings.ansi_file_name,
+                         settings.ansi_file_name_as_written);
+    }
+    if (contains(line, "QUIVENTEXT")) {
+        apply_output_key(line, original_line, settings.text_output, settings.text_file_name,
+                         settings.text_file_name_as_written);
+    }
+    if (contains(line, "QUIVENHTML")) {
+        apply_output_key(line, original_line, settings.html_output, settings.html_file_name,
+                         settings.html_file_name_as_written);
+    }
     if (contains(line, "QUIVENUTF8")) {
         if (contains(line, "FALSE")) {
             settings.utf8_bulletins = false;
@@ -71,10 +86,12 @@ void apply_settings_line(const char* line, RunSettings& settings) {
 }  // namespace
 
 void load_settings(InputFile& file, RunSettings& settings) {
+    char original_line[kLineLimit] = {};
     char line[kLineLimit];
-    while (read_line(file, line, kLineLimit)) {
+    while (read_line(file, original_line, kLineLimit)) {
+        std::memcpy(line, original_line, sizeof line);
         upper_case_letters(line);
-        apply_settings_line(line, settings);
+        apply_settings_line(line, original_line, settings);
     }
 }
 
@@ -94,7 +111,8 @@ void read_settings(RunSettings& settings) {
     } else {
         settings.defaults_used = true;
     }
-    settings.names_lead_to_one_file = names_same_file(settings.ansi_file_name, settings.text_file_name);
+    settings.names_lead_to_one_file =
+        names_same_file(settings.ansi_file_name_as_written, settings.text_file_name_as_written);
 }
 
 }  // namespace quiven

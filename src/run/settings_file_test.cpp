@@ -284,3 +284,33 @@ TEST_F(ReadSettingsTest, RefusedSettingsGiveTheirMessage) {
 
 }  // namespace
 }  // namespace quiven
+
+namespace quiven {
+namespace {
+
+TEST(SettingsFileNames, KeepTheSpellingAsWrittenBesideTheCapitals) {
+    const struct {
+        const char* lines;
+        const char* ansi_capitals;
+        const char* ansi_as_written;
+        const char* text_capitals;
+        const char* text_as_written;
+    } cases[] = {
+        {"QuivenAnsi \"/srv/www/scores.ans\"\r\n", "/SRV/WWW/SCORES.ANS", "/srv/www/scores.ans", "QUIVEN.TXT",
+         "QUIVEN.TXT"},
+        {"  quiventext   \"Bul\\Scores.Txt\r\n", "QUIVEN.ANS", "QUIVEN.ANS", "BUL\\SCORES.TXT", "Bul\\Scores.Txt"},
+        // A later line without a name turns the output on and keeps both spellings.
+        {"QuivenAnsi \"a.ans\"\r\nQuivenAnsi on\r\n", "A.ANS", "a.ans", "QUIVEN.TXT", "QUIVEN.TXT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const RunSettings got = load_from(c.lines);
+        EXPECT_STREQ(got.ansi_file_name, c.ansi_capitals);
+        EXPECT_STREQ(got.ansi_file_name_as_written, c.ansi_as_written);
+        EXPECT_STREQ(got.text_file_name, c.text_capitals);
+        EXPECT_STREQ(got.text_file_name_as_written, c.text_as_written);
+    }
+}
+
+}  // namespace
+}  // namespace quiven

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -225,7 +226,7 @@ TEST(FileSizeLimitTest, MakesTheRunSayCantWrite) {
                                                                       nullptr});
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, "Can't write BRSCORES.ANS\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't write BRSCORES.ANS: " + std::string(std::strerror(EFBIG)) + "\n");
     EXPECT_NE(result.standard_output.find("Can't write BRSCORES.ANS"), std::string::npos);
     EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
     EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
@@ -287,8 +288,8 @@ TEST_P(FailingStandardOutputTest, KeepsTheFatalErrorLine) {
         run_program_arranged(quiven_binary(), league.path(), RunArrangements{GetParam().arrange, nullptr});
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error,
-              std::string("Can't open BBS.CFG\nquiven: write error: ") + GetParam().error + "\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't open BBS.CFG: " + std::string(std::strerror(ENOENT)) +
+                                         "\nquiven: write error: " + GetParam().error + "\n");
     EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
 }
 
@@ -305,7 +306,8 @@ TEST(StandardErrorTest, WritesControlBytesOfAMessageAsQuestionMarks) {
     league.write("RESOURCE.DAT", "QuivenAnsi \"NO\x1b[2J\x01WHERE\x7f\\BRSCORES.ANS\"\r\n");
     const ProgramResult result = run_program(quiven_binary(), league.path());
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, "Can't open NO?[2J?WHERE?\\BRSCORES.ANS\n");
+    EXPECT_EQ(result.standard_error,
+              "quiven: Can't open NO?[2J?WHERE?\\BRSCORES.ANS: " + std::string(std::strerror(ENOENT)) + "\n");
     EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
 }
 

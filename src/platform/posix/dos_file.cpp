@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/dos_text.h"
@@ -87,21 +88,36 @@ bool resolve_dos_path(const char* dos_name, char* path, std::size_t path_capacit
 bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
     file.stream = nullptr;
     file.text_mode = text_mode;
+    file.error_number = 0;
     char path[kPathCapacity];
-    if (!resolve_dos_path(dos_name, path, sizeof path)) return false;
+    if (!resolve_dos_path(dos_name, path, sizeof path)) {
+        file.error_number = ENAMETOOLONG;
+        return false;
+    }
     // Opened without waiting (a FIFO with no writer would hold the run forever), then kept
     // only when it is a regular file: a FIFO, /dev/zero or a terminal never ends.
     const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return false;
+    if (descriptor < 0) {
+        file.error_number = errno;
+        return false;
+    }
     struct stat info;
     const int flags = fcntl(descriptor, F_GETFL);
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (fstat(descriptor, &info) != 0 || flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        file.error_number = errno;
+        ::close(descriptor);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        file.error_number = S_ISDIR(info.st_mode) ? EISDIR : 0;
         ::close(descriptor);
         return false;
     }
     file.stream = fdopen(descriptor, "rb");
-    if (!file.stream) ::close(descriptor);
+    if (!file.stream) {
+        file.error_number = errno;
+        ::close(descriptor);
+    }
     return file.stream != nullptr;
 }
 }  // namespace quiven

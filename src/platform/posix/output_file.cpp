@@ -53,6 +53,11 @@ bool write_all(int descriptor, const char* data, std::size_t length) {
     return true;
 }
 
+bool fail(OutputFile& file, int error_number) {
+    output_note_failure(file, error_number);
+    return false;
+}
+
 bool close_descriptor(OutputFile& file) {
     file.open = false;
     const bool closed = ::close(file.descriptor) == 0;
@@ -98,31 +103,36 @@ bool flush_directory_of(const char* path) {
 
 }  // namespace
 
-bool write_to_descriptor(const OutputFile& file, const char* data, std::size_t length) {
-    return file.descriptor >= 0 && write_all(file.descriptor, data, length);
+int write_to_descriptor(const OutputFile& file, const char* data, std::size_t length) {
+    if (file.descriptor < 0) return ENOBUFS;
+    return write_all(file.descriptor, data, length) ? 0 : errno;
 }
 
 bool output_create(OutputFile& file, const char* dos_name) {
     output_reset(file);
-    if (!resolve_dos_path(dos_name, file.target_path, sizeof file.target_path)) return false;
-    if (!follow_symbolic_links(file.target_path, sizeof file.target_path, true)) return false;
+    if (!resolve_dos_path(dos_name, file.target_path, sizeof file.target_path)) return fail(file, ENAMETOOLONG);
+    // A refused link is the run's own judgement, not a failed call: no error number.
+    if (!follow_symbolic_links(file.target_path, sizeof file.target_path, true)) return fail(file, 0);
 
     struct stat existing;
     const bool exists = stat(file.target_path, &existing) == 0;
     // A device or a FIFO would be written raw, or block the run: only a regular file is a
     // bulletin.
-    if (exists && !S_ISREG(existing.st_mode)) return false;
-    if (exists && access(file.target_path, W_OK) != 0) return false;
+    if (exists && !S_ISREG(existing.st_mode)) return fail(file, S_ISDIR(existing.st_mode) ? EISDIR : 0);
+    if (exists && access(file.target_path, W_OK) != 0) return fail(file, errno);
 
-    if (!temporary_template_for(file.target_path, file.temporary_path, sizeof file.temporary_path)) return false;
+    if (!temporary_template_for(file.target_path, file.temporary_path, sizeof file.temporary_path)) {
+        return fail(file, ENAMETOOLONG);
+    }
     // A signal between creating the file and registering it would leave the file behind.
     hold_ending_signals();
     file.descriptor = mkstemp(file.temporary_path);
+    const int create_error = errno;
     if (file.descriptor >= 0) register_temporary_file(file.temporary_path);
     release_ending_signals();
     if (file.descriptor < 0) {
         file.temporary_path[0] = '\0';
-        return false;
+        return fail(file, create_error);
     }
     file.open = true;
     file.mode = exists ? static_cast<unsigned int>(existing.st_mode & 07777) : mode_for_new_files();
@@ -133,6 +143,7 @@ bool output_create(OutputFile& file, const char* dos_name) {
         }
     }
     if (fchmod(file.descriptor, static_cast<mode_t>(file.mode)) != 0) {
+        output_note_failure(file, errno);
         ::close(file.descriptor);
         file.open = false;
         discard_temporary(file);
@@ -162,24 +173,27 @@ bool output_close(OutputFile& file, bool commit) {
     }
     // The data reaches the disk before the name does, so a power cut finds yesterday's
     // bulletin or the whole new one.
-    if (!file.failed && fsync(file.descriptor) != 0) file.failed = true;
+    if (!file.failed && fsync(file.descriptor) != 0) output_note_failure(file, errno);
     const bool closed = close_descriptor(file);
-    if (file.failed || !closed) {
-        file.failed = true;
+    if (!closed) output_note_failure(file, errno);
+    if (file.failed) {
         discard_temporary(file);
         return false;
     }
     hold_ending_signals();
     const bool renamed = rename(file.temporary_path, file.target_path) == 0;
+    const int rename_error = errno;
     if (renamed) forget_temporary_file();
     release_ending_signals();
     if (!renamed) {
+        output_note_failure(file, rename_error);
         discard_temporary(file);
         return false;
     }
     file.temporary_path[0] = '\0';
     file.pending = false;
-    return flush_directory_of(file.target_path);
+    if (!flush_directory_of(file.target_path)) return fail(file, errno);
+    return true;
 }
 
 }  // namespace quiven

@@ -33,6 +33,16 @@ CalendarDate local_date() {
                         static_cast<std::uint8_t>(local.tm_mday)};
 }
 
+LocalClockTime local_clock_time() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return LocalClockTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+int change_directory(const char* path) { return chdir(path) == 0 ? 0 : errno; }
+
 void set_local_date_for_tests(const CalendarDate* date) {
     g_date_fixed = date != nullptr;
     if (date) g_fixed_date = *date;
@@ -103,9 +113,9 @@ void release_ending_signals() { sigprocmask(SIG_SETMASK, &g_mask_before_hold, nu
 
 bool standard_error_is_a_terminal() { return isatty(STDERR_FILENO) == 1; }
 
-void write_standard_error_line(const char* first, const char* second) {
+void write_standard_error_line(const char* first, const char* second, const char* third, const char* fourth) {
     // A bulletin's name comes from RESOURCE.DAT and must not drive the sysop's terminal.
-    for (const char* part : {first, second}) {
+    for (const char* part : {first, second, third, fourth}) {
         for (const char* byte = part; byte && *byte; ++byte) {
             const unsigned char c = static_cast<unsigned char>(*byte);
             std::fputc(c < 32 || c == 127 ? '?' : c, stderr);

@@ -1,10 +1,12 @@
 #include "platform/screen.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -155,7 +157,8 @@ extern "C" void stop_run(int signal_number) {
     errno = saved_errno;
 }
 
-// Also after a SIGSTOP, which cannot be caught: whatever the shell drew is painted over.
+// Also after a SIGSTOP, which cannot be caught: whatever the shell drew is painted over. A
+// resized terminal may have moved or dropped what was painted, so it is repainted whole too.
 extern "C" void continue_run(int) { g_repaint_wanted = 1; }
 
 void compose_signal_line(int signal_number) {
@@ -197,8 +200,10 @@ void install_signal_handlers() {
     }
     sigaddset(&g_handled_signals, SIGTSTP);
     sigaddset(&g_handled_signals, SIGCONT);
+    sigaddset(&g_handled_signals, SIGWINCH);
     if (!is_ignored(SIGTSTP)) set_action(SIGTSTP, stop_run, SA_RESTART);
     if (!is_ignored(SIGCONT)) set_action(SIGCONT, continue_run, SA_RESTART);
+    set_action(SIGWINCH, continue_run, SA_RESTART);
     // A reader that went away and a file-size limit become write errors the run reports.
     set_action(SIGPIPE, SIG_IGN, 0);
     set_action(SIGXFSZ, SIG_IGN, 0);
@@ -218,6 +223,36 @@ bool standard_output_is_a_capable_terminal() {
     if (!isatty(STDOUT_FILENO)) return false;
     const char* term = std::getenv("TERM");
     return term && *term && std::strcmp(term, "dumb") != 0;
+}
+
+// The terminal's size, or false when the descriptor is no terminal that knows it.
+bool terminal_size(int descriptor, int& columns, int& rows) {
+    struct winsize size;
+    if (ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return true;
+}
+
+// A frame cut by a small terminal would mislead, so the run shows its screen as the dump.
+bool terminal_holds_the_frame() {
+    int columns = 0;
+    int rows = 0;
+    if (!terminal_size(STDOUT_FILENO, columns, rows) || (columns >= kScreenColumns && rows >= kScreenRows)) {
+        return true;
+    }
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "quiven: the terminal is %dx%d, smaller than %dx%d; the screen is shown as text at the end", columns,
+                  rows, kScreenColumns, kScreenRows);
+    write_standard_error_line(line);
+    return false;
+}
+
+bool terminal_is_taller_than_the_frame(int descriptor) {
+    int columns = 0;
+    int rows = 0;
+    return terminal_size(descriptor, columns, rows) && rows > kScreenRows;
 }
 
 void paint_now() {
@@ -259,7 +294,8 @@ void screen_start_with(const ScreenSetup& setup) {
 
 void screen_start() {
     hold_closed_standard_descriptors();
-    screen_start_with(ScreenSetup{standard_output_is_a_capable_terminal(), STDOUT_FILENO, nullptr});
+    const bool paint = standard_output_is_a_capable_terminal() && terminal_holds_the_frame();
+    screen_start_with(ScreenSetup{paint, STDOUT_FILENO, nullptr});
 }
 
 void screen_refresh() {
@@ -272,17 +308,21 @@ void screen_refresh_now() {
     if (g_mode == ScreenMode::kPainting) paint_now();
 }
 
-void screen_finish() {
+void screen_finish(const char* dump_trailer) {
     g_report_ending_signal = 0;
     if (g_mode == ScreenMode::kPainting) {
         paint_now();
         PaintBuffer out{g_paint_bytes, sizeof g_paint_bytes, 0};
-        append_finish(g_console, out);
+        append_finish(g_console, out, terminal_is_taller_than_the_frame(g_output_descriptor));
         write_frame(out.bytes, out.length);
         g_interrupt_descriptor = -1;
     } else if (g_mode == ScreenMode::kDumping) {
         static char dump[kConsoleDumpCapacity];
         write_output(dump, render_console_dump(g_console, dump));
+        if (dump_trailer) {
+            write_output(dump_trailer, std::strlen(dump_trailer));
+            write_output("\n", 1);
+        }
     }
     if (g_mode != ScreenMode::kNotStarted) g_mode = ScreenMode::kFinished;
 }

@@ -5,6 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -107,8 +108,10 @@ bool replaceable_or_missing(const char* target_path) {
 
 }  // namespace
 
-bool write_to_descriptor(const OutputFile& file, const char* data, std::size_t length) {
-    return file.descriptor >= 0 && write_all(file, data, length);
+int write_to_descriptor(const OutputFile& file, const char* data, std::size_t length) {
+    if (file.descriptor < 0) return ENOBUFS;
+    if (write_all(file, data, length)) return 0;
+    return GetLastError() == ERROR_DISK_FULL || GetLastError() == ERROR_HANDLE_DISK_FULL ? ENOSPC : EIO;
 }
 
 bool output_create(OutputFile& file, const char* dos_name) {

@@ -2,6 +2,9 @@
 // that an interrupted run removes.
 #include <windows.h>
 
+#include <direct.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +34,16 @@ bool standard_error_is_a_console() {
 }
 
 }  // namespace
+
+LocalClockTime local_clock_time() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_s(&local, &now);
+    return LocalClockTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+int change_directory(const char* path) { return _chdir(path) == 0 ? 0 : errno; }
 
 CalendarDate local_date() {
     if (g_date_fixed) return g_fixed_date;
@@ -88,11 +101,11 @@ void write_to_standard_error(const char* bytes, std::size_t length) {
 
 bool standard_error_is_a_terminal() { return standard_error_is_a_console(); }
 
-void write_standard_error_line(const char* first, const char* second) {
+void write_standard_error_line(const char* first, const char* second, const char* third, const char* fourth) {
     // A bulletin's name comes from RESOURCE.DAT and must not drive the sysop's console.
     char line[512];
     std::size_t length = 0;
-    for (const char* part : {first, second}) {
+    for (const char* part : {first, second, third, fourth}) {
         for (const char* byte = part; byte && *byte && length + 1 < sizeof line; ++byte) {
             const unsigned char c = static_cast<unsigned char>(*byte);
             line[length++] = c < 32 || c == 127 ? '?' : static_cast<char>(c);

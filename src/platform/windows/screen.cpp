@@ -207,7 +207,7 @@ void screen_refresh_now() {
     if (g_mode == ScreenMode::kPainting) paint_now();
 }
 
-void screen_finish() {
+void screen_finish(const char* dump_trailer) {
     if (g_mode == ScreenMode::kPainting) {
         paint_now();
         EnterCriticalSection(&g_paint_lock);
@@ -225,6 +225,10 @@ void screen_finish() {
     } else if (g_mode == ScreenMode::kDumping) {
         static char dump[kConsoleDumpCapacity];
         write_all(g_output_descriptor, dump, render_console_dump(g_console, dump));
+        if (dump_trailer) {
+            write_all(g_output_descriptor, dump_trailer, std::strlen(dump_trailer));
+            write_all(g_output_descriptor, "\n", 1);
+        }
     }
     if (g_mode != ScreenMode::kNotStarted) g_mode = ScreenMode::kFinished;
 }

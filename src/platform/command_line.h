@@ -1,0 +1,24 @@
+// What the program was asked to do by its arguments. Each operating system's adapter reads
+// them in its own conventions; the run decides what each request prints.
+#pragma once
+
+namespace quiven {
+
+enum class CommandLineRequest { run, help, version, bad_usage };
+
+struct CommandLine {
+    CommandLineRequest request;
+    const char* directory;     // the directory to run in, or null for the current one
+    const char* bad_argument;  // with bad_usage: the argument that was not understood
+    bool value_missing;        // with bad_usage: it is an option that needs a value
+};
+
+// -h/--help, -V/--version, -C DIR/--directory=DIR; no arguments is a plain run. Help and
+// version win over anything else given with them, except an argument not understood. On
+// Windows "/?" is also help.
+CommandLine read_command_line(int argc, char** argv);
+
+// The options alone, as every system's adapter reads them.
+CommandLine read_command_line_options(int argc, char** argv);
+
+}  // namespace quiven

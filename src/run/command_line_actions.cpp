@@ -1,0 +1,49 @@
+#include "run/command_line_actions.h"
+
+#include <cstdio>
+
+#include "console/banner_texts.h"
+#include "console/program_version.h"
+#include "platform/process.h"
+
+namespace quiven {
+
+const char kUsageText[] =
+    "Usage: quiven [-C DIR]\n"
+    "       quiven -h | -V\n"
+    "Writes the league's score bulletins, as RESOURCE.DAT names them, from the game's files in\n"
+    "the current directory.\n"
+    "\n"
+    "  -C, --directory=DIR  run in DIR, the game's directory\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and how it was built, and exit\n";
+
+namespace {
+
+[[noreturn]] void refuse_usage(const CommandLine& line) {
+    write_standard_error_line(line.value_missing ? "quiven: a directory must follow " : "quiven: unknown argument ",
+                              line.bad_argument);
+    std::fputs(kUsageText, stderr);
+    exit_process(2);
+}
+
+}  // namespace
+
+void carry_out_command_line(const CommandLine& line) {
+    if (line.request == CommandLineRequest::bad_usage) refuse_usage(line);
+    if (line.request == CommandLineRequest::help) {
+        std::fputs(kUsageText, stdout);
+        exit_process(0);
+    }
+    if (line.request == CommandLineRequest::version) {
+        std::printf("quiven %s\ncompiled with %s on %s\n", kProgramVersion, kCompilerDescription, kBuildDate);
+        exit_process(0);
+    }
+    if (!line.directory) return;
+    if (const int error = change_directory(line.directory)) {
+        write_standard_error_line("quiven: cannot enter ", line.directory, ": ", system_error_text(error));
+        exit_process(1);
+    }
+}
+
+}  // namespace quiven

@@ -1,0 +1,17 @@
+// What the program does with its command line before a run: help, version and a bad argument
+// print and end the process without touching a league file; -C enters the league's directory.
+#pragma once
+
+#include "platform/command_line.h"
+
+namespace quiven {
+
+// The usage, as --help prints it on standard output and a bad argument on standard error.
+extern const char kUsageText[];
+
+// Returns only when a run is to follow, in the requested directory. Otherwise ends the
+// process: help and version with status 0, a bad argument with 2, a directory that cannot be
+// entered with 1 (each complaint one line on standard error).
+void carry_out_command_line(const CommandLine& line);
+
+}  // namespace quiven

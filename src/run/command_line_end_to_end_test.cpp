@@ -1,0 +1,131 @@
+// The built program's command line: help, version and bad arguments touch no league file;
+// -C runs the league of another directory.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "testing/program_runner.h"
+#include "testing/scratch_directory.h"
+
+namespace quiven {
+namespace {
+
+using quiven::testing::ProgramResult;
+using quiven::testing::RunArrangements;
+using quiven::testing::ScratchDirectory;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+ProgramResult run_with(const std::string& directory, std::vector<std::string> arguments) {
+    RunArrangements arrangements;
+    arrangements.arguments = std::move(arguments);
+    return testing::run_program_arranged(testing::quiven_binary(), directory, arrangements);
+}
+
+// Every file below the directory with its bytes: a run that reads or writes shows in it
+// (a bulletin appears, yesterday's is replaced).
+std::map<std::string, std::string> snapshot(const ScratchDirectory& league) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(league.path())) {
+        if (!entry.is_regular_file()) continue;
+        const std::string relative = std::filesystem::relative(entry.path(), league.path()).string();
+        files[relative] = league.read(relative) + "@" +
+                          std::to_string(std::filesystem::last_write_time(entry.path()).time_since_epoch().count());
+    }
+    return files;
+}
+
+class CommandLineEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
+        league.write("BRSCORES.ANS", "yesterday");
+    }
+    ScratchDirectory league;
+};
+
+TEST_F(CommandLineEndToEndTest, HelpVersionAndBadArgumentsLeaveTheLeagueAlone) {
+    const struct {
+        std::vector<std::string> arguments;
+        int exit_status;
+        const char* on_standard_output;  // "" for nothing
+        const char* on_standard_error;   // "" for nothing
+    } cases[] = {
+        {{"-h"}, 0, "Usage: quiven [-C DIR]", ""},
+        {{"--help"}, 0, "Usage: quiven [-C DIR]\n       quiven -h | -V\n", ""},
+        {{"-V"}, 0, "quiven 1.8\ncompiled with ", ""},
+        {{"--version"}, 0, "quiven 1.8\n", ""},
+        {{"-x"}, 2, "", "quiven: unknown argument -x\nUsage: quiven [-C DIR]"},
+        {{"--bogus", "-h"}, 2, "", "quiven: unknown argument --bogus\nUsage:"},
+        {{"RESOURCE.DAT"}, 2, "", "quiven: unknown argument RESOURCE.DAT\nUsage:"},
+        {{"-C"}, 2, "", "quiven: a directory must follow -C\nUsage:"},
+        // Help wins over a directory, even one that does not exist.
+        {{"-C", "/nonexistent", "-h"}, 0, "Usage:", ""},
+    };
+    const auto before = snapshot(league);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        const ProgramResult result = run_with(league.path(), c.arguments);
+        EXPECT_EQ(result.exit_status, c.exit_status);
+        if (c.on_standard_output[0]) {
+            EXPECT_EQ(result.standard_output.rfind(c.on_standard_output, 0), 0u) << result.standard_output;
+        } else {
+            EXPECT_EQ(result.standard_output, "");
+        }
+        if (c.on_standard_error[0]) {
+            EXPECT_EQ(result.standard_error.rfind(c.on_standard_error, 0), 0u) << result.standard_error;
+        } else {
+            EXPECT_EQ(result.standard_error, "");
+        }
+        EXPECT_TRUE(snapshot(league) == before) << "a league file was written";
+        EXPECT_FALSE(league.exists("BRSCORES.TXT"));
+    }
+}
+
+TEST_F(CommandLineEndToEndTest, VersionNamesTheCompilerAndTheBuildDate) {
+    const ProgramResult result = run_with(league.path(), {"-V"});
+    const std::vector<std::string> lines = testing::split_lines(result.standard_output);
+    ASSERT_EQ(lines.size(), 2u) << result.standard_output;
+    EXPECT_EQ(lines[0], "quiven 1.8");
+    EXPECT_TRUE(contains(lines[1], "compiled with ")) << lines[1];
+    EXPECT_TRUE(contains(lines[1], std::string(" on ") + __DATE__)) << lines[1];  // built with this suite
+}
+
+TEST_F(CommandLineEndToEndTest, DirectoryRunsTheLeagueThereAsARunInsideItWould) {
+    ScratchDirectory elsewhere;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-C", league.path()}, std::vector<std::string>{"--directory=" + league.path()}}) {
+        std::filesystem::remove(league.file("BRSCORES.TXT"));
+        const ProgramResult result = run_with(elsewhere.path(), arguments);
+        EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+        EXPECT_TRUE(contains(league.read("BRSCORES.ANS"), "^INDEX"));
+        EXPECT_TRUE(league.exists("BRSCORES.TXT"));
+        EXPECT_FALSE(elsewhere.exists("BRSCORES.ANS"));
+    }
+}
+
+TEST_F(CommandLineEndToEndTest, ADirectoryThatCannotBeEnteredIsOneLineAndStatusOne) {
+    const std::string missing = league.file("NOWHERE");
+    league.write("PLAIN", "not a directory");
+    const struct {
+        std::string directory;
+        int error_number;
+    } cases[] = {{missing, ENOENT}, {league.file("PLAIN"), ENOTDIR}};
+    const auto before = snapshot(league);
+    for (const auto& c : cases) {
+        const ProgramResult result = run_with(league.path(), {"-C", c.directory});
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.standard_error,
+                  "quiven: cannot enter " + c.directory + ": " + std::strerror(c.error_number) + "\n");
+        EXPECT_EQ(result.standard_output, "");
+        EXPECT_TRUE(snapshot(league) == before);
+    }
+}
+
+}  // namespace
+}  // namespace quiven
