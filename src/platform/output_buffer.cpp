@@ -74,6 +74,17 @@ void output_start_in_memory(OutputFile& file) {
     file.open = true;
 }
 
+bool output_reopen_for_append(OutputFile& file) {
+    if (file.open) return true;
+    if (!file.pending) return false;
+    // The descriptor held since the first part: the name could lead elsewhere by now.
+    file.open = true;
+    file.pending = false;
+    file.failed = false;
+    file.buffered = 0;
+    return true;
+}
+
 void output_flush(OutputFile& file) {
     if (file.buffered == 0) return;
     if (file.open) write_out(file, file.buffer, file.buffered);

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 #include "platform/posix/run_ending_signals.h"
+#include "platform/process_adapter.h"
 
 #include <unistd.h>
 #include <cerrno>
@@ -13,25 +14,11 @@
 namespace quiven {
 namespace {
 
-bool g_date_fixed = false;
-CalendarDate g_fixed_date{};
-bool g_instant_pauses = false;
-long g_pause_count = 0;
-
 // Read by the signal handlers too, so it is a plain array and a flag.
 char g_temporary_path[4096];
 volatile std::sig_atomic_t g_temporary_registered = 0;
 
 }  // namespace
-
-CalendarDate local_date() {
-    if (g_date_fixed) return g_fixed_date;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return CalendarDate{static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint8_t>(local.tm_mon + 1),
-                        static_cast<std::uint8_t>(local.tm_mday)};
-}
 
 LocalClockTime local_clock_time() {
     const std::time_t now = std::time(nullptr);
@@ -43,14 +30,7 @@ LocalClockTime local_clock_time() {
 
 int change_directory(const char* path) { return chdir(path) == 0 ? 0 : errno; }
 
-void set_local_date_for_tests(const CalendarDate* date) {
-    g_date_fixed = date != nullptr;
-    if (date) g_fixed_date = *date;
-}
-
-int pause_milliseconds(int milliseconds) {
-    ++g_pause_count;
-    if (g_instant_pauses || milliseconds <= 0) return 0;
+int sleep_milliseconds(int milliseconds) {
     timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
     if (nanosleep(&remaining, &remaining) == 0 || errno != EINTR) return 0;
     // Rounded up, so that an interrupted pause never reads as over.
@@ -58,9 +38,6 @@ int pause_milliseconds(int milliseconds) {
         (static_cast<long long>(remaining.tv_sec) * 1000000000LL + remaining.tv_nsec + 999999) / 1000000;
     return left > 0 ? static_cast<int>(left) : 1;
 }
-
-void set_instant_pauses_for_tests(bool instant) { g_instant_pauses = instant; }
-long pause_count() { return g_pause_count; }
 
 void register_temporary_file(const char* path) {
     g_temporary_registered = 0;

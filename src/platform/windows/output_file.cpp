@@ -131,17 +131,6 @@ bool output_create(OutputFile& file, const char* dos_name) {
     return true;
 }
 
-bool output_reopen_for_append(OutputFile& file) {
-    if (file.open) return true;
-    if (!file.pending) return false;
-    // The handle held since the first part: the name could lead elsewhere by now.
-    file.open = true;
-    file.pending = false;
-    file.failed = false;
-    file.buffered = 0;
-    return true;
-}
-
 bool output_close(OutputFile& file, bool commit) {
     if (!file.open) return false;
     output_flush(file);

@@ -12,15 +12,11 @@
 #include <initializer_list>
 
 #include "platform/process.h"
+#include "platform/process_adapter.h"
 #include "platform/windows/wide_path.h"
 
 namespace quiven {
 namespace {
-
-bool g_date_fixed = false;
-CalendarDate g_fixed_date{};
-bool g_instant_pauses = false;
-long g_pause_count = 0;
 
 // Removed by the console control handler too, which runs on a thread of its own; the lock
 // keeps the handler out while a file and its registration come and go together.
@@ -45,30 +41,11 @@ LocalClockTime local_clock_time() {
 
 int change_directory(const char* path) { return _chdir(path) == 0 ? 0 : errno; }
 
-CalendarDate local_date() {
-    if (g_date_fixed) return g_fixed_date;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_s(&local, &now);
-    return CalendarDate{static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint8_t>(local.tm_mon + 1),
-                        static_cast<std::uint8_t>(local.tm_mday)};
-}
-
-void set_local_date_for_tests(const CalendarDate* date) {
-    g_date_fixed = date != nullptr;
-    if (date) g_fixed_date = *date;
-}
-
 // Nothing breaks a Sleep: the console's control handler runs on a thread of its own.
-int pause_milliseconds(int milliseconds) {
-    ++g_pause_count;
-    if (g_instant_pauses || milliseconds <= 0) return 0;
+int sleep_milliseconds(int milliseconds) {
     Sleep(static_cast<DWORD>(milliseconds));
     return 0;
 }
-
-void set_instant_pauses_for_tests(bool instant) { g_instant_pauses = instant; }
-long pause_count() { return g_pause_count; }
 
 void register_temporary_file(const char* path) {
     InterlockedExchange(&g_temporary_registered, 0);

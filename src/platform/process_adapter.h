@@ -1,0 +1,11 @@
+// What each system's process adapter (posix/ or windows/) gives the portable date and pause
+// code of pauses_and_date.cpp.
+#pragma once
+
+namespace quiven {
+
+// Sleeps for the given milliseconds, or less when a handled signal arrives meanwhile: returns
+// the milliseconds still to sleep then, 0 once the whole pause is over.
+int sleep_milliseconds(int milliseconds);
+
+}  // namespace quiven
