@@ -15,9 +15,12 @@
 
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
+#include "testing/yesterdays_bulletins.h"
 
 namespace quiven {
 namespace {
+
+using quiven::testing::entries_of;
 
 using quiven::testing::ProgramResult;
 using quiven::testing::ScratchDirectory;
@@ -66,14 +69,6 @@ std::string test_name(const BadInput& row) {
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
     }
     return name + name_of(row.damage);
-}
-
-std::set<std::string> entries_of(const std::string& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
 }
 
 void damage(const ScratchDirectory& league, const BadInput& row) {

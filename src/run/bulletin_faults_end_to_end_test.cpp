@@ -22,9 +22,15 @@
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 #include "testing/tmux_session.h"
+#include "testing/yesterdays_bulletins.h"
 
 namespace quiven {
 namespace {
+
+using quiven::testing::entries_of;
+using quiven::testing::kOldAnsi;
+using quiven::testing::kOldText;
+using quiven::testing::set_up_sample_league;
 
 using quiven::testing::copy_tree;
 using quiven::testing::fault_injection_binary;
@@ -35,25 +41,7 @@ using quiven::testing::ScratchDirectory;
 using quiven::testing::source_directory;
 using quiven::testing::TmuxSession;
 
-const std::string kOldAnsi = "Yesterday's ANSI scores\r\n";
-const std::string kOldText = "Yesterday's plain scores\r\n";
-
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::set<std::string> entries_of(const std::string& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-// The sample league with yesterday's bulletins in place.
-void set_up_sample_league(const ScratchDirectory& league) {
-    copy_tree(source_directory() + "/examples/sample-league", league.path());
-    league.write("BRSCORES.ANS", kOldAnsi);
-    league.write("BRSCORES.TXT", kOldText);
-}
 
 // The sample league's settings over all 255 nodes, so that each bulletin takes many writes.
 void set_up_full_league(const ScratchDirectory& league) {

@@ -24,33 +24,22 @@
 
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
+#include "testing/yesterdays_bulletins.h"
 
 namespace quiven {
 namespace {
+
+using quiven::testing::entries_of;
+using quiven::testing::kOldAnsi;
+using quiven::testing::kOldText;
+using quiven::testing::set_up_sample_league;
 
 using quiven::testing::ProgramResult;
 using quiven::testing::quiven_binary;
 using quiven::testing::run_program;
 using quiven::testing::ScratchDirectory;
 
-const std::string kOldAnsi = "Yesterday's ANSI scores\r\n";
-const std::string kOldText = "Yesterday's plain scores\r\n";
-
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::set<std::string> entries_of(const std::string& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-void set_up_sample_league(const ScratchDirectory& league) {
-    testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
-    league.write("BRSCORES.ANS", kOldAnsi);
-    league.write("BRSCORES.TXT", kOldText);
-}
 
 void write_settings(const ScratchDirectory& league, const std::string& ansi, const std::string& text,
                     const std::string& more = "") {

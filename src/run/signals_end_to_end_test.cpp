@@ -18,9 +18,15 @@
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 #include "testing/tmux_session.h"
+#include "testing/yesterdays_bulletins.h"
 
 namespace quiven {
 namespace {
+
+using quiven::testing::entries_of;
+using quiven::testing::kOldAnsi;
+using quiven::testing::kOldText;
+using quiven::testing::set_up_sample_league;
 
 using quiven::testing::ProgramResult;
 using quiven::testing::quiven_binary;
@@ -30,8 +36,6 @@ using quiven::testing::RunArrangements;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::TmuxSession;
 
-const std::string kOldAnsi = "Yesterday's ANSI scores\r\n";
-const std::string kOldText = "Yesterday's plain scores\r\n";
 const std::string kKeptLine = "; bulletins not yet replaced keep their previous contents\n";
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -45,20 +49,6 @@ constexpr bool kAddressSanitizer = false;
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
-
-std::set<std::string> entries_of(const std::string& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-void set_up_sample_league(const ScratchDirectory& league) {
-    testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
-    league.write("BRSCORES.ANS", kOldAnsi);
-    league.write("BRSCORES.TXT", kOldText);
-}
 
 // A host identity with the built-in marks pauses 6.25 s in every full report.
 void slow_down(const ScratchDirectory& league) {

@@ -1,0 +1,21 @@
+// A league directory as a run finds it on a board: the bundled sample league with yesterday's
+// bulletins in place, and what the directory holds, for the tests that check what a run leaves.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "testing/scratch_directory.h"
+
+namespace quiven::testing {
+
+inline const std::string kOldAnsi = "Yesterday's ANSI scores\r\n";
+inline const std::string kOldText = "Yesterday's plain scores\r\n";
+
+// The names directly in directory.
+std::set<std::string> entries_of(const std::string& directory);
+
+// A copy of the sample league with kOldAnsi and kOldText as BRSCORES.ANS and BRSCORES.TXT.
+void set_up_sample_league(const ScratchDirectory& league);
+
+}  // namespace quiven::testing
