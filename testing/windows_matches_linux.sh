@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Linux program and quiven.exe under wine on copies of one league and compares what
 # they write: every bulletin byte for byte, and the screen dump on standard output, where only
-# the banner's compiler name and build time may differ. Exits 77 (skipped) without wine or
+# the banner's compiler name and build time and the log line's clock may differ. Exits 77 (skipped) without wine or
 # without the Windows build.
 # LEAGUE is a league's directory, or "--full GENERATOR" for a 255-node league that
 # GENERATOR (make_sample_league) writes; a sed expression, when given, edits RESOURCE.DAT.
@@ -47,7 +47,11 @@ if ! diff -r "$scratch/linux" "$scratch/windows"; then
   echo "the bulletins differ"
   failed=1
 fi
-mask_build() { sed -E 's/ +GNU C\+\+ [^ ]+ / GNU C++ (compiler) /; s/Compiled on: .*/Compiled on: (date)/' "$1"; }
+# The log line's clock may tick between the two runs.
+mask_build() {
+  sed -E 's/ +GNU C\+\+ [^ ]+ / GNU C++ (compiler) /; s/Compiled on: .*/Compiled on: (date)/
+          s/^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} quiven: /(time) quiven: /' "$1"
+}
 if ! diff <(mask_build "$scratch/linux.out") <(mask_build "$scratch/windows.out"); then
   echo "the screen dumps differ"
   failed=1

@@ -132,10 +132,14 @@ TEST(HtmlPageTest, TheSampleLeaguesPageShowsEachNodesAnsiSection) {
     testing::copy_tree(testing::source_directory() + "/examples/sample-league", without_page.path());
     const auto plain_run = testing::run_program(testing::quiven_binary(), without_page.path());
     const auto page_run = testing::run_program(testing::quiven_binary(), league.path());
-    const std::size_t plain_log_line = plain_run.standard_output.rfind(" bytes)\n");
-    ASSERT_NE(plain_log_line, std::string::npos) << plain_run.standard_output;
-    EXPECT_EQ(page_run.standard_output, plain_run.standard_output.substr(0, plain_log_line) + " bytes), QUIVEN.HTM (" +
-                                            std::to_string(made.page.size()) + " bytes)\n");
+    // The log line's clock may tick between the two runs.
+    const std::regex clock("\n[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} quiven: ");
+    const std::string plain_output = std::regex_replace(plain_run.standard_output, clock, "\n(time) quiven: ");
+    const std::string page_output = std::regex_replace(page_run.standard_output, clock, "\n(time) quiven: ");
+    const std::size_t plain_log_end = plain_output.rfind(" bytes)\n");
+    ASSERT_NE(plain_log_end, std::string::npos) << plain_output;
+    EXPECT_EQ(page_output, plain_output.substr(0, plain_log_end) + " bytes), QUIVEN.HTM (" +
+                               std::to_string(made.page.size()) + " bytes)\n");
     for (const char* bulletin : {"BRSCORES.ANS", "BRSCORES.TXT"}) {
         EXPECT_TRUE(league.read(bulletin) == without_page.read(bulletin)) << bulletin;
     }
