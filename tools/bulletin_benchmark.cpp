@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -40,6 +41,9 @@ struct FullLeague {
         settings.bulletin_format = true;
         std::snprintf(settings.ansi_file_name, sizeof settings.ansi_file_name, "%s/QUIVEN.ANS", directory.c_str());
         std::snprintf(settings.text_file_name, sizeof settings.text_file_name, "%s/QUIVEN.TXT", directory.c_str());
+        // Files are found and created by their names as written.
+        std::memcpy(settings.ansi_file_name_as_written, settings.ansi_file_name, sizeof settings.ansi_file_name);
+        std::memcpy(settings.text_file_name_as_written, settings.text_file_name, sizeof settings.text_file_name);
         InputFile node_list{};
         if (!open_input_file(node_list, (directory / "BRNODES.DAT").c_str(), true)) std::abort();
         node_count = load_node_list(node_list, nodes);
