@@ -25,6 +25,14 @@ using namespace quiven;
 // The league's data is a day old, so the headers take the current-date form.
 constexpr CalendarDate kToday{2026, 12, 21};
 
+// tmpfs where there is one, so that a flush to the disk costs nothing and the time is the
+// program's own.
+std::filesystem::path memory_backed_directory() {
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 struct FullLeague {
     std::filesystem::path directory;
     RunSettings settings{};
@@ -34,8 +42,7 @@ struct FullLeague {
     OutputFile bulletin{};
 
     FullLeague() {
-        directory =
-            std::filesystem::temp_directory_path() / ("quiven-benchmark-" + std::to_string(std::random_device{}()));
+        directory = memory_backed_directory() / ("quiven-benchmark-" + std::to_string(std::random_device{}()));
         testing::write_league(directory.string(), testing::full_league(2026, 12, 20));
         settings.text_output = true;
         settings.bulletin_format = true;
