@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "platform/output_file.h"
+#include "platform/shown_text.h"
 
 namespace quiven {
 
@@ -54,12 +55,8 @@ struct LeagueText {
     std::string_view text;
 };
 
-// Bytes below 32 and DEL become "?"; bytes from 128 up are code-page-437 glyphs and stay.
-// One byte for one, so that field widths hold.
-constexpr char shown_league_byte(char byte) {
-    const auto value = static_cast<unsigned char>(byte);
-    return value < 32 || value == 127 ? '?' : byte;
-}
+// A league text's byte as a bulletin shows it.
+constexpr char shown_league_byte(char byte) { return shown_text_byte(byte); }
 
 inline FormatArgument format_argument(char value) {
     FormatArgument argument{};

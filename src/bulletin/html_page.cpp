@@ -178,6 +178,13 @@ void node_anchor(Writer& writer, const NodeRecord& node) {
     writer.number(node.number);
 }
 
+// "7 Harbor Lights", as the index and the section's heading name a node.
+void node_title(Writer& writer, const NodeRecord& node) {
+    writer.number(node.number);
+    writer.literal(" ");
+    writer.league_text(node.name, sizeof node.name - 1);
+}
+
 struct Colours {
     int foreground;
     int background;
@@ -330,9 +337,7 @@ void write_html_index_entry(TextBuffer& out, const NodeRecord& node) {
     writer.literal("<li><a href=\"#");
     node_anchor(writer, node);
     writer.literal("\">");
-    writer.number(node.number);
-    writer.literal(" ");
-    writer.league_text(node.name, sizeof node.name - 1);
+    node_title(writer, node);
     writer.literal("</a></li>\n");
     end_piece(out, writer);
 }
@@ -345,9 +350,7 @@ void write_html_node_section(TextBuffer& out, const NodeRecord& node, std::strin
     writer.literal("<section id=\"");
     node_anchor(writer, node);
     writer.literal("\">\n<h2>");
-    writer.number(node.number);
-    writer.literal(" ");
-    writer.league_text(node.name, sizeof node.name - 1);
+    node_title(writer, node);
     writer.literal("</h2>\n<pre>");
     translate_ansi(writer, ansi_section);
     writer.literal("</pre>\n</section>\n");

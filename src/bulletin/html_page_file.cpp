@@ -12,14 +12,17 @@ namespace {
 template <typename Piece>
 bool put_piece(OutputFile& page, Piece write_piece) {
     for (;;) {
-        TextBuffer out = text_buffer_over(page.buffer + page.buffered, kOutputBufferSize - page.buffered);
+        const std::size_t room = kOutputBufferSize - output_buffered(page).size();
+        char* const start = output_reserve(page, room);
+        if (!start) return false;
+        TextBuffer out = text_buffer_over(start, room);
         write_piece(out);
         if (!out.overflowed) {
-            page.buffered += out.length;
+            output_commit(page, start + out.length);
             return true;
         }
-        if (page.buffered == 0) {
-            page.failed = true;
+        if (output_buffered(page).empty()) {
+            output_note_failure(page, 0);
             return false;
         }
         output_flush(page);
@@ -44,10 +47,10 @@ void write_html_page(OutputFile& page, OutputFile& section_memory, const NodeRep
         output_start_in_memory(section_memory);
         write_node_report_body(section_memory, OutputPass::ansi, context, k);
         if (section_memory.failed) {
-            page.failed = true;
+            output_note_failure(page, 0);
             return;
         }
-        const std::string_view section{section_memory.buffer, section_memory.buffered};
+        const std::string_view section = output_buffered(section_memory);
         written = put_piece(page, [&](TextBuffer& out) { write_html_node_section(out, nodes.entries[k], section); });
     }
     if (written) put_piece(page, write_html_page_end);

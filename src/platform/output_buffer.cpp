@@ -85,6 +85,17 @@ bool output_reopen_for_append(OutputFile& file) {
     return true;
 }
 
+bool output_close(OutputFile& file, bool commit) {
+    if (!file.open) return false;
+    output_flush(file);
+    if (!commit && !file.failed) {
+        file.open = false;
+        file.pending = true;
+        return true;
+    }
+    return replace_target_with_temporary(file);
+}
+
 void output_flush(OutputFile& file) {
     if (file.buffered == 0) return;
     if (file.open) write_out(file, file.buffer, file.buffered);

@@ -1,5 +1,6 @@
-// What a bulletin file's adapter (posix/ or windows/) gives the portable buffering of
-// output_buffer.cpp: the one low-level write, and a record made ready for a new file.
+// What a bulletin file's adapter (posix/ or windows/) and the portable buffering of
+// output_buffer.cpp give each other: the low-level write and the replacement of the target,
+// and a record made ready for a new file.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,9 @@ int write_to_descriptor(const OutputFile& file, const char* data, std::size_t le
 // Closed, unfailed, empty, in code page 437, with no target or temporary file yet.
 void output_reset(OutputFile& file);
 
-// Marks the file failed, keeping the first failure's error number: later ones follow from it.
-void output_note_failure(OutputFile& file, int error_number);
+// The end of a committing close, once the buffer is out: the file's data reaches the disk, the
+// descriptor is closed and the temporary file replaces the target. False, with the target left
+// as it was and the temporary file removed, when any step or an earlier write failed.
+bool replace_target_with_temporary(OutputFile& file);
 
 }  // namespace quiven

@@ -48,6 +48,10 @@ void output_write(OutputFile& file, const char* data, std::size_t length);
 // Writes out what the buffer holds, making room for kOutputBufferSize bytes.
 void output_flush(OutputFile& file);
 
+// Marks the file failed, keeping the first failure's error number (0 when no system call
+// failed): later failures follow from it. For a writer that cannot put down what it must.
+void output_note_failure(OutputFile& file, int error_number);
+
 // Room for bytes at the end of the buffer, for a writer that fills it itself (in text-mode
 // form) and hands the end of what it wrote to output_commit. Flushes first when the buffer
 // lacks the room; nullptr when the file is not open, has failed, or bytes exceed the buffer.

@@ -5,6 +5,7 @@
 
 #include "platform/process.h"
 #include "platform/screen.h"
+#include "platform/shown_text.h"
 
 namespace quiven {
 namespace {
@@ -24,10 +25,7 @@ __attribute__((format(printf, 4, 5))) void append(char* line, std::size_t capaci
 
 // A name from RESOURCE.DAT must not drive the terminal a log is read on.
 void mask_control_bytes(char* line) {
-    for (; *line; ++line) {
-        const unsigned char c = static_cast<unsigned char>(*line);
-        if (c < 32 || c == 127) *line = '?';
-    }
+    for (; *line; ++line) *line = shown_text_byte(*line);
 }
 
 void compose_log_line_unmasked(const RunState& run, char* line, std::size_t capacity) {
@@ -42,8 +40,9 @@ void compose_log_line_unmasked(const RunState& run, char* line, std::size_t capa
     }
     append(line, capacity, length, "wrote");
     for (int i = 0; i < run.written_count; ++i) {
-        append(line, capacity, length, "%s %s (%zu bytes)", i == 0 ? "" : ",", run.written[i].name,
-               run.written[i].bytes);
+        // %llu, which every C library's printf knows (Windows' own lacks %zu).
+        append(line, capacity, length, "%s %s (%llu bytes)", i == 0 ? "" : ",", run.written[i].name,
+               static_cast<unsigned long long>(run.written[i].bytes));
     }
 }
 

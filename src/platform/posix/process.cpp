@@ -1,6 +1,7 @@
 #include "platform/process.h"
 #include "platform/posix/run_ending_signals.h"
 #include "platform/process_adapter.h"
+#include "platform/shown_text.h"
 
 #include <unistd.h>
 #include <cerrno>
@@ -93,10 +94,7 @@ bool standard_error_is_a_terminal() { return isatty(STDERR_FILENO) == 1; }
 void write_standard_error_line(const char* first, const char* second, const char* third, const char* fourth) {
     // A bulletin's name comes from RESOURCE.DAT and must not drive the sysop's terminal.
     for (const char* part : {first, second, third, fourth}) {
-        for (const char* byte = part; byte && *byte; ++byte) {
-            const unsigned char c = static_cast<unsigned char>(*byte);
-            std::fputc(c < 32 || c == 127 ? '?' : c, stderr);
-        }
+        for (const char* byte = part; byte && *byte; ++byte) std::fputc(shown_text_byte(*byte), stderr);
     }
     std::fputc('\n', stderr);
     std::fflush(stderr);

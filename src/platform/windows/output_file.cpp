@@ -131,20 +131,13 @@ bool output_create(OutputFile& file, const char* dos_name) {
     return true;
 }
 
-bool output_close(OutputFile& file, bool commit) {
-    if (!file.open) return false;
-    output_flush(file);
-    if (!commit && !file.failed) {
-        file.open = false;
-        file.pending = true;
-        return true;
-    }
+bool replace_target_with_temporary(OutputFile& file) {
     // The data reaches the disk before the name does, so a power cut finds yesterday's
     // bulletin or the whole new one.
-    if (!file.failed && !FlushFileBuffers(handle_of(file))) file.failed = true;
+    if (!file.failed && !FlushFileBuffers(handle_of(file))) output_note_failure(file, 0);
     const bool closed = close_descriptor(file);
     if (file.failed || !closed) {
-        file.failed = true;
+        output_note_failure(file, 0);
         discard_temporary(file);
         return false;
     }

@@ -13,6 +13,7 @@
 
 #include "platform/process.h"
 #include "platform/process_adapter.h"
+#include "platform/shown_text.h"
 #include "platform/windows/wide_path.h"
 
 namespace quiven {
@@ -84,8 +85,7 @@ void write_standard_error_line(const char* first, const char* second, const char
     std::size_t length = 0;
     for (const char* part : {first, second, third, fourth}) {
         for (const char* byte = part; byte && *byte && length + 1 < sizeof line; ++byte) {
-            const unsigned char c = static_cast<unsigned char>(*byte);
-            line[length++] = c < 32 || c == 127 ? '?' : static_cast<char>(c);
+            line[length++] = shown_text_byte(*byte);
         }
     }
     line[length++] = '\n';
