@@ -309,10 +309,12 @@ TEST(SignalAtAnyMomentTest, NeverLeavesATemporaryFile) {
     const int events_per_run = run_and_signal_at_event(league.path(), 0, processor);
     ASSERT_GT(events_per_run, 2);
     std::mt19937 random(20261222);
+    // Twenty runs at least, to hit the short moments even on a loaded machine, where a run
+    // at the lowest priority may take a second; more while time allows.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     int runs = 0;
     std::set<std::string> left;
-    while (runs < 400 && std::chrono::steady_clock::now() < deadline && left.empty()) {
+    while (left.empty() && runs < 400 && (runs < 20 || std::chrono::steady_clock::now() < deadline)) {
         const int kill_at = 1 + static_cast<int>(random() % static_cast<unsigned>(events_per_run));
         run_and_signal_at_event(league.path(), kill_at, processor);
         ++runs;
@@ -322,9 +324,6 @@ TEST(SignalAtAnyMomentTest, NeverLeavesATemporaryFile) {
     }
     sched_setaffinity(0, sizeof previous, &previous);
     EXPECT_TRUE(left.empty()) << "after " << runs << " runs: " << *left.begin();
-    if (left.empty()) {
-        EXPECT_GE(runs, 20) << "too few runs to hit the short moments";
-    }
 }
 
 // A new bulletin takes the letter case RESOURCE.DAT gives it (a web server looks for that

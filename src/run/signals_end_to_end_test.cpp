@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "testing/eventually.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 #include "testing/tmux_session.h"
@@ -182,18 +183,27 @@ TEST(StoppedRunTest, GivesTheTerminalBackWhileStoppedAndRepaintsWhenContinued) {
     ASSERT_NE(painted.find("Quiven"), std::string::npos) << painted;
 
     ASSERT_EQ(kill(program, SIGTSTP), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     int column = 0, row = 0;
     bool visible = false;
-    terminal.cursor(column, row, visible);
-    EXPECT_TRUE(visible) << "a stopped run gives the cursor back";
+    EXPECT_TRUE(testing::eventually(
+        [&] {
+            terminal.cursor(column, row, visible);
+            return visible;
+        },
+        5000))
+        << "a stopped run gives the cursor back";
     EXPECT_TRUE(terminal.autowrap());
     // Meanwhile the shell's user works on the terminal.
     terminal.write_to_terminal("\x1b[0m\x1b[H\x1b[2JSHELL WORK\r\n$ ");
 
     ASSERT_EQ(kill(program, SIGCONT), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::string repainted = terminal.capture();
+    std::string repainted;
+    testing::eventually(
+        [&] {
+            repainted = terminal.capture();
+            return repainted == painted;
+        },
+        5000);
     EXPECT_EQ(repainted.find("SHELL WORK"), std::string::npos) << repainted;
     EXPECT_EQ(repainted, painted);
     terminal.cursor(column, row, visible);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/eventually.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 #include "testing/tmux_session.h"
@@ -75,8 +76,13 @@ TEST_F(TerminalSizeTest, AResizeDuringTheRunRepaintsTheWholeFrame) {
     // the resize can tell the run so.
     terminal.write_to_terminal("\x1b[0m\x1b[H\x1b[2JGONE");
     terminal.resize(100, 30);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const std::vector<std::string> rows = split_lines(terminal.capture());
+    std::vector<std::string> rows;
+    testing::eventually(
+        [&] {
+            rows = split_lines(terminal.capture());
+            return rows.size() >= 24 && contains(rows[23], "Compiled on: ");
+        },
+        5000);
     ASSERT_GE(rows.size(), 25u);
     EXPECT_TRUE(contains(rows[0], "┌───")) << rows[0];
     EXPECT_TRUE(contains(rows[5], "[ Parameters ]")) << rows[5];
