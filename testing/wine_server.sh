@@ -5,8 +5,12 @@
 # server, and one that starts while a lingering server is exiting can fail at once, silently.
 # Does nothing without wine or without the prefix.
 set -euo pipefail
-action=$1
-prefix=$2
+action=${1:-}
+prefix=${2:-}
+if [ "$action" != start ] && [ "$action" != stop ] || [ -z "$prefix" ]; then
+  echo "usage: $0 start|stop PREFIX" >&2
+  exit 2
+fi
 
 wine=$(command -v wine64 || { [ -x /usr/lib/wine/wine64 ] && echo /usr/lib/wine/wine64; } || command -v wine || true)
 [ -n "$wine" ] && [ -d "$prefix" ] || exit 0
@@ -26,9 +30,5 @@ case $action in
     ;;
   stop)
     "$server" -k || true  # already gone after a minute idle
-    ;;
-  *)
-    echo "usage: $0 start|stop PREFIX" >&2
-    exit 2
     ;;
 esac
