@@ -216,7 +216,7 @@ template <typename Sink>
 
 namespace format_writing {
 
-char* write_other_field(char* out, const FormatDirective& directive, const FormatArgument& argument) {
+char* write_other_field(char* out, const FormatDirective& directive, FormatArgument argument) {
     ReservedSink sink{out};
     if (!emit_conversion(sink, directive, argument)) return nullptr;
     return sink.out;

@@ -492,7 +492,9 @@ inline constexpr char kSpaces[kPaddingBlock + 1] = "                            
 }
 
 // Every other shape, by the general emitters: nullptr when the directive does not fit the argument.
-char* write_other_field(char* out, const FormatDirective& directive, const FormatArgument& argument);
+// The argument is taken by value so that the caller's arguments never escape, and the compiler
+// keeps knowing their kinds after this call.
+char* write_other_field(char* out, const FormatDirective& directive, FormatArgument argument);
 
 // The field for one directive and its argument; nullptr when the directive does not fit it.
 [[gnu::always_inline]] inline char* write_field(char* out, const FormatDirective& directive,
@@ -578,10 +580,17 @@ void format_streaming_to(OutputFile& file, const CompiledFormat& format, const F
                          std::size_t count);
 
 // Formats straight into the bulletin file's buffer, in room reserved for the whole use.
+template <std::size_t count>
 [[gnu::always_inline]] inline void format_compiled_to(OutputFile& file, const CompiledFormat& format,
-                                                      const FormatArgument* arguments, std::size_t count) {
+                                                      const FormatArgument (&arguments)[count]) {
     const std::size_t longest = format_writing::longest_use(format, arguments, count);
-    if (longest > kOutputBufferSize) return format_streaming_to(file, format, arguments, count);
+    if (longest > kOutputBufferSize) {
+        // Handed on as a copy: arguments whose address escapes could be changed, for all the
+        // compiler knows, by any later call, and it would test their kinds at run time.
+        FormatArgument copy[count];
+        for (std::size_t i = 0; i < count; ++i) copy[i] = arguments[i];
+        return format_streaming_to(file, format, copy, count);
+    }
     char* const room = output_reserve(file, longest);
     if (!room) return;
     output_commit(file, format_writing::write_reserved(room, format, arguments, count));
@@ -591,10 +600,11 @@ template <typename... Arguments>
 [[gnu::always_inline]] inline void format_to(OutputFile& file, const CompiledFormat& format,
                                              const Arguments&... arguments) {
     if constexpr (sizeof...(Arguments) == 0) {
-        format_compiled_to(file, format, nullptr, 0);
+        char* const room = output_reserve(file, format_writing::longest_use(format, nullptr, 0));
+        if (room) output_commit(file, format_writing::write_reserved(room, format, nullptr, 0));
     } else {
         const FormatArgument packed[] = {format_argument(arguments)...};
-        format_compiled_to(file, format, packed, sizeof...(Arguments));
+        format_compiled_to(file, format, packed);
     }
 }
 
