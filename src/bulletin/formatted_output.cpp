@@ -114,7 +114,7 @@ template <typename Sink>
         negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     char digits[96];
     char* end = digits + sizeof digits;
-    char* start = write_digits(end, magnitude);
+    char* start = write_whole_digits(end, magnitude, directive);
     if (directive.precision >= 0) {
         // An explicit precision is the minimum number of digits; zero with precision 0 is empty.
         if (directive.precision == 0 && magnitude == 0) start = end;
@@ -134,6 +134,23 @@ template <typename Sink>
                   directive.zero_pad ? "0" : "", directive.plus_sign ? "+" : "", directive.space_sign ? " " : "",
                   directive.width, precision);
     char text[512];
+    if (directive.group_thousands && std::isfinite(value)) {
+        // The C library groups only in a locale that says so: its digits, grouped here.
+        const int length = std::snprintf(text, sizeof text, "%.*f", precision, std::fabs(value));
+        if (length <= 0) return;
+        const std::size_t digits =
+            static_cast<std::size_t>(length) < sizeof text ? static_cast<std::size_t>(length) : sizeof text - 1;
+        const void* point = std::memchr(text, '.', digits);
+        const std::size_t whole = point ? static_cast<std::size_t>(static_cast<const char*>(point) - text) : digits;
+        char grouped[sizeof text + sizeof text / 3];
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < digits; ++i) {
+            if (i > 0 && i < whole && (whole - i) % 3 == 0) grouped[at++] = ',';
+            grouped[at++] = text[i];
+        }
+        return emit_field(sink, directive, sign_for(std::signbit(value), directive), grouped, at, true,
+                          TextBytes::line_free);
+    }
     const int length = std::snprintf(text, sizeof text, format, value);
     if (length > 0) {
         const auto written = static_cast<std::size_t>(length);
@@ -162,7 +179,7 @@ template <typename Sink>
         }
         *--start = '.';
     }
-    start = write_digits(start, units / unit_scale);
+    start = write_whole_digits(start, units / unit_scale, directive);
     emit_field(sink, directive, sign_for(std::signbit(value), directive), start, static_cast<std::size_t>(end - start),
                true, TextBytes::line_free);
 }
@@ -216,7 +233,7 @@ template <typename Sink>
 
 namespace format_writing {
 
-char* write_other_field(char* out, const FormatDirective& directive, const FormatArgument& argument) {
+char* write_other_field(char* out, const FormatDirective& directive, FormatArgument argument) {
     ReservedSink sink{out};
     if (!emit_conversion(sink, directive, argument)) return nullptr;
     return sink.out;

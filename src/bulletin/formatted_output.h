@@ -1,6 +1,8 @@
 // printf-shaped output for the bulletins, without printf's variadic hazards: every argument
 // carries its kind, and the directives are the ones the bulletins use (flags "-" "0" "+" " ",
-// width, precision; conversions c d s f; "%%"; a "%" that ends the format is a literal "%").
+// and "'" for a comma between groups of three digits of the whole part, as printf groups them
+// where the locale's separator is a comma; width, precision; conversions c d s f; "%%"; a "%"
+// that ends the format is a literal "%").
 // "%f" prints what glibc's printf prints: the exact binary value rounded half to even.
 // A directive whose argument is missing or of another kind is written as it stands, so the
 // fault shows in the output instead of reading a wrong argument.
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "bulletin/group_thousands.h"
 #include "platform/output_file.h"
 #include "platform/shown_text.h"
 
@@ -112,6 +115,7 @@ struct FormatDirective {
     bool zero_pad = false;
     bool plus_sign = false;
     bool space_sign = false;
+    bool group_thousands = false;
     int width = 0;
     int precision = -1;
     char conversion = '\0';
@@ -129,6 +133,8 @@ constexpr const char* parse_directive(const char* cursor, FormatDirective& direc
             directive.plus_sign = true;
         else if (*cursor == ' ')
             directive.space_sign = true;
+        else if (*cursor == '\'')
+            directive.group_thousands = true;
         else
             break;
     }
@@ -356,6 +362,12 @@ constexpr int kLargestExactPrecision = 9;
     return cursor;
 }
 
+// The whole part of a number, grouped when the directive asks for it; returns where it starts.
+[[gnu::always_inline]] inline char* write_whole_digits(char* end, unsigned long long value,
+                                                       const FormatDirective& directive) {
+    return directive.group_thousands ? write_grouped_digits(end, value) : write_digits(end, value);
+}
+
 // Exactly count decimal digits of value (leading zeros included), ending at end.
 [[gnu::always_inline]] inline void write_digits_exactly(char* end, unsigned long long value, int count) {
     // count is never above kLargestExactPrecision; saying so lets the compiler see it too.
@@ -469,7 +481,8 @@ inline constexpr char kSpaces[kPaddingBlock + 1] = "                            
                                                  unsigned long long units, int fraction_digits) {
     const unsigned long long scale = kPowersOfTen[fraction_digits];
     const unsigned long long whole = units / scale;
-    const std::size_t whole_digits = digit_count(whole);
+    const std::size_t whole_digits =
+        directive.group_thousands ? grouped_length(digit_count(whole)) : digit_count(whole);
     const std::size_t length =
         sign.length + whole_digits + (fraction_digits > 0 ? 1 + static_cast<std::size_t>(fraction_digits) : 0);
     const auto width = static_cast<std::size_t>(directive.width);
@@ -480,7 +493,7 @@ inline constexpr char kSpaces[kPaddingBlock + 1] = "                            
         std::memset(out, '0', padding);
         out += padding;
     }
-    write_digits(out + whole_digits, whole);
+    write_whole_digits(out + whole_digits, whole, directive);
     out += whole_digits;
     if (fraction_digits > 0) {
         *out++ = '.';
@@ -492,7 +505,9 @@ inline constexpr char kSpaces[kPaddingBlock + 1] = "                            
 }
 
 // Every other shape, by the general emitters: nullptr when the directive does not fit the argument.
-char* write_other_field(char* out, const FormatDirective& directive, const FormatArgument& argument);
+// The argument is taken by value so that the caller's arguments never escape, and the compiler
+// keeps knowing their kinds after this call.
+char* write_other_field(char* out, const FormatDirective& directive, FormatArgument argument);
 
 // The field for one directive and its argument; nullptr when the directive does not fit it.
 [[gnu::always_inline]] inline char* write_field(char* out, const FormatDirective& directive,
@@ -578,10 +593,17 @@ void format_streaming_to(OutputFile& file, const CompiledFormat& format, const F
                          std::size_t count);
 
 // Formats straight into the bulletin file's buffer, in room reserved for the whole use.
+template <std::size_t count>
 [[gnu::always_inline]] inline void format_compiled_to(OutputFile& file, const CompiledFormat& format,
-                                                      const FormatArgument* arguments, std::size_t count) {
+                                                      const FormatArgument (&arguments)[count]) {
     const std::size_t longest = format_writing::longest_use(format, arguments, count);
-    if (longest > kOutputBufferSize) return format_streaming_to(file, format, arguments, count);
+    if (longest > kOutputBufferSize) {
+        // Handed on as a copy: arguments whose address escapes could be changed, for all the
+        // compiler knows, by any later call, and it would test their kinds at run time.
+        FormatArgument copy[count];
+        for (std::size_t i = 0; i < count; ++i) copy[i] = arguments[i];
+        return format_streaming_to(file, format, copy, count);
+    }
     char* const room = output_reserve(file, longest);
     if (!room) return;
     output_commit(file, format_writing::write_reserved(room, format, arguments, count));
@@ -591,10 +613,11 @@ template <typename... Arguments>
 [[gnu::always_inline]] inline void format_to(OutputFile& file, const CompiledFormat& format,
                                              const Arguments&... arguments) {
     if constexpr (sizeof...(Arguments) == 0) {
-        format_compiled_to(file, format, nullptr, 0);
+        char* const room = output_reserve(file, format_writing::longest_use(format, nullptr, 0));
+        if (room) output_commit(file, format_writing::write_reserved(room, format, nullptr, 0));
     } else {
         const FormatArgument packed[] = {format_argument(arguments)...};
-        format_compiled_to(file, format, packed, sizeof...(Arguments));
+        format_compiled_to(file, format, packed);
     }
 }
 

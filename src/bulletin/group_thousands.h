@@ -2,32 +2,45 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-
-#include "bulletin/formatted_output.h"
+#include <cstring>
 
 namespace quiven {
 
-// Room for the longest grouped figure, "4,294,967,295", and its terminator, rounded up to
-// two words.
-constexpr std::size_t kGroupedFigureCapacity = 16;
-
-// Writes the grouped figure into result and returns its length.
-std::size_t group_thousands_into(std::uint32_t value, char (&result)[kGroupedFigureCapacity]);
-
-// A grouped figure that holds its own characters, so that one output call can take several.
-struct GroupedFigure {
-    char text[kGroupedFigureCapacity];
-    std::uint8_t length;
+// "000" to "999", each after its comma, so that a group and the comma before it are one move.
+struct CommaGroups {
+    char groups[1000][4];
 };
 
-GroupedFigure grouped(std::uint32_t value);
+constexpr CommaGroups make_comma_groups() {
+    CommaGroups table{};
+    for (int value = 0; value < 1000; ++value) {
+        table.groups[value][0] = ',';
+        table.groups[value][1] = static_cast<char>('0' + value / 100);
+        table.groups[value][2] = static_cast<char>('0' + value / 10 % 10);
+        table.groups[value][3] = static_cast<char>('0' + value % 10);
+    }
+    return table;
+}
 
-// Digits and commas only: copied as they stand. The length is below the capacity; the mask
-// lets the compiler see so, and drop the copy that would read past the figure.
-inline FormatArgument format_argument(const GroupedFigure& figure) {
-    static_assert((kGroupedFigureCapacity & (kGroupedFigureCapacity - 1)) == 0, "a power of two, for the mask");
-    return format_argument(LineFreeText{{figure.text, figure.length & (kGroupedFigureCapacity - 1)}});
+inline constexpr CommaGroups kCommaGroups = make_comma_groups();
+
+// How many characters the grouped figure of a number of digits takes.
+constexpr std::size_t grouped_length(std::size_t digits) { return digits + (digits - 1) / 3; }
+
+// The grouped figure of value, right-aligned at end; returns where it starts. A division per
+// group rather than per digit, and nothing written outside the figure.
+[[gnu::always_inline]] inline char* write_grouped_digits(char* end, unsigned long long value) {
+    while (value >= 1000) {
+        end -= 4;
+        std::memcpy(end, kCommaGroups.groups[value % 1000], 4);
+        value /= 1000;
+    }
+    // The leading group, without its comma and leading zeros.
+    const char* leading = kCommaGroups.groups[value];
+    *--end = leading[3];
+    if (value >= 10) *--end = leading[2];
+    if (value >= 100) *--end = leading[1];
+    return end;
 }
 
 }  // namespace quiven

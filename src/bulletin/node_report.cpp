@@ -6,7 +6,6 @@
 
 #include "bulletin/day_number.h"
 #include "bulletin/formatted_output.h"
-#include "bulletin/group_thousands.h"
 #include "league/planet_file.h"
 
 namespace quiven {
@@ -77,20 +76,20 @@ constexpr ReportTemplate kAnsiTemplate{
         "\x1b[1;34m\xB3  \x1b[37m#  Empire Name                    Regions    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  "
         "\x1b[1;37mNetWorth    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  \x1b[1;37m%s \x1b[34m\xB3\n"),
     compile_format("%s\n"),
-    compile_format("\x1b[1;34m\xB3 \x1b[31m<\x1b[33m%c\x1b[31m> \x1b[36m%-31s\x1b[33m%7s \x1b[35m%5.1f\x1b[0;35m%"),
-    compile_format("\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%"),
-    compile_format("\x1b[1;36m%8s\x1b[0;36mk \x1b[0;1;34m\xB3\n"),
-    compile_format("\x1b[1;36m%9s \x1b[0;1;34m\xB3\n"),
+    compile_format("\x1b[1;34m\xB3 \x1b[31m<\x1b[33m%c\x1b[31m> \x1b[36m%-31s\x1b[33m%'7d \x1b[35m%5.1f\x1b[0;35m%"),
+    compile_format("\x1b[1;31m%'9d\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%"),
+    compile_format("\x1b[1;36m%'8d\x1b[0;36mk \x1b[0;1;34m\xB3\n"),
+    compile_format("\x1b[1;36m%'9d \x1b[0;1;34m\xB3\n"),
     compile_format("\x1b[1;34m\xB3 \x1b[33m%2.0f  \x1b[36m<-- Players"),
-    compile_format("               Avg: \x1b[33m%7s"),
+    compile_format("               Avg: \x1b[33m%'7d"),
     compile_format(" \x1b[35m%5.1f\x1b[0;35m%"),
-    compile_format("\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%"),
-    compile_format("\x1b[1;36m%8s\x1b[0;36mk \x1b[1;34m\xB3\n"),
-    compile_format("\x1b[1;36m%9s \x1b[1;34m\xB3\n"),
+    compile_format("\x1b[1;31m%'9d\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%"),
+    compile_format("\x1b[1;36m%'8d\x1b[0;36mk \x1b[1;34m\xB3\n"),
+    compile_format("\x1b[1;36m%'9d \x1b[1;34m\xB3\n"),
     compile_format(
-        "\x1b[1;34m\xB3 \x1b[36mNode Number: \x1b[0;36m%-14.14s \x1b[1mTotal: \x1b[33m%7s \x1b[35m100.0\x1b[0;35m%"),
-    compile_format("\x1b[1;31m%9s\x1b[0;31mM \x1b[1;35m100.0\x1b[0;35m%"),
-    compile_format("\x1b[1;31m%9s\x1b[0;31mk \x1b[1;35m100.0\x1b[0;35m%"),
+        "\x1b[1;34m\xB3 \x1b[36mNode Number: \x1b[0;36m%-14.14s \x1b[1mTotal: \x1b[33m%'7d \x1b[35m100.0\x1b[0;35m%"),
+    compile_format("\x1b[1;31m%'9d\x1b[0;31mM \x1b[1;35m100.0\x1b[0;35m%"),
+    compile_format("\x1b[1;31m%'9d\x1b[0;31mk \x1b[1;35m100.0\x1b[0;35m%"),
     compile_format("\x1b[1;34m%s\x1b[0m\n"),
     kAnsiMiddleRule,
     kAnsiBottomRule,
@@ -108,19 +107,19 @@ constexpr ReportTemplate kTextTemplate{
     compile_format(" %02d/%02d/%02d ]-+\n"),
     compile_format("|  #  Empire Name                    Regions    (%c)  NetWorth    (%c)  %s |\n"),
     compile_format("%s\n"),
-    compile_format("| <%c> %-31s%7s %5.1f%"),
-    compile_format("%9sk %5.1f%"),
-    compile_format("%8sk |\n"),
-    compile_format("%9s |\n"),
+    compile_format("| <%c> %-31s%'7d %5.1f%"),
+    compile_format("%'9dk %5.1f%"),
+    compile_format("%'8dk |\n"),
+    compile_format("%'9d |\n"),
     compile_format("| %2.0f  <-- Players"),
-    compile_format("               Avg: %7s"),
+    compile_format("               Avg: %'7d"),
     compile_format(" %5.1f%"),
-    compile_format("%9sk %5.1f%"),
-    compile_format("%8sk |\n"),
-    compile_format("%9s |\n"),
-    compile_format("| Node Number: %-14.14s Total: %7s 100.0%"),
-    compile_format("%9sM 100.0%"),
-    compile_format("%9sk 100.0%"),
+    compile_format("%'9dk %5.1f%"),
+    compile_format("%'8dk |\n"),
+    compile_format("%'9d |\n"),
+    compile_format("| Node Number: %-14.14s Total: %'7d 100.0%"),
+    compile_format("%'9dM 100.0%"),
+    compile_format("%'9dk 100.0%"),
     compile_format("%s\n"),
     kTextRule,
     kTextRule,
@@ -224,12 +223,12 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
         const std::uint32_t net_worth = planet.net_worth[i];
         const char letter = static_cast<char>('A' + i);
         format_to(file, t.empire_letter_name_regions, letter, league_field(planet.empire_name[i], kEmpireNameCapacity),
-                  grouped(regions), share_of(regions, total_regions));
-        format_to(file, t.empire_net_worth, grouped(net_worth / 1000), share_of(net_worth, total_net_worth));
+                  regions, share_of(regions, total_regions));
+        format_to(file, t.empire_net_worth, net_worth / 1000, share_of(net_worth, total_net_worth));
         if (settings.score_column) {
-            format_to(file, t.empire_score, grouped(planet.score[i] / 1000));
+            format_to(file, t.empire_score, planet.score[i] / 1000);
         } else {
-            format_to(file, t.empire_net_worth_per_region, grouped(net_worth / regions));
+            format_to(file, t.empire_net_worth_per_region, net_worth / regions);
         }
     }
 
@@ -238,26 +237,25 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
 
     format_to(file, t.rule_line, whole_rule(t.middle_rule));
     format_to(file, t.players_count, players);
-    format_to(file, t.players_regions, grouped(truncated(total_regions / players)));
+    format_to(file, t.players_regions, truncated(total_regions / players));
     format_to(file, t.players_region_share, average_share);
-    format_to(file, t.players_net_worth, grouped(truncated(total_net_worth / players / 1000)), average_share);
+    format_to(file, t.players_net_worth, truncated(total_net_worth / players / 1000), average_share);
     if (settings.score_column) {
-        format_to(file, t.summary_score, grouped(truncated(total_score / players / 1000)));
+        format_to(file, t.summary_score, truncated(total_score / players / 1000));
     } else {
-        format_to(file, t.summary_net_worth_per_region, grouped(node_net_worth_per_region));
+        format_to(file, t.summary_net_worth_per_region, node_net_worth_per_region);
     }
 
-    format_to(file, t.totals_regions, league_field(node.address, sizeof node.address - 1),
-              grouped(truncated(total_regions)));
+    format_to(file, t.totals_regions, league_field(node.address, sizeof node.address - 1), truncated(total_regions));
     if (total_net_worth / 1000 > 9999999) {
-        format_to(file, t.totals_net_worth_millions, grouped(truncated(total_net_worth / 1000 / 1000)));
+        format_to(file, t.totals_net_worth_millions, truncated(total_net_worth / 1000 / 1000));
     } else {
-        format_to(file, t.totals_net_worth_thousands, grouped(truncated(total_net_worth / 1000)));
+        format_to(file, t.totals_net_worth_thousands, truncated(total_net_worth / 1000));
     }
     if (settings.score_column) {
-        format_to(file, t.summary_score, grouped(truncated(total_score / 1000)));
+        format_to(file, t.summary_score, truncated(total_score / 1000));
     } else {
-        format_to(file, t.summary_net_worth_per_region, grouped(node_net_worth_per_region));
+        format_to(file, t.summary_net_worth_per_region, node_net_worth_per_region);
     }
     format_to(file, t.bottom_line, whole_rule(t.bottom_rule));
     return NodeReportOutcome::full_report;
