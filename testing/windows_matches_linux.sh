@@ -49,7 +49,7 @@ if ! diff -r "$scratch/linux" "$scratch/windows"; then
 fi
 # The log line's clock may tick between the two runs.
 mask_build() {
-  sed -E 's/ +GNU C\+\+ [^ ]+ / GNU C++ (compiler) /; s/Compiled on: .*/Compiled on: (date)/
+  sed -E '2s/(Bulletins ).*/\1(compiler)/; s/Compiled on: .*/Compiled on: (date)/
           s/^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} quiven: /(time) quiven: /' "$1"
 }
 if ! diff <(mask_build "$scratch/linux.out") <(mask_build "$scratch/windows.out"); then
