@@ -53,4 +53,7 @@ void copy_tree(const std::string& from, const std::string& target);
 // The lines of a text, without their "\n".
 std::vector<std::string> split_lines(const std::string& text);
 
+// Whether part stands anywhere in text (a screen, an output, a message).
+inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 }  // namespace quiven::testing

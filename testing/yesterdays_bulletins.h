@@ -18,4 +18,11 @@ std::set<std::string> entries_of(const std::string& directory);
 // A copy of the sample league with kOldAnsi and kOldText as BRSCORES.ANS and BRSCORES.TXT.
 void set_up_sample_league(const ScratchDirectory& league);
 
+// A host identity with the built-in marks, which pauses 6.25 s in every full report.
+void slow_down(const ScratchDirectory& league);
+
+// Waits (up to 10 s) until a slowed run is inside its first report, with the ANSI bulletin
+// half written in its temporary file; false if it never gets there.
+bool wait_for_temporary_bulletin(const ScratchDirectory& league);
+
 }  // namespace quiven::testing

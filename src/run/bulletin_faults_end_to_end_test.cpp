@@ -31,7 +31,10 @@ using quiven::testing::entries_of;
 using quiven::testing::kOldAnsi;
 using quiven::testing::kOldText;
 using quiven::testing::set_up_sample_league;
+using quiven::testing::slow_down;
+using quiven::testing::wait_for_temporary_bulletin;
 
+using quiven::testing::contains;
 using quiven::testing::copy_tree;
 using quiven::testing::fault_injection_binary;
 using quiven::testing::ProgramResult;
@@ -40,8 +43,6 @@ using quiven::testing::run_program;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::source_directory;
 using quiven::testing::TmuxSession;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The sample league's settings over all 255 nodes, so that each bulletin takes many writes.
 void set_up_full_league(const ScratchDirectory& league) {
@@ -253,11 +254,6 @@ TEST(UnwritableBulletinDirectoryTest, StopsWithCantOpenAndKeepsYesterdaysBulleti
     EXPECT_EQ(entries_of(league.path()), before);
 }
 
-// A host identity with the built-in marks pauses 6.25 s in every full report.
-void slow_down(const ScratchDirectory& league) {
-    league.write("BBS.CFG", "Oswin Grimsbeck\r\nNorthern Star Exchange\r\n1:261/1000\r\n");
-}
-
 class InterruptedRunTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(InterruptedRunTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {
@@ -272,13 +268,7 @@ TEST_P(InterruptedRunTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {
     const int program = terminal.program_pid();
     ASSERT_GT(program, 0);
     // Signalled once it is inside the first slowed report, with the ANSI bulletin half written.
-    bool temporary_seen = false;
-    for (int attempt = 0; attempt < 400 && !temporary_seen; ++attempt) {
-        for (const std::string& name : entries_of(league.path()))
-            temporary_seen |= name.rfind(".BRSCORES.ANS.", 0) == 0;
-        if (!temporary_seen) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    ASSERT_TRUE(temporary_seen) << "the run should be writing the ANSI bulletin";
+    ASSERT_TRUE(wait_for_temporary_bulletin(league)) << "the run should be writing the ANSI bulletin";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(kill(program, signal_number), 0);
     ASSERT_TRUE(terminal.wait_for_exit(10000));

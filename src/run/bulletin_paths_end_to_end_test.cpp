@@ -34,12 +34,11 @@ using quiven::testing::kOldAnsi;
 using quiven::testing::kOldText;
 using quiven::testing::set_up_sample_league;
 
+using quiven::testing::contains;
 using quiven::testing::ProgramResult;
 using quiven::testing::quiven_binary;
 using quiven::testing::run_program;
 using quiven::testing::ScratchDirectory;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 void write_settings(const ScratchDirectory& league, const std::string& ansi, const std::string& text,
                     const std::string& more = "") {

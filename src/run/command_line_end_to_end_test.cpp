@@ -15,11 +15,10 @@
 namespace quiven {
 namespace {
 
+using quiven::testing::contains;
 using quiven::testing::ProgramResult;
 using quiven::testing::RunArrangements;
 using quiven::testing::ScratchDirectory;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 ProgramResult run_with(const std::string& directory, std::vector<std::string> arguments) {
     RunArrangements arrangements;

@@ -12,6 +12,7 @@
 namespace quiven {
 namespace {
 
+using quiven::testing::contains;
 using quiven::testing::copy_tree;
 using quiven::testing::ProgramResult;
 using quiven::testing::quiven_binary;
@@ -20,8 +21,6 @@ using quiven::testing::ScratchDirectory;
 using quiven::testing::source_directory;
 using quiven::testing::split_lines;
 using quiven::testing::TmuxSession;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class EndToEndTest : public ::testing::Test {
 protected:

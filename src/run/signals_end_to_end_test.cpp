@@ -28,6 +28,8 @@ using quiven::testing::entries_of;
 using quiven::testing::kOldAnsi;
 using quiven::testing::kOldText;
 using quiven::testing::set_up_sample_league;
+using quiven::testing::slow_down;
+using quiven::testing::wait_for_temporary_bulletin;
 
 using quiven::testing::ProgramResult;
 using quiven::testing::quiven_binary;
@@ -50,22 +52,6 @@ constexpr bool kAddressSanitizer = false;
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
-
-// A host identity with the built-in marks pauses 6.25 s in every full report.
-void slow_down(const ScratchDirectory& league) {
-    league.write("BBS.CFG", "Oswin Grimsbeck\r\nNorthern Star Exchange\r\n1:261/1000\r\n");
-}
-
-// Waits until the run is inside the first slowed report, with the ANSI bulletin half written.
-bool wait_for_temporary_bulletin(const ScratchDirectory& league) {
-    for (int attempt = 0; attempt < 400; ++attempt) {
-        for (const std::string& name : entries_of(league.path())) {
-            if (name.rfind(".BRSCORES.ANS.", 0) == 0) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
-}
 
 void no_core_files() {
     const rlimit none{0, 0};

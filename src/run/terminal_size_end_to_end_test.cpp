@@ -1,25 +1,23 @@
 // The built program in terminals of other sizes than 80 x 25, and resized while it runs.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "testing/eventually.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 #include "testing/tmux_session.h"
+#include "testing/yesterdays_bulletins.h"
 
 namespace quiven {
 namespace {
 
+using quiven::testing::contains;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::split_lines;
 using quiven::testing::TmuxSession;
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class TerminalSizeTest : public ::testing::Test {
 protected:
@@ -60,17 +58,19 @@ TEST_F(TerminalSizeTest, ATallTerminalEndsWithTheCursorBelowTheFrame) {
     EXPECT_TRUE(contains(rows[23], "Compiled on: ")) << rows[23];
 }
 
-// A host identity with the built-in marks pauses in every report, which gives time to resize.
+// The slowed run pauses in every report, which gives time to resize.
 TEST_F(TerminalSizeTest, AResizeDuringTheRunRepaintsTheWholeFrame) {
-    league.write("BBS.CFG", "Oswin Grimsbeck\r\nNorthern Star Exchange\r\n1:261/1000\r\n");
+    testing::slow_down(league);
     TmuxSession terminal(league.path(), testing::quiven_binary(), 80, 25);
     const int program = terminal.program_pid();
     ASSERT_GT(program, 0);
     std::string painted;
-    for (int attempt = 0; attempt < 100 && !contains(painted, "<  1>"); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        painted = terminal.capture();
-    }
+    testing::eventually(
+        [&] {
+            painted = terminal.capture();
+            return contains(painted, "<  1>");
+        },
+        5000);
     ASSERT_TRUE(contains(painted, "[ Parameters ]")) << painted;
     // What was painted is gone from the terminal (as after a resize that reflows it); only
     // the resize can tell the run so.
