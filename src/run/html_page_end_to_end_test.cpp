@@ -8,14 +8,17 @@
 #include <cstdlib>
 #include <ctime>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "console/program_version.h"
 #include "platform/cp437.h"
 #include "testing/bulletin_sections.h"
 #include "testing/league_fixture.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
+#include "testing/yesterdays_bulletins.h"
 
 namespace quiven {
 namespace {
@@ -143,6 +146,71 @@ TEST(HtmlPageTest, TheSampleLeaguesPageShowsEachNodesAnsiSection) {
     for (const char* bulletin : {"BRSCORES.ANS", "BRSCORES.TXT"}) {
         EXPECT_TRUE(league.read(bulletin) == without_page.read(bulletin)) << bulletin;
     }
+}
+
+// With both bulletins off the page alone is the run's output: the run is not refused, writes
+// the page a run with bulletins writes and nothing else, and its screen ends as a complete
+// run's: the gauge full at 100 %, the league's figures, the nodes without data counted, the
+// completion line, and the marks of the settings (no bulletin, so no index).
+TEST(HtmlPageTest, ARunThatWritesOnlyThePageIsACompleteRun) {
+    ScratchDirectory with_bulletins;
+    set_up_sample_league_with_page(with_bulletins);
+    const MadePage complete = make_page(with_bulletins, "BRSCORES.ANS", "QUIVEN.HTM");
+    const auto complete_run = testing::run_program(testing::quiven_binary(), with_bulletins.path());
+
+    ScratchDirectory league;
+    set_up_sample_league_with_page(league);
+    league.write("RESOURCE.DAT", league.read("RESOURCE.DAT") + "QuivenAnsi FALSE\r\nQuivenText FALSE\r\n");
+    std::set<std::string> entries = testing::entries_of(league.path());
+    const auto run = testing::run_program(testing::quiven_binary(), league.path());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_error, "");
+    entries.insert("QUIVEN.HTM");
+    EXPECT_EQ(testing::entries_of(league.path()), entries) << "the page and no bulletin";
+    EXPECT_TRUE(league.read("QUIVEN.HTM") == complete.page);
+
+    std::string completion = " Quiven v" + std::string(kProgramVersion) + " run complete...";
+    completion.resize(38, ' ');
+    const std::vector<std::string> complete_screen = testing::split_lines(complete_run.standard_output);
+    ASSERT_EQ(complete_screen.size(), 26u) << complete_run.standard_output;
+    std::string shade_row;
+    for (int column = 0; column < 79; ++column) shade_row += "░";  // the background leaves column 80 blank here
+    const std::vector<std::string> expected = {
+        "┌─────────────────────────────────────────────────────────────────────────────┐",
+        complete_screen[1],  // the banner names the compiler
+        "│ Score bulletins for the sysops of an inter-BBS empire league                │",
+        "└─────────────────────────────────────────────────────────────────────────────┘",
+        shade_row,
+        "░░┌──────[ Status ]──────┐░░░░░░░░░░░░░░░░░░░░░░░░░░░┌───[ Parameters ]───┐░░░░",
+        "░░│ ████████████████████ │░░░░░░░░░░░░░░░░░░░░░░░░░░░│ ■ Bulletin Format  │░░░░",
+        "░░└───────[ 100% ]───────┘░░░░░░░░░░░░░░░░░░░░░░░░░░░│ □ ANSI Output      │░░░░",
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░│ □ Text Output      │░░░░",
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░│ □ Include Index    │░░░░",
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░│ □ Real Name Output │░░░░",
+        "░░┌──────────[ Current Planet ]──────────┐░░░░░░░░░░░│ □ Score Enabled    │░░░░",
+        "░░│" + completion + "│░░░░░░░░░░░│ □ Defaults         │░░░░",
+        "░░│                                      │░░░░░░░░░░░└────────────────────┘░░░░",
+        "░░│                                      │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+        "░░│                                      │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+        "░░│                                      │░░░░░░┌─────[ League Setup ]────┐░░░░",
+        "░░│                                      │░░░░░░│ This System's Node:   2 │░░░░",
+        "░░│                                      │░░░░░░│ Total Nodes       :  10 │░░░░",
+        "░░│                                      │░░░░░░│ Zero Recon Nodes  :   1 │░░░░",
+        "░░└──────────────────────────────────────┘░░░░░░└─────────────────────────┘░░░░",
+        shade_row,
+        shade_row,
+        complete_screen[23],  // the build's date
+        "",
+    };
+    const std::vector<std::string> screen = testing::split_lines(run.standard_output);
+    ASSERT_EQ(screen.size(), 26u) << run.standard_output;
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        EXPECT_EQ(screen[row], expected[row]) << "row " << row + 1;
+    }
+    EXPECT_TRUE(std::regex_match(screen[25], std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} "
+                                                        "quiven: wrote QUIVEN.HTM \\(" +
+                                                        std::to_string(complete.page.size()) + " bytes\\)")))
+        << screen[25];
 }
 
 // A full league whose texts hold markup, quotes and ampersands, with a node that sent no

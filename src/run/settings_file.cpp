@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kLineLimit = 81;  // 80 characters and the terminator
 
-const char kBothOutputsOff[] = "You disabled ANSI and TEXT output...  You must enable one!";
+const char kNoOutputAtAll[] = "You disabled ANSI and TEXT output...  You must enable one!";
 const char kRealNameOnOneFile[] = "You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!";
 
 void upper_case_letters(char* text) {
@@ -96,7 +96,8 @@ void load_settings(InputFile& file, RunSettings& settings) {
 }
 
 const char* settings_refusal(const RunSettings& settings) {
-    if (!settings.text_output && !settings.ansi_output) return kBothOutputsOff;
+    // Only a run with no output at all: the page alone is a run's worth.
+    if (!settings.text_output && !settings.ansi_output && !settings.html_output) return kNoOutputAtAll;
     if (settings.real_name_markers && settings.bulletin_format && bulletin_names_are_equal(settings)) {
         return kRealNameOnOneFile;
     }

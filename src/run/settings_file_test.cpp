@@ -207,6 +207,12 @@ INSTANTIATE_TEST_SUITE_P(Checks, SettingsRefusalTest,
                          ::testing::Values(RefusalCase{"defaults", [](RunSettings&) {}, nullptr},
                                            RefusalCase{"both outputs off",
                                                        [](RunSettings& s) { s.ansi_output = false; }, kBothOff},
+                                           RefusalCase{"both bulletins off, the page on",
+                                                       [](RunSettings& s) {
+                                                           s.ansi_output = false;
+                                                           s.html_output = true;
+                                                       },
+                                                       nullptr},
                                            RefusalCase{"both off comes first",
                                                        [](RunSettings& s) {
                                                            real_names_in_one_bulletin(s);
