@@ -199,7 +199,7 @@ int run_quiven(RunState& run, Console& console) {
     draw_banner(console);
     screen_refresh();
 
-    read_settings(run.settings);
+    if (const char* unreadable = read_settings(run.settings)) return fatal_error(run, console, unreadable, false);
     if (const char* refusal = settings_refusal(run.settings)) return fatal_error(run, console, refusal, false);
     run.today = local_date();
     int open_error = 0;
