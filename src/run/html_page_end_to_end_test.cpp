@@ -222,6 +222,9 @@ testing::League league_with_markup_in_its_texts() {
     league.nodes[0].name = "<script>alert(\"x\")</script>";
     league.nodes[1].city = "Tom's & <b>Jerry's</b>";
     league.planets[1].slots[0].name = "<img src=x onerror='y'>&amp;";
+    // DEL in a name and in an empire's name: "?" as in the bulletin, never the PC's glyph.
+    league.nodes[6].name = "Rub\x7Fout BBS";
+    league.planets[7].slots[2].name = "Del\x7F\x7F Empire";
     league.planets[3] = testing::FixturePlanet{};
     for (auto& slot : league.planets[4].slots) slot.regions = 0;
     league.planets[5].year = 2020;
@@ -240,6 +243,9 @@ TEST(HtmlPageTest, AFullLeaguesPageShowsEachNodesAnsiSectionAndNoMarkupOfItsText
         << "in the index, the section's heading and its box";
     EXPECT_EQ(count_of(made.page, "Tom&#39;s &amp; &lt;b&gt;Jerry&#39;s&lt;/b&gt;"), 1u);
     EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 1u);
+    EXPECT_EQ(count_of(made.page, "Rub?out BBS"), 3u) << "in the index, the section's heading and its box";
+    EXPECT_EQ(count_of(made.page, "Del?? Empire"), 1u);
+    for (const char* raw : {"\x7F", "⌂"}) EXPECT_EQ(count_of(made.page, raw), 0u) << raw;
     EXPECT_EQ(count_of(made.page, "We haven&#39;t detected any intelligent life on"), 1u);
     EXPECT_EQ(count_of(made.page, "have ABDICATED!!!"), 1u);
     const std::size_t stale = made.page.find("id=\"node-5\"");
