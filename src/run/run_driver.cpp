@@ -85,7 +85,7 @@ bool page_over_bulletin(const RunSettings& settings) {
     return false;
 }
 
-// A run that writes the web page alone: then the page is the run's one output.
+// No bulletin pass: the run writes the web page alone (a run with no output is refused).
 bool writes_no_bulletin(const RunSettings& settings) { return !settings.ansi_output && !settings.text_output; }
 
 // The web page: written after both bulletins, with no log line or pause of its own. In a run
