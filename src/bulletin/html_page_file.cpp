@@ -31,8 +31,9 @@ bool put_piece(OutputFile& page, Piece write_piece) {
 
 }  // namespace
 
-void write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context) {
+int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context) {
     const NodeTable& nodes = context.nodes;
+    int nodes_without_data = 0;
     bool written = put_piece(page, [&](TextBuffer& out) {
         write_html_page_start(out, context.today);
         write_html_index_start(out);
@@ -45,15 +46,18 @@ void write_html_page(OutputFile& page, OutputFile& section_memory, const NodeRep
     for (int k = 0; written && k < kNodeTableSize; ++k) {
         if (nodes.entries[k].number == 0) continue;
         output_start_in_memory(section_memory);
-        write_node_report_body(section_memory, OutputPass::ansi, context, k);
+        if (write_node_report_body(section_memory, OutputPass::ansi, context, k) == NodeReportOutcome::no_data) {
+            ++nodes_without_data;
+        }
         if (section_memory.failed) {
             output_note_failure(page, 0);
-            return;
+            return nodes_without_data;
         }
         const std::string_view section = output_buffered(section_memory);
         written = put_piece(page, [&](TextBuffer& out) { write_html_node_section(out, nodes.entries[k], section); });
     }
     if (written) put_piece(page, write_html_page_end);
+    return nodes_without_data;
 }
 
 }  // namespace quiven

@@ -10,8 +10,8 @@ namespace quiven {
 // Writes the whole page into page (created, not closed), rendering every listed node's ANSI
 // body through section_memory, which it starts in memory. The page is written as it is, line
 // ends and all. A piece that cannot fit even into an empty buffer fails the page like a failed
-// write, so that closing it reports "Can't write". The reports' outcomes are not returned: the
-// bulletins count them.
-void write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context);
+// write, so that closing it reports "Can't write". Returns the number of nodes whose section
+// says they sent no data, for a run that writes no bulletin to count them by.
+int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context);
 
 }  // namespace quiven

@@ -34,6 +34,11 @@ TEST(AnsiAsHtmlTest, ColoursBecomeSpansOfTheSixteenColoursAndEverythingElseItsCh
          "<span class=\"f11 b4\"> </span><span class=\"f11\"> </span>"
          "<span class=\"f15\"> </span>"},
         {"\x1b[m\x1b[;1mb", "<span class=\"f15\">b</span>"},
+        // Normal intensity takes the bright form back and keeps the colour.
+        {"\x1b[1;36mA\x1b[22mB\x1b[1mC\x1b[0;22md",
+         "<span class=\"f14\">A</span><span class=\"f6\">B</span><span class=\"f14\">C</span>d"},
+        // Homing the cursor, as a UTF-8 bulletin does after each clear, shows nothing.
+        {"\x1b[2J\x1b[H\x1b[1;34m\xD5\r\n", "<span class=\"f12\">╒\n</span>"},
         {"\xD5\xCD\xB8\r\n\xB3\xDB\xB0\r\n", "╒═╕\n│█░\n"},
         {"&<>\"'", "&amp;&lt;&gt;&quot;&#39;"},
         // A lone ESC and a sequence cut off by the end are dropped; a lone CR is a glyph.

@@ -35,6 +35,9 @@ constexpr Rule kTextFillSource = make_rule('-', '-', '-');
 // same columns. The formats are parsed when the program is compiled.
 struct ReportTemplate {
     CompiledFormat clear_screen;  // before the body in bulletin format
+    // The same for a UTF-8 bulletin: the xterm-like terminals it is for clear without homing
+    // the cursor, where a BBS terminal homes it too.
+    CompiledFormat clear_screen_in_utf8;
     CompiledFormat no_data;
     CompiledFormat no_empires;
     CompiledFormat title;
@@ -65,6 +68,7 @@ struct ReportTemplate {
 
 constexpr ReportTemplate kAnsiTemplate{
     compile_format("\x1b[2J"),
+    compile_format("\x1b[2J\x1b[H"),
     compile_format("\x1b[1;36mWe haven't detected any intelligent life on \x1b[1;33m%s \x1b[36myet!\x1b[0m\n"),
     compile_format("\x1b[1;36mAll players on \x1b[1;33m%s \x1b[36mhave ABDICATED!!!\x1b[0m\n"),
     compile_format("\x1b[0;1;34m\xD5\xCD[ \x1b[36m%0.30s \x1b[0;36m#%d \x1b[1;34m]"),
@@ -97,6 +101,7 @@ constexpr ReportTemplate kAnsiTemplate{
 };
 
 constexpr ReportTemplate kTextTemplate{
+    compile_format("\f"),
     compile_format("\f"),
     compile_format("We haven't detected any intelligent life on %s yet!\n"),
     compile_format("All players on %s have ABDICATED!!!\n"),
@@ -181,6 +186,11 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
               planet.year % 100);
 }
 
+template <const ReportTemplate& t>
+void clear_screen_in_bulletin_format(OutputFile& file, const RunSettings& settings) {
+    if (settings.bulletin_format) format_to(file, settings.utf8_bulletins ? t.clear_screen_in_utf8 : t.clear_screen);
+}
+
 // One body per template, so that every format is a constant where it is used.
 template <const ReportTemplate& t>
 NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, const NodeRecord& node,
@@ -188,7 +198,7 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
     const LeagueText name = league_field(node.name, sizeof node.name - 1);
 
     if (planet.year == 0) {
-        if (settings.bulletin_format) format_to(file, t.clear_screen);
+        clear_screen_in_bulletin_format<t>(file, settings);
         format_to(file, t.no_data, name);
         return NodeReportOutcome::no_data;
     }
@@ -206,12 +216,12 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
     }
 
     if (!(players > 0)) {
-        if (settings.bulletin_format) format_to(file, t.clear_screen);
+        clear_screen_in_bulletin_format<t>(file, settings);
         format_to(file, t.no_empires, name);
         return NodeReportOutcome::no_empires;
     }
 
-    if (settings.bulletin_format) format_to(file, t.clear_screen);
+    clear_screen_in_bulletin_format<t>(file, settings);
     write_header<t>(file, node, planet, today);
     format_to(file, t.headings, '%', '%', field_text(settings.last_column_heading, 7));
     format_to(file, t.rule_line, whole_rule(t.middle_rule));

@@ -206,19 +206,26 @@ TEST(NodeReport, NoDataAndNoEmpireLines) {
     }
 }
 
+// A UTF-8 bulletin's ANSI sections also home the cursor after clearing; nothing else differs.
 TEST(NodeReport, BulletinFormatClearsTheScreenBeforeEveryKindOfBody) {
-    for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
-        const std::string clear = pass == OutputPass::ansi ? "\x1b[2J" : "\f";
-        for (std::uint16_t year : {std::uint16_t{0}, std::uint16_t{1994}}) {
-            for (bool empires : {false, true}) {
-                Report plain;
-                plain.pass = pass;
-                if (!empires) plain.planet = PlanetRecord{};
-                plain.planet.year = year;
-                Report framed = plain;
-                framed.settings.bulletin_format = true;
-                EXPECT_EQ(framed.bytes(), clear + plain.bytes())
-                    << static_cast<int>(pass) << " " << year << " " << empires;
+    for (const bool utf8 : {false, true}) {
+        for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
+            const std::string clear = pass == OutputPass::ansi ? (utf8 ? "\x1b[2J\x1b[H" : "\x1b[2J") : "\f";
+            for (std::uint16_t year : {std::uint16_t{0}, std::uint16_t{1994}}) {
+                for (bool empires : {false, true}) {
+                    Report code_page_437;
+                    code_page_437.pass = pass;
+                    if (!empires) code_page_437.planet = PlanetRecord{};
+                    code_page_437.planet.year = year;
+                    Report plain = code_page_437;
+                    plain.settings.utf8_bulletins = utf8;
+                    Report framed = plain;
+                    framed.settings.bulletin_format = true;
+                    SCOPED_TRACE(::testing::Message() << "utf8 " << utf8 << ", pass " << static_cast<int>(pass)
+                                                      << ", year " << year << ", empires " << empires);
+                    EXPECT_EQ(plain.bytes(), code_page_437.bytes());
+                    EXPECT_EQ(framed.bytes(), clear + plain.bytes());
+                }
             }
         }
     }

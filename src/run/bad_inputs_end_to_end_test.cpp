@@ -25,7 +25,7 @@ using quiven::testing::entries_of;
 using quiven::testing::ProgramResult;
 using quiven::testing::ScratchDirectory;
 
-enum class Damage { missing, empty, directory, dev_null, truncated, random_bytes };
+enum class Damage { missing, empty, directory, dev_null, truncated, random_bytes, name_too_long };
 
 const char* name_of(Damage damage) {
     switch (damage) {
@@ -41,6 +41,8 @@ const char* name_of(Damage damage) {
             return "Truncated";
         case Damage::random_bytes:
             return "RandomBytes";
+        case Damage::name_too_long:
+            return "NameTooLong";
     }
     return "";
 }
@@ -97,6 +99,15 @@ void damage(const ScratchDirectory& league, const BadInput& row) {
             std::string noise(3000, '\0');
             for (char& c : noise) c = static_cast<char>(generator());
             league.write(row.file, noise);
+            break;
+        }
+        case Damage::name_too_long: {  // the text bulletin's name runs past a line's 80 characters
+            const std::string name = "\"BRSCORES.TXT\"";
+            const std::size_t at = bytes.find(name);
+            ASSERT_NE(at, std::string::npos);
+            league.write(row.file, bytes.substr(0, at) +
+                                       "\"Northern-Star-Exchange-league-scores-for-the-callers-of-plain-text.TXT\"" +
+                                       bytes.substr(at + name.size()));
             break;
         }
     }
@@ -166,7 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"RESOURCE.DAT", Damage::dev_null, 0, "", "QUIVEN.ANS"},
                       // Cut after its QuivenANSI line: the ANSI bulletin under its name, the text one off.
                       BadInput{"RESOURCE.DAT", Damage::truncated, 0, "", "BRSCORES.ANS"},
-                      BadInput{"RESOURCE.DAT", Damage::random_bytes, 0, "", "QUIVEN.ANS"}),
+                      BadInput{"RESOURCE.DAT", Damage::random_bytes, 0, "", "QUIVEN.ANS"},
+                      // Nothing is written, also not under the name cut at the line's 80th character
+                      // ("...plain-text.T" in the league's directory).
+                      BadInput{"RESOURCE.DAT", Damage::name_too_long, 1, "QuivenText file name too long", ""}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return test_name(info.param); });
 
 }  // namespace

@@ -8,14 +8,17 @@
 #include <cstdlib>
 #include <ctime>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "console/program_version.h"
 #include "platform/cp437.h"
 #include "testing/bulletin_sections.h"
 #include "testing/league_fixture.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
+#include "testing/yesterdays_bulletins.h"
 
 namespace quiven {
 namespace {
@@ -145,6 +148,71 @@ TEST(HtmlPageTest, TheSampleLeaguesPageShowsEachNodesAnsiSection) {
     }
 }
 
+// With both bulletins off the page alone is the run's output: the run is not refused, writes
+// the page a run with bulletins writes and nothing else, and its screen ends as a complete
+// run's: the gauge full at 100 %, the league's figures, the nodes without data counted, the
+// completion line, and the marks of the settings (no bulletin, so no index).
+TEST(HtmlPageTest, ARunThatWritesOnlyThePageIsACompleteRun) {
+    ScratchDirectory with_bulletins;
+    set_up_sample_league_with_page(with_bulletins);
+    const MadePage complete = make_page(with_bulletins, "BRSCORES.ANS", "QUIVEN.HTM");
+    const auto complete_run = testing::run_program(testing::quiven_binary(), with_bulletins.path());
+
+    ScratchDirectory league;
+    set_up_sample_league_with_page(league);
+    league.write("RESOURCE.DAT", league.read("RESOURCE.DAT") + "QuivenAnsi FALSE\r\nQuivenText FALSE\r\n");
+    std::set<std::string> entries = testing::entries_of(league.path());
+    const auto run = testing::run_program(testing::quiven_binary(), league.path());
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_error, "");
+    entries.insert("QUIVEN.HTM");
+    EXPECT_EQ(testing::entries_of(league.path()), entries) << "the page and no bulletin";
+    EXPECT_TRUE(league.read("QUIVEN.HTM") == complete.page);
+
+    std::string completion = " Quiven v" + std::string(kProgramVersion) + " run complete...";
+    completion.resize(38, ' ');
+    const std::vector<std::string> complete_screen = testing::split_lines(complete_run.standard_output);
+    ASSERT_EQ(complete_screen.size(), 26u) << complete_run.standard_output;
+    std::string shade_row;
+    for (int column = 0; column < 79; ++column) shade_row += "░";  // the background leaves column 80 blank here
+    const std::vector<std::string> expected = {
+        "┌─────────────────────────────────────────────────────────────────────────────┐",
+        complete_screen[1],  // the banner names the compiler
+        "│ Score bulletins for the sysops of an inter-BBS empire league                │",
+        "└─────────────────────────────────────────────────────────────────────────────┘",
+        shade_row,
+        "░░┌──────[ Status ]──────┐░░░░░░░░░░░░░░░░░░░░░░░░░░░┌───[ Parameters ]───┐░░░░",
+        "░░│ ████████████████████ │░░░░░░░░░░░░░░░░░░░░░░░░░░░│ ■ Bulletin Format  │░░░░",
+        "░░└───────[ 100% ]───────┘░░░░░░░░░░░░░░░░░░░░░░░░░░░│ □ ANSI Output      │░░░░",
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░│ □ Text Output      │░░░░",
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░│ □ Include Index    │░░░░",
+        "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░│ □ Real Name Output │░░░░",
+        "░░┌──────────[ Current Planet ]──────────┐░░░░░░░░░░░│ □ Score Enabled    │░░░░",
+        "░░│" + completion + "│░░░░░░░░░░░│ □ Defaults         │░░░░",
+        "░░│                                      │░░░░░░░░░░░└────────────────────┘░░░░",
+        "░░│                                      │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+        "░░│                                      │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
+        "░░│                                      │░░░░░░┌─────[ League Setup ]────┐░░░░",
+        "░░│                                      │░░░░░░│ This System's Node:   2 │░░░░",
+        "░░│                                      │░░░░░░│ Total Nodes       :  10 │░░░░",
+        "░░│                                      │░░░░░░│ Zero Recon Nodes  :   1 │░░░░",
+        "░░└──────────────────────────────────────┘░░░░░░└─────────────────────────┘░░░░",
+        shade_row,
+        shade_row,
+        complete_screen[23],  // the build's date
+        "",
+    };
+    const std::vector<std::string> screen = testing::split_lines(run.standard_output);
+    ASSERT_EQ(screen.size(), 26u) << run.standard_output;
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        EXPECT_EQ(screen[row], expected[row]) << "row " << row + 1;
+    }
+    EXPECT_TRUE(std::regex_match(screen[25], std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} "
+                                                        "quiven: wrote QUIVEN.HTM \\(" +
+                                                        std::to_string(complete.page.size()) + " bytes\\)")))
+        << screen[25];
+}
+
 // A full league whose texts hold markup, quotes and ampersands, with a node that sent no
 // data, one whose players all abdicated and one whose data is stale (red, not blinking).
 testing::League league_with_markup_in_its_texts() {
@@ -154,6 +222,9 @@ testing::League league_with_markup_in_its_texts() {
     league.nodes[0].name = "<script>alert(\"x\")</script>";
     league.nodes[1].city = "Tom's & <b>Jerry's</b>";
     league.planets[1].slots[0].name = "<img src=x onerror='y'>&amp;";
+    // DEL in a name and in an empire's name: "?" as in the bulletin, never the PC's glyph.
+    league.nodes[6].name = "Rub\x7Fout BBS";
+    league.planets[7].slots[2].name = "Del\x7F\x7F Empire";
     league.planets[3] = testing::FixturePlanet{};
     for (auto& slot : league.planets[4].slots) slot.regions = 0;
     league.planets[5].year = 2020;
@@ -172,6 +243,9 @@ TEST(HtmlPageTest, AFullLeaguesPageShowsEachNodesAnsiSectionAndNoMarkupOfItsText
         << "in the index, the section's heading and its box";
     EXPECT_EQ(count_of(made.page, "Tom&#39;s &amp; &lt;b&gt;Jerry&#39;s&lt;/b&gt;"), 1u);
     EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 1u);
+    EXPECT_EQ(count_of(made.page, "Rub?out BBS"), 3u) << "in the index, the section's heading and its box";
+    EXPECT_EQ(count_of(made.page, "Del?? Empire"), 1u);
+    for (const char* raw : {"\x7F", "⌂"}) EXPECT_EQ(count_of(made.page, raw), 0u) << raw;
     EXPECT_EQ(count_of(made.page, "We haven&#39;t detected any intelligent life on"), 1u);
     EXPECT_EQ(count_of(made.page, "have ABDICATED!!!"), 1u);
     const std::size_t stale = made.page.find("id=\"node-5\"");

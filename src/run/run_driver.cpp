@@ -85,7 +85,12 @@ bool page_over_bulletin(const RunSettings& settings) {
     return false;
 }
 
-// The web page: written after both bulletins, with no log line, gauge step or pause of its own.
+// No bulletin pass: the run writes the web page alone (a run with no output is refused).
+bool writes_no_bulletin(const RunSettings& settings) { return !settings.ansi_output && !settings.text_output; }
+
+// The web page: written after both bulletins, with no log line or pause of its own. In a run
+// without bulletins it is the gauge's one step and counts the nodes without data, so that the
+// screen ends as every complete run's does.
 bool run_html_pass(RunState& run, Console& console) {
     const char* name = run.settings.html_file_name;
     // The log window behind the error box holds the bulletin passes' lines.
@@ -95,10 +100,14 @@ bool run_html_pass(RunState& run, Console& console) {
         return false;
     }
     const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.planet, run.today, nullptr};
-    write_html_page(run.bulletin_file, run.section_memory, context);
+    const int nodes_without_data = write_html_page(run.bulletin_file, run.section_memory, context);
     if (!output_close(run.bulletin_file, true)) {
         fatal_file_error(run, console, "Can't write ", name, "", clear_body, run.bulletin_file.error_number);
         return false;
+    }
+    if (writes_no_bulletin(run.settings)) {
+        run.counters.zero_recon_count += nodes_without_data;
+        advance_gauge(console, run.gauge);
     }
     if (run.written_count < kMostWrittenFiles) {
         run.written[run.written_count++] =
@@ -190,7 +199,7 @@ int run_quiven(RunState& run, Console& console) {
     draw_banner(console);
     screen_refresh();
 
-    read_settings(run.settings);
+    if (const char* unreadable = read_settings(run.settings)) return fatal_error(run, console, unreadable, false);
     if (const char* refusal = settings_refusal(run.settings)) return fatal_error(run, console, refusal, false);
     run.today = local_date();
     int open_error = 0;
@@ -220,7 +229,7 @@ int run_quiven(RunState& run, Console& console) {
                                 0);
     }
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;
-    run.gauge.total = gauge_total(run.counters.node_count, both_passes);
+    run.gauge.total = writes_no_bulletin(run.settings) ? 1 : gauge_total(run.counters.node_count, both_passes);
     if (run.settings.ansi_output && !run_output_pass(run, console, OutputPass::ansi)) return 1;
     if (run.settings.text_output && !run_output_pass(run, console, OutputPass::text)) return 1;
     if (run.settings.html_output && !run_html_pass(run, console)) return 1;

@@ -10,8 +10,9 @@ namespace quiven {
 namespace {
 
 constexpr int kLineLimit = 81;  // 80 characters and the terminator
+constexpr std::size_t kPieceCharacters = kLineLimit - 1;
 
-const char kBothOutputsOff[] = "You disabled ANSI and TEXT output...  You must enable one!";
+const char kNoOutputAtAll[] = "You disabled ANSI and TEXT output...  You must enable one!";
 const char kRealNameOnOneFile[] = "You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!";
 
 void upper_case_letters(char* text) {
@@ -34,38 +35,54 @@ void take_quoted_name(const char* opening_quote, char (&name)[Size]) {
     name[length] = '\0';
 }
 
+// Whether the name after the opening quote has no end within the piece: no closing quote and
+// no line end before the piece's own end.
+bool name_runs_to_piece_end(const char* opening_quote) {
+    return opening_quote[1 + std::strcspn(opening_quote + 1, "\"\r\n")] == '\0';
+}
+
 // QUIVENANSI, QUIVENTEXT and QUIVENHTML: FALSE over TRUE over a quoted name. A line with none
 // of the three still names the output, so it turns it on and leaves its file name alone. The
-// name is kept in capitals and as the original line spells it, at the same place.
+// name is kept in capitals and as the original line spells it, at the same place. False, with
+// nothing changed, when the name is still open where the 80-character limit cut the line: the
+// name the file means is longer than the piece, and a file written under its first part would
+// be the wrong one.
 template <std::size_t Size>
-void apply_output_key(const char* line, const char* original_line, bool& output, char (&file_name)[Size],
-                      char (&file_name_as_written)[Size]) {
+bool apply_output_key(const char* line, const char* original_line, bool cut_by_the_limit, bool& output,
+                      char (&file_name)[Size], char (&file_name_as_written)[Size]) {
     if (contains(line, "FALSE")) {
         output = false;
     } else if (contains(line, "TRUE")) {
         output = true;
     } else {
         if (const char* quote = std::strchr(line, '"')) {
+            if (cut_by_the_limit && name_runs_to_piece_end(quote)) return false;
             take_quoted_name(quote, file_name);
             take_quoted_name(original_line + (quote - line), file_name_as_written);
         }
         output = true;
     }
+    return true;
 }
 
-// line is the original line in capitals.
-void apply_settings_line(const char* line, const char* original_line, RunSettings& settings) {
-    if (contains(line, "QUIVENANSI")) {
-        apply_output_key(line, original_line, settings.ansi_output, settings.ansi_file_name,
-                         settings.ansi_file_name_as_written);
+// line is the original line in capitals. Returns the message that stops the run, if the line
+// holds a name too long to read.
+const char* apply_settings_line(const char* line, const char* original_line, bool cut_by_the_limit,
+                                RunSettings& settings) {
+    if (contains(line, "QUIVENANSI") &&
+        !apply_output_key(line, original_line, cut_by_the_limit, settings.ansi_output, settings.ansi_file_name,
+                          settings.ansi_file_name_as_written)) {
+        return "QuivenAnsi file name too long";
     }
-    if (contains(line, "QUIVENTEXT")) {
-        apply_output_key(line, original_line, settings.text_output, settings.text_file_name,
-                         settings.text_file_name_as_written);
+    if (contains(line, "QUIVENTEXT") &&
+        !apply_output_key(line, original_line, cut_by_the_limit, settings.text_output, settings.text_file_name,
+                          settings.text_file_name_as_written)) {
+        return "QuivenText file name too long";
     }
-    if (contains(line, "QUIVENHTML")) {
-        apply_output_key(line, original_line, settings.html_output, settings.html_file_name,
-                         settings.html_file_name_as_written);
+    if (contains(line, "QUIVENHTML") &&
+        !apply_output_key(line, original_line, cut_by_the_limit, settings.html_output, settings.html_file_name,
+                          settings.html_file_name_as_written)) {
+        return "QuivenHtml file name too long";
     }
     if (contains(line, "QUIVENUTF8")) {
         if (contains(line, "FALSE")) {
@@ -81,38 +98,64 @@ void apply_settings_line(const char* line, const char* original_line, RunSetting
         settings.score_column = true;
         std::memcpy(settings.last_column_heading, "  Score", sizeof settings.last_column_heading);
     }
+    return nullptr;
+}
+
+// A piece that holds only a line end: "\n", "\r\n", or a "\r" that ends the file.
+bool is_line_end(const char* piece, std::size_t length) {
+    return (length == 1 && (piece[0] == '\n' || piece[0] == '\r')) ||
+           (length == 2 && piece[0] == '\r' && piece[1] == '\n');
 }
 
 }  // namespace
 
-void load_settings(InputFile& file, RunSettings& settings) {
-    char original_line[kLineLimit] = {};
+const char* load_settings(InputFile& file, RunSettings& settings) {
+    // Each piece is read before the one ahead of it is applied: whether the limit cut a piece
+    // shows only in what follows it.
+    char pieces[2][kLineLimit] = {};
+    std::size_t lengths[2] = {};
     char line[kLineLimit];
-    while (read_line(file, original_line, kLineLimit)) {
+    int current = 0;
+    bool have_piece = read_line(file, pieces[current], kLineLimit, &lengths[current]);
+    while (have_piece) {
+        const int ahead = 1 - current;
+        const bool have_ahead = read_line(file, pieces[ahead], kLineLimit, &lengths[ahead]);
+        const char* original_line = pieces[current];
+        const bool cut_by_the_limit = lengths[current] == kPieceCharacters &&
+                                      original_line[kPieceCharacters - 1] != '\n' && have_ahead &&
+                                      !is_line_end(pieces[ahead], lengths[ahead]);
         std::memcpy(line, original_line, sizeof line);
         upper_case_letters(line);
-        apply_settings_line(line, original_line, settings);
+        if (const char* message = apply_settings_line(line, original_line, cut_by_the_limit, settings)) {
+            return message;
+        }
+        current = ahead;
+        have_piece = have_ahead;
     }
+    return nullptr;
 }
 
 const char* settings_refusal(const RunSettings& settings) {
-    if (!settings.text_output && !settings.ansi_output) return kBothOutputsOff;
+    // Only a run with no output at all: the page alone is a run's worth.
+    if (!settings.text_output && !settings.ansi_output && !settings.html_output) return kNoOutputAtAll;
     if (settings.real_name_markers && settings.bulletin_format && bulletin_names_are_equal(settings)) {
         return kRealNameOnOneFile;
     }
     return nullptr;
 }
 
-void read_settings(RunSettings& settings) {
+const char* read_settings(RunSettings& settings) {
     InputFile file;
+    const char* message = nullptr;
     if (open_input_file(file, "RESOURCE.DAT", false)) {
-        load_settings(file, settings);
+        message = load_settings(file, settings);
         close_input_file(file);
     } else {
         settings.defaults_used = true;
     }
     settings.names_lead_to_one_file =
         names_same_file(settings.ansi_file_name_as_written, settings.text_file_name_as_written);
+    return message;
 }
 
 }  // namespace quiven

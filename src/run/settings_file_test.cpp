@@ -19,13 +19,15 @@ namespace {
 const char kBothOff[] = "You disabled ANSI and TEXT output...  You must enable one!";
 const char kRealNameOnOneFile[] = "You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!";
 
-RunSettings load_from(const std::string& bytes) {
+// The settings the bytes give; the message that stops the run, if any, goes to *stop.
+RunSettings load_from(const std::string& bytes, const char** stop = nullptr) {
     testing::ScratchDirectory scratch;
     scratch.write("RESOURCE.DAT", bytes);
     InputFile file;
     EXPECT_TRUE(open_input_file(file, scratch.file("RESOURCE.DAT").c_str(), false));
     RunSettings settings;
-    load_settings(file, settings);
+    const char* message = load_settings(file, settings);
+    if (stop) *stop = message;
     close_input_file(file);
     return settings;
 }
@@ -65,11 +67,16 @@ TEST_P(SettingsLinesTest, ChangeExactlyWhatTheyName) {
     const SettingsCase& c = GetParam();
     RunSettings want;
     c.change(want);
-    expect_same(load_from(c.file), want);
+    const char* stop = "not loaded";
+    expect_same(load_from(c.file, &stop), want);
+    EXPECT_EQ(stop, nullptr) << stop;
 }
 
 const std::string kPad76(76, '-');
 const std::string kPad80(80, '-');
+// Names that fill a line up to its 80th character after the key and the opening quote.
+const std::string kName67(67, 'n');  // after "QuivenText \"": the 79th character
+const std::string kName68(68, 'n');  // the 80th
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SettingsLinesTest,
@@ -111,11 +118,42 @@ INSTANTIATE_TEST_SUITE_P(
                          set_name(s.ansi_file_name, "LF ONLY");
                      }},
         SettingsCase{"an unclosed quote at the start of an 80-character line",
-                     "\"QUIVENTEXT" + std::string(69, 'x') + "rest\r\n",
+                     "\"QUIVENTEXT" + std::string(69, 'x') + "\r\n",
                      [](RunSettings& s) {
                          s.text_output = true;
                          set_name(s.text_file_name, "QUIVENTEXT" + std::string(69, 'X'));
                      }},
+        // Pieces of 80 characters that the limit did not cut: only a line end, or nothing, follows.
+        SettingsCase{"an unclosed name to the 80th character, then CR LF, LF or the file's end",
+                     "QuivenText \"" + kName68 + "\r\nQuivenAnsi \"" + kName68 + "\nQuivenHtml \"" + kName68,
+                     [](RunSettings& s) {
+                         s.text_output = true;
+                         s.html_output = true;
+                         set_name(s.text_file_name, std::string(68, 'N'));
+                         set_name(s.ansi_file_name, std::string(68, 'N'));
+                         set_name(s.html_file_name, std::string(68, 'N'));
+                     }},
+        SettingsCase{"an unclosed name to the 79th character, CR the 80th, LF the next piece",
+                     "QuivenText \"" + kName67 + "\r\nQuivenAnsi FALSE\r\n",
+                     [](RunSettings& s) {
+                         s.text_output = true;
+                         s.ansi_output = false;
+                         set_name(s.text_file_name, std::string(67, 'N'));
+                     }},
+        SettingsCase{"a name closed by the 80th character of a longer line",
+                     "QuivenText \"" + kName67 + "\" and more after it\r\n",
+                     [](RunSettings& s) {
+                         s.text_output = true;
+                         set_name(s.text_file_name, std::string(67, 'N'));
+                     }},
+        SettingsCase{"TRUE or FALSE wins on a cut line and takes no name",
+                     "QuivenText TRUE \"" + kName68 + "more\r\nQuivenAnsi FALSE \"" + kName68 + "more\r\n",
+                     [](RunSettings& s) {
+                         s.text_output = true;
+                         s.ansi_output = false;
+                     }},
+        SettingsCase{"a cut line whose quote opens after the cut",
+                     "QuivenAnsi FALSE\r\nQuivenAnsi" + kPad76 + "\"x.ans\"\r\n", [](RunSettings&) {}},
         SettingsCase{"the key in quotes becomes the name", "\"QuivenANSI\" = \"scores.ans\"\r\n",
                      [](RunSettings& s) { set_name(s.ansi_file_name, "QUIVENANSI"); }},
         SettingsCase{"a key split at column 80 is not found", kPad76 + "QuivenANSI FALSE\r\n", [](RunSettings&) {}},
@@ -175,6 +213,43 @@ TEST(SettingsFixture, LinesReadBackAsTheSettingsTheyWereMadeFrom) {
     expect_same(load_from(testing::resource_dat_text(testing::resource_dat_lines(wanted))), wanted);
 }
 
+struct TooLongNameCase {
+    const char* title;
+    std::string file;
+    const char* message;
+};
+
+void PrintTo(const TooLongNameCase& c, std::ostream* out) { *out << c.title; }
+
+class SettingsTooLongNameTest : public ::testing::TestWithParam<TooLongNameCase> {};
+
+// A quoted name still open where the 80-character limit cut a line that goes on.
+TEST_P(SettingsTooLongNameTest, StopsTheRunNamingTheKey) {
+    const char* stop = nullptr;
+    load_from(GetParam().file, &stop);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_STREQ(stop, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SettingsTooLongNameTest,
+    ::testing::Values(
+        TooLongNameCase{"a name of 100 characters", "QuivenText \"" + std::string(100, 'n') + "\"\r\n",
+                        "QuivenText file name too long"},
+        TooLongNameCase{"the closing quote one character past the limit", "QuivenAnsi \"" + kName68 + "\"\r\n",
+                        "QuivenAnsi file name too long"},
+        TooLongNameCase{"an unclosed name on a line that goes on", "QuivenHtml \"" + kName68 + "x\n",
+                        "QuivenHtml file name too long"},
+        TooLongNameCase{"an unclosed quote at the start of a longer line",
+                        "\"QUIVENTEXT" + std::string(69, 'x') + "rest\r\n", "QuivenText file name too long"},
+        TooLongNameCase{"two keys on the line: the first is named",
+                        "QuivenAnsi QuivenText \"" + std::string(60, 'n') + "\"\r\n", "QuivenAnsi file name too long"},
+        TooLongNameCase{"in the second piece of a line, after good lines, before a FALSE",
+                        "QuivenAnsi \"A.ANS\"\r\n" + kPad80 + "QuivenText \"" + kName68 + "\"\r\nQuivenText FALSE\r\n",
+                        "QuivenText file name too long"},
+        TooLongNameCase{"a lone CR does not end the line", "QuivenText \"" + kName68 + "\rx\r\n",
+                        "QuivenText file name too long"}));
+
 struct RefusalCase {
     const char* title;
     std::function<void(RunSettings&)> change;
@@ -207,6 +282,12 @@ INSTANTIATE_TEST_SUITE_P(Checks, SettingsRefusalTest,
                          ::testing::Values(RefusalCase{"defaults", [](RunSettings&) {}, nullptr},
                                            RefusalCase{"both outputs off",
                                                        [](RunSettings& s) { s.ansi_output = false; }, kBothOff},
+                                           RefusalCase{"both bulletins off, the page on",
+                                                       [](RunSettings& s) {
+                                                           s.ansi_output = false;
+                                                           s.html_output = true;
+                                                       },
+                                                       nullptr},
                                            RefusalCase{"both off comes first",
                                                        [](RunSettings& s) {
                                                            real_names_in_one_bulletin(s);
@@ -246,7 +327,7 @@ protected:
     // The refusal of the settings read in the scratch directory, nullptr when they can run.
     const char* read_in_scratch(RunSettings& settings) {
         testing::WorkingDirectory inside(scratch_.path());
-        read_settings(settings);
+        if (const char* stop = read_settings(settings)) return stop;
         return settings_refusal(settings);
     }
 
@@ -280,6 +361,10 @@ TEST_F(ReadSettingsTest, RefusedSettingsGiveTheirMessage) {
     scratch_.write("RESOURCE.DAT", "QuivenRealName TRUE\r\nQuivenBulletin TRUE\r\nQuivenANSI \"quiven.txt\"\r\n");
     RunSettings other;
     EXPECT_STREQ(read_in_scratch(other), kRealNameOnOneFile);
+
+    scratch_.write("RESOURCE.DAT", "QuivenANSI FALSE\r\nQuivenText \"" + std::string(90, 'n') + "\"\r\n");
+    RunSettings too_long;
+    EXPECT_STREQ(read_in_scratch(too_long), "QuivenText file name too long");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The bulletins with QuivenUtf8 TRUE against the same run's code page 437 bulletins: every byte
-// from 128 up becomes its character, every other byte stays, and the web page is the same.
+// from 128 up becomes its character, every other byte stays, each clear of the screen also homes
+// the cursor, and the web page is the same.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,6 +36,26 @@ std::string mapped_to_utf8(const std::string& cp437) {
     return utf8;
 }
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// Every clear of the screen followed by a move of the cursor home.
+std::string with_cursor_homed(const std::string& bulletin) {
+    const std::string clear = "\x1b[2J";
+    std::string homed;
+    std::size_t copied = 0;
+    for (std::size_t at = bulletin.find(clear); at != std::string::npos; at = bulletin.find(clear, copied)) {
+        const std::size_t end = at + clear.size();
+        homed.append(bulletin, copied, end - copied);
+        homed += "\x1b[H";
+        copied = end;
+    }
+    return homed.append(bulletin, copied, std::string::npos);
+}
+
 int high_bytes_in(const std::string& bytes) {
     int count = 0;
     for (const char c : bytes) count += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
@@ -46,6 +67,7 @@ struct Utf8Case {
     const char* bulletin;  // a bulletin with glyph bytes
     const char* other;     // the other output: the plain bulletin, mapped too, or the page, unchanged
     bool other_mapped;
+    std::size_t framed_sections;  // in the ANSI part of the bulletin
     std::function<void(const ScratchDirectory&, const std::string& settings_line)> set_up;
 };
 
@@ -65,10 +87,10 @@ void full_league_in_one_file(const ScratchDirectory& league, const std::string& 
     testing::write_league(league.path(), full);
 }
 
-TEST(Utf8BulletinsTest, AreTheCodePage437BulletinsMappedByteForByte) {
+TEST(Utf8BulletinsTest, AreTheCodePage437BulletinsMappedByteForByteWithTheCursorHomedAfterEachClear) {
     const Utf8Case cases[] = {
-        {"sample league", "BRSCORES.ANS", "BRSCORES.TXT", true, sample_league},
-        {"full league, one combined file", "QUIVEN.ANS", "QUIVEN.HTM", false, full_league_in_one_file},
+        {"sample league", "BRSCORES.ANS", "BRSCORES.TXT", true, 10, sample_league},
+        {"full league, one combined file", "QUIVEN.ANS", "QUIVEN.HTM", false, 255, full_league_in_one_file},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -81,7 +103,9 @@ TEST(Utf8BulletinsTest, AreTheCodePage437BulletinsMappedByteForByte) {
             ASSERT_EQ(run.exit_status, 0) << run.standard_error;
         }
         ASSERT_GT(high_bytes_in(cp437.read(c.bulletin)), 1000) << "the bulletin's frames are glyph bytes";
-        EXPECT_TRUE(utf8.read(c.bulletin) == mapped_to_utf8(cp437.read(c.bulletin))) << c.bulletin;
+        EXPECT_EQ(count_of(cp437.read(c.bulletin), "\x1b[2J"), c.framed_sections) << "one clear per framed section";
+        EXPECT_EQ(count_of(cp437.read(c.bulletin), "\x1b[H"), 0u) << "the code page 437 bulletin does not home";
+        EXPECT_TRUE(utf8.read(c.bulletin) == with_cursor_homed(mapped_to_utf8(cp437.read(c.bulletin)))) << c.bulletin;
         const std::string other = cp437.read(c.other);
         EXPECT_TRUE(utf8.read(c.other) == (c.other_mapped ? mapped_to_utf8(other) : other)) << c.other;
     }
