@@ -25,4 +25,11 @@ if command -v mandoc > /dev/null; then
 else
   missing_tools+=" mandoc (apt-get install mandoc) to lint the man page"
 fi
+# Uninstalling as the README says: the files the install manifest lists, then the two
+# directories of Quiven's own, leave nothing of it.
+xargs -d '\n' rm -f < "$build_dir/install_manifest.txt" &&
+  rmdir "$prefix/share/doc/quiven/examples" "$prefix/share/doc/quiven" ||
+  fail "the install manifest does not remove the install"
+left=$(find "$prefix" -type f -o -name '*quiven*')
+[ -z "$left" ] || fail "uninstalling leaves:"$'\n'"$left"
 finish
