@@ -24,7 +24,7 @@ endfunction()
 
 # The same source gives the same bytes from any directory: no path of the checkout or the build
 # tree is kept. The build date on the screen and in --version is the compiler's __DATE__, which
-# it takes from SOURCE_DATE_EPOCH when that is set.
+# GCC takes from SOURCE_DATE_EPOCH when that is set (clang 14 does not).
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
 endif()
