@@ -35,6 +35,7 @@ expected=$(printf './usr/%s\n' "${installed_files[@]}" | sort)
 
 dpkg-deb -x "$deb" "$scratch/root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
 check_installed "$scratch/root/usr" /usr/bin/quiven
+check_units "$scratch/root/usr" /usr/bin/quiven "$scratch"
 run_league "$scratch/root/usr/bin/quiven" "$source_dir/examples/sample-league/RESOURCE.DAT" \
   "$scratch/sample-league" BRSCORES.ANS BRSCORES.TXT
-exit "$failed"
+finish
