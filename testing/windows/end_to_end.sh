@@ -55,6 +55,16 @@ case $case_name in
     expect_line "status 0xC000013A"
     expect_line "cursor 1 25"
     expect_yesterday_kept
+    # Its output to a log, in a console all the same: Ctrl-C typed in the terminal, which wine
+    # passes on as Windows' Ctrl-C; wine gives the shell the status's low byte.
+    (for _ in $(seq 300); do ls -A "$run" | grep -q '^\.BRSCORES\.ANS\.' && break; sleep 0.1; done
+      printf '\003'; sleep 2) |
+      script -qec "cd '$run' && '$wine' '$build/quiven.exe' >'$scratch/out' 2>'$scratch/err'; echo \$? >'$scratch/status'" \
+        /dev/null >/dev/null
+    [ "$(cat "$scratch/status")" = 58 ] || fail "logged run: exit status $(cat "$scratch/status"), not 0x3A"
+    grep -qxF "quiven: stopped by Ctrl-C; bulletins not yet replaced keep their previous contents" "$scratch/err" ||
+      fail "logged run: standard error: $(cat "$scratch/err")"
+    expect_yesterday_kept
     ;;
   small_console)
     # 70 x 20: no painting (no colour but the console's own), a word on stderr, the dump.
