@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -13,6 +12,7 @@
 namespace quiven {
 namespace {
 
+using testing::entries_of;
 using testing::ScratchDirectory;
 using testing::WorkingDirectory;
 
@@ -20,14 +20,6 @@ OutputFile g_bulletin;  // a megabyte of buffer: not on the stack
 DWORD g_ended_with = 0;
 
 void record_ending(DWORD status) { g_ended_with = status; }
-
-std::set<std::string> entries_of(const std::string& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 // Every console control event that ends a run, closing the window too (which no test can send
 // to a console under wine), removes the half-written bulletin while the run still holds it and

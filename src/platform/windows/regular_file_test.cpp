@@ -6,25 +6,17 @@
 #include "platform/output_file.h"
 #include "testing/scratch_directory.h"
 
-#include <filesystem>
 #include <set>
 #include <string>
 
 namespace quiven {
 namespace {
 
+using testing::entries_of;
 using testing::ScratchDirectory;
 using testing::WorkingDirectory;
 
 OutputFile g_output;  // a megabyte of buffer: not on the stack
-
-std::set<std::string> entries_of(const std::string& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 // Inputs and bulletin targets alike: only a regular file, never a directory or a device, and
 // each refusal with Windows' reason where a system call failed (none where the program refuses).

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/process.h"
 #include "platform/screen.h"
+#include "platform/screen_size.h"
 #include "platform/terminal_painter.h"
 #include "platform/windows/interrupted_run.h"
 
@@ -156,15 +157,8 @@ void start_painting() {
 bool console_window_holds_the_frame(HANDLE output) {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(output, &info)) return true;
-    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
-    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-    if (columns >= kScreenColumns && rows >= kScreenRows) return true;
-    char line[128];
-    std::snprintf(line, sizeof line,
-                  "quiven: the console is %dx%d, smaller than %dx%d; the screen is shown as text at the end", columns,
-                  rows, kScreenColumns, kScreenRows);
-    write_standard_error_line(line);
-    return false;
+    return screen_holds_the_frame("console", info.srWindow.Right - info.srWindow.Left + 1,
+                                  info.srWindow.Bottom - info.srWindow.Top + 1);
 }
 
 // The dump shown in a console: its UTF-8 as the characters they stand for, whatever code
