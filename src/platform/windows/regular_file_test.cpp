@@ -59,8 +59,9 @@ TEST(WindowsRegularFiles, AreTheOnlyInputsAndBulletinTargets) {
         input.error_number = -1;
         const bool opened = open_input_file(input, c.name, false);
         EXPECT_EQ(opened, c.input) << c.name;
-        if (!opened && c.input_error != kAnyError) {
-            EXPECT_EQ(static_cast<DWORD>(input.error_number), c.input_error) << c.name;
+        // Set on every open, never left as it was.
+        if (opened || c.input_error != kAnyError) {
+            EXPECT_EQ(static_cast<DWORD>(input.error_number), opened ? 0 : c.input_error) << c.name;
         }
         if (opened) close_input_file(input);
         const bool created = output_create(g_output, c.name);
