@@ -5,9 +5,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <cwchar>
 
 #include "platform/output_descriptor.h"

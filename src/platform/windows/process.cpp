@@ -2,10 +2,8 @@
 // that an interrupted run removes.
 #include <windows.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <initializer_list>
 
@@ -51,8 +49,7 @@ int sleep_milliseconds(int milliseconds) {
 void register_temporary_file(const char* path) {
     InterlockedExchange(&g_temporary_registered, 0);
     // The path as the output file keeps it, UTF-8 of the full path. A name cut to fit would be
-    // another file's name, and removing that is worse than
-    // leaving a temporary file behind.
+    // another file's name, and removing that is worse than leaving a temporary file behind.
     if (!wide_path_from_utf8(path, g_temporary_path, sizeof g_temporary_path / sizeof g_temporary_path[0])) return;
     InterlockedExchange(&g_temporary_registered, 1);
 }

@@ -4,7 +4,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
