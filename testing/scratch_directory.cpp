@@ -58,6 +58,14 @@ bool ScratchDirectory::exists(const std::string& relative) const {
     return std::filesystem::exists(std::filesystem::symlink_status(file(relative), ignored));
 }
 
+std::set<std::string> entries_of(const std::string& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
 WorkingDirectory::WorkingDirectory(const std::string& path) : previous_(std::filesystem::current_path().string()) {
     std::filesystem::current_path(path);
 }

@@ -1,6 +1,7 @@
 // A fresh directory under the system's temporary directory, removed with its contents.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace quiven::testing {
@@ -24,6 +25,9 @@ public:
 private:
     std::string path_;
 };
+
+// The names directly in directory.
+std::set<std::string> entries_of(const std::string& directory);
 
 // Runs the tests' body inside a directory and goes back afterwards.
 class WorkingDirectory {

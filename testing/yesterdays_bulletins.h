@@ -12,9 +12,6 @@ namespace quiven::testing {
 inline const std::string kOldAnsi = "Yesterday's ANSI scores\r\n";
 inline const std::string kOldText = "Yesterday's plain scores\r\n";
 
-// The names directly in directory.
-std::set<std::string> entries_of(const std::string& directory);
-
 // A copy of the sample league with kOldAnsi and kOldText as BRSCORES.ANS and BRSCORES.TXT.
 void set_up_sample_league(const ScratchDirectory& league);
 

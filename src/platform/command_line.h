@@ -18,6 +18,9 @@ struct CommandLine {
 // Windows "/?" is also help.
 CommandLine read_command_line(int argc, char** argv);
 
+// Lines this system adds to the usage, after the options every system has ("/?" on Windows).
+extern const char kSystemUsageLines[];
+
 // The options alone, as every system's adapter reads them.
 CommandLine read_command_line_options(int argc, char** argv);
 

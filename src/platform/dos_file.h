@@ -17,7 +17,7 @@ bool resolve_dos_path(const char* dos_name, char* path, std::size_t path_capacit
 struct InputFile {
     std::FILE* stream;
     bool text_mode;    // "rt": CR LF reads as LF
-    int error_number;  // why the open failed: the failed system call's error, 0 if none failed
+    int error_number;  // why the open failed: the failed system call's error code, 0 if none failed
 };
 
 // Opens an existing regular file for reading, never waiting; false when it cannot be opened

@@ -9,8 +9,9 @@
 
 namespace quiven {
 
-// Writes all length bytes to the file's descriptor as they stand: 0, or the error number of
-// the write that failed (ENOBUFS for a file in memory, which has no descriptor).
+// Writes all length bytes to the file's descriptor as they stand: 0, or the system's error
+// code of the write that failed (one for "no buffer space" for a file in memory, which has no
+// descriptor).
 int write_to_descriptor(const OutputFile& file, const char* data, std::size_t length);
 
 // Closed, unfailed, empty, in code page 437, with no target or temporary file yet.

@@ -21,7 +21,7 @@ struct OutputFile {
     bool pending;               // closed without replacing its target yet; descriptor still held
     bool utf8;                  // bytes 128 to 255 go out as their code page 437 characters in UTF-8
     unsigned int mode;          // permissions the finished file gets
-    int error_number;           // why it failed: the first failed system call's error, 0 if none failed
+    int error_number;           // why it failed: the first failed system call's error code, 0 if none failed
     std::size_t written_bytes;  // the file's bytes so far, in every part written to it
     std::size_t buffered;
     char target_path[kPathCapacity];     // the real file, symbolic links followed

@@ -21,7 +21,7 @@ struct LocalClockTime {
 };
 LocalClockTime local_clock_time();
 
-// Makes path the working directory: 0, or the error number of the failure.
+// Makes path the working directory: 0, or the system's error code of the failure.
 int change_directory(const char* path);
 
 // Sleeps for the given milliseconds, or less when a handled signal arrives meanwhile: returns
@@ -49,7 +49,8 @@ bool standard_error_is_a_terminal();
 // 32 and the byte 127 as "?".
 void write_standard_error_line(const char* first, const char* second = nullptr, const char* third = nullptr,
                                const char* fourth = nullptr);
-// The operating system's words for an error number.
+// The operating system's words for a system error code: an errno value on POSIX systems, a
+// GetLastError code on Windows (as the error_number of a file record holds it), in UTF-8.
 const char* system_error_text(int error_number);
 
 // Removes a registered temporary file, flushes and closes every open stream and ends the

@@ -48,8 +48,8 @@ void screen_start_with(const ScreenSetup& setup);
 std::size_t screen_painted_bytes();
 long screen_paint_count();
 
-// The error (an errno value) of the first write to the screen's descriptor that failed since
-// the last start, or 0.
+// The error (a system error code, see system_error_text) of the first write to the screen's
+// descriptor that failed since the last start, or 0.
 int screen_output_error();
 
 }  // namespace quiven

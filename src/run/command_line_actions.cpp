@@ -24,6 +24,7 @@ namespace {
     write_standard_error_line(line.value_missing ? "quiven: a directory must follow " : "quiven: unknown argument ",
                               line.bad_argument);
     std::fputs(kUsageText, stderr);
+    std::fputs(kSystemUsageLines, stderr);
     exit_process(2);
 }
 
@@ -33,6 +34,7 @@ void carry_out_command_line(const CommandLine& line) {
     if (line.request == CommandLineRequest::bad_usage) refuse_usage(line);
     if (line.request == CommandLineRequest::help) {
         std::fputs(kUsageText, stdout);
+        std::fputs(kSystemUsageLines, stdout);
         exit_process(0);
     }
     if (line.request == CommandLineRequest::version) {

@@ -2,6 +2,8 @@
 
 namespace quiven {
 
+const char kSystemUsageLines[] = "";
+
 CommandLine read_command_line(int argc, char** argv) { return read_command_line_options(argc, argv); }
 
 }  // namespace quiven

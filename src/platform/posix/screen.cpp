@@ -1,4 +1,5 @@
 #include "platform/screen.h"
+#include "platform/screen_size.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -238,15 +239,7 @@ bool terminal_size(int descriptor, int& columns, int& rows) {
 bool terminal_holds_the_frame() {
     int columns = 0;
     int rows = 0;
-    if (!terminal_size(STDOUT_FILENO, columns, rows) || (columns >= kScreenColumns && rows >= kScreenRows)) {
-        return true;
-    }
-    char line[128];
-    std::snprintf(line, sizeof line,
-                  "quiven: the terminal is %dx%d, smaller than %dx%d; the screen is shown as text at the end", columns,
-                  rows, kScreenColumns, kScreenRows);
-    write_standard_error_line(line);
-    return false;
+    return !terminal_size(STDOUT_FILENO, columns, rows) || screen_holds_the_frame("terminal", columns, rows);
 }
 
 bool terminal_is_taller_than_the_frame(int descriptor) {

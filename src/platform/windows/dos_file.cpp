@@ -28,25 +28,36 @@ bool resolve_dos_path(const char* dos_name, char* path, std::size_t path_capacit
 bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
     file.stream = nullptr;
     file.text_mode = text_mode;
+    file.error_number = 0;
     char path[kPathCapacity];
     wchar_t wide[kPathCapacity];
-    if (!resolve_dos_path(dos_name, path, sizeof path)) return false;
-    if (!wide_path_from_dos_bytes(path, wide, kPathCapacity)) return false;
+    if (!resolve_dos_path(dos_name, path, sizeof path) || !wide_path_from_dos_bytes(path, wide, kPathCapacity)) {
+        file.error_number = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
     // A pipe without a server fails here at once; a device or a directory is refused below.
     const HANDLE handle = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) {
+        file.error_number = error_of_failed_open(wide);
+        return false;
+    }
     if (!is_regular_file(handle)) {
+        file.error_number = not_regular_file_error(handle);
         CloseHandle(handle);
         return false;
     }
     const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (descriptor < 0) {
+        file.error_number = ERROR_TOO_MANY_OPEN_FILES;
         CloseHandle(handle);
         return false;
     }
     file.stream = _fdopen(descriptor, "rb");
-    if (!file.stream) _close(descriptor);
+    if (!file.stream) {
+        file.error_number = ERROR_NOT_ENOUGH_MEMORY;
+        _close(descriptor);
+    }
     return file.stream != nullptr;
 }
 

@@ -5,9 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cwchar>
 
 #include "platform/output_descriptor.h"
 #include "platform/output_fault.h"
@@ -19,7 +17,19 @@
 namespace quiven {
 namespace {
 
+// A reader that holds the old bulletin without sharing it for deletion (a board showing it
+// to a caller) blocks the replacement until it lets go: tried again for this long, waiting
+// twice as long each time up to the longest wait.
+constexpr DWORD kReplaceTryMilliseconds = 5000;
+constexpr DWORD kFirstReplaceWait = 20;
+constexpr DWORD kLongestReplaceWait = 500;
+
 HANDLE handle_of(const OutputFile& file) { return reinterpret_cast<HANDLE>(_get_osfhandle(file.descriptor)); }
+
+bool fail(OutputFile& file, DWORD error) {
+    output_note_failure(file, static_cast<int>(error));
+    return false;
+}
 
 // The handle is kept as a C runtime descriptor, which is what the record holds.
 bool adopt_handle(OutputFile& file, HANDLE handle) {
@@ -27,29 +37,33 @@ bool adopt_handle(OutputFile& file, HANDLE handle) {
     file.descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
     if (file.descriptor < 0) {
         CloseHandle(handle);
+        SetLastError(ERROR_TOO_MANY_OPEN_FILES);
         return false;
     }
     file.open = true;
     return true;
 }
 
-HANDLE open_for_writing(const char* path, DWORD access, DWORD disposition) {
-    wchar_t wide[kPathCapacity];
-    if (!wide_path_from_dos_bytes(path, wide, kPathCapacity)) return INVALID_HANDLE_VALUE;
-    return CreateFileW(wide, access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+// Shared for deleting: the console control handler removes the file while the run's thread
+// still holds it (closing it from the handler's thread would race the writer).
+HANDLE open_for_writing(const wchar_t* path) {
+    return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// "dir\NAME" becomes "dir\.NAME.<process>.<n>", created new so that no other file is hit.
-HANDLE create_temporary_beside(const char* target, char* temporary, std::size_t capacity) {
-    const char* separator = std::strrchr(target, '\\');
-    const int directory_length = separator ? static_cast<int>(separator - target) + 1 : 0;
-    const char* base = target + directory_length;
+// "DIR\NAME" becomes "DIR\.NAME.<process>.<n>" beside it, created new so that no other file is
+// hit; target is the full path, last its last name.
+HANDLE create_temporary_beside(const wchar_t* target, const wchar_t* last, wchar_t* temporary, std::size_t capacity) {
+    const int directory_length = static_cast<int>(last - target);
     static unsigned attempt = 0;
     for (int tries = 0; tries < 100; ++tries) {
-        const int written = std::snprintf(temporary, capacity, "%.*s.%s.%lu.%u", directory_length, target, base,
+        const int written = std::swprintf(temporary, capacity, L"%.*ls.%ls.%lu.%u", directory_length, target, last,
                                           static_cast<unsigned long>(GetCurrentProcessId()), attempt++);
-        if (written <= 0 || static_cast<std::size_t>(written) >= capacity) return INVALID_HANDLE_VALUE;
-        const HANDLE handle = open_for_writing(temporary, GENERIC_WRITE, CREATE_NEW);
+        if (written <= 0 || static_cast<std::size_t>(written) >= capacity) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return INVALID_HANDLE_VALUE;
+        }
+        const HANDLE handle = open_for_writing(temporary);
         if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
     }
     return INVALID_HANDLE_VALUE;
@@ -58,10 +72,17 @@ HANDLE create_temporary_beside(const char* target, char* temporary, std::size_t 
 bool write_all(const OutputFile& file, const char* data, std::size_t length) {
     const HANDLE handle = handle_of(file);
     while (length > 0) {
-        if (output_write_fails()) return false;
+        if (output_write_fails()) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
         const DWORD chunk = length > 0x40000000u ? 0x40000000u : static_cast<DWORD>(length);
         DWORD written = 0;
-        if (!WriteFile(handle, data, chunk, &written, nullptr) || written == 0) return false;
+        if (!WriteFile(handle, data, chunk, &written, nullptr)) return false;
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         data += written;
         length -= written;
     }
@@ -71,8 +92,11 @@ bool write_all(const OutputFile& file, const char* data, std::size_t length) {
 bool close_descriptor(OutputFile& file) {
     file.open = false;
     const bool closed = _close(file.descriptor) == 0;
-    if (output_close_fails()) return false;
-    return closed;
+    if (output_close_fails() || !closed) {
+        output_note_failure(file, ERROR_IO_DEVICE);
+        return false;
+    }
+    return true;
 }
 
 void discard_temporary(OutputFile& file) {
@@ -80,7 +104,7 @@ void discard_temporary(OutputFile& file) {
     if (file.temporary_path[0] != '\0') {
         wchar_t wide[kPathCapacity];
         hold_ending_signals();
-        if (wide_path_from_dos_bytes(file.temporary_path, wide, kPathCapacity)) DeleteFileW(wide);
+        if (wide_path_from_utf8(file.temporary_path, wide, kPathCapacity)) DeleteFileW(wide);
         forget_temporary_file();
         release_ending_signals();
         file.temporary_path[0] = '\0';
@@ -90,43 +114,105 @@ void discard_temporary(OutputFile& file) {
 
 // Only a regular file that may be written is replaced: a read-only one is the board's choice,
 // and a symbolic link or junction is not followed, since the file moved into place would
-// replace the link and not what it leads to.
-bool replaceable_or_missing(const char* target_path) {
-    wchar_t target[kPathCapacity];
-    if (!wide_path_from_dos_bytes(target_path, target, kPathCapacity)) return false;
+// replace the link and not what it leads to. False with the reason kept in the record.
+bool replaceable_or_missing(OutputFile& file, const wchar_t* target) {
     const HANDLE handle = open_for_attributes(target, true);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? true : fail(file, error);
     }
     BY_HANDLE_FILE_INFORMATION info;
-    const bool replaceable = is_regular_file(handle) && GetFileInformationByHandle(handle, &info) &&
-                             (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
+    DWORD refusal = 0;
+    if (!is_regular_file(handle)) {
+        refusal = not_regular_file_error(handle);
+    } else if (!GetFileInformationByHandle(handle, &info)) {
+        refusal = GetLastError();
+    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+        refusal = ERROR_ACCESS_DENIED;
+    } else {
+        CloseHandle(handle);
+        return true;
+    }
     CloseHandle(handle);
-    return replaceable;
+    return fail(file, refusal);
+}
+
+// Whether another program holds the target open without sharing it for deletion, the one
+// cause of a failed replacement that goes away by itself.
+bool held_by_another_program(const wchar_t* target) {
+    const HANDLE probe = CreateFileW(target, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Moves the temporary file over the target: 0, or the reason it could not, after the tries a
+// held target gets.
+DWORD move_into_place(const wchar_t* temporary, const wchar_t* target) {
+    DWORD waited = 0;
+    for (DWORD wait = kFirstReplaceWait;; wait = wait * 2 < kLongestReplaceWait ? wait * 2 : kLongestReplaceWait) {
+        hold_ending_signals();
+        const bool moved = MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        DWORD error = moved ? 0 : GetLastError();
+        if (moved) forget_temporary_file();
+        release_ending_signals();
+        if (moved) return 0;
+        const bool held =
+            (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && held_by_another_program(target);
+        if (!held) return error;
+        if (waited >= kReplaceTryMilliseconds) return ERROR_SHARING_VIOLATION;
+        Sleep(wait);
+        waited += wait;
+    }
 }
 
 }  // namespace
 
 int write_to_descriptor(const OutputFile& file, const char* data, std::size_t length) {
-    if (file.descriptor < 0) return ENOBUFS;
-    if (write_all(file, data, length)) return 0;
-    return GetLastError() == ERROR_DISK_FULL || GetLastError() == ERROR_HANDLE_DISK_FULL ? ENOSPC : EIO;
+    if (file.descriptor < 0) return ERROR_NOT_ENOUGH_MEMORY;
+    return write_all(file, data, length) ? 0 : static_cast<int>(GetLastError());
 }
 
 bool output_create(OutputFile& file, const char* dos_name) {
     output_reset(file);
-    if (!resolve_dos_path(dos_name, file.target_path, sizeof file.target_path)) return false;
-    if (!replaceable_or_missing(file.target_path)) return false;
+    // The name as Windows resolves it: a drive's current directory ("C:NAME"), "." and "..",
+    // trailing dots and spaces dropped. The temporary file goes into the same directory.
+    char path[kPathCapacity];
+    wchar_t wide[kPathCapacity];
+    wchar_t target[kPathCapacity];
+    wchar_t* last = nullptr;
+    if (!resolve_dos_path(dos_name, path, sizeof path) || !wide_path_from_dos_bytes(path, wide, kPathCapacity)) {
+        return fail(file, ERROR_FILENAME_EXCED_RANGE);
+    }
+    const DWORD length = GetFullPathNameW(wide, kPathCapacity, target, &last);
+    if (length == 0) return fail(file, GetLastError());
+    if (length >= kPathCapacity || !utf8_from_wide_path(target, file.target_path, sizeof file.target_path)) {
+        return fail(file, ERROR_FILENAME_EXCED_RANGE);
+    }
+    if (!replaceable_or_missing(file, target)) return false;
+    // No last name (a root, a device's own name) is no file, and one with a ":" would be an
+    // alternate data stream of another file.
+    if (!last || *last == L'\0' || std::wcschr(last, L':')) return fail(file, 0);
+    wchar_t temporary[kPathCapacity];
     // The console control handler must not run between creating the file and registering it.
     hold_ending_signals();
-    const HANDLE handle = create_temporary_beside(file.target_path, file.temporary_path, sizeof file.temporary_path);
-    const bool adopted = adopt_handle(file, handle);
+    const HANDLE handle = create_temporary_beside(target, last, temporary, kPathCapacity);
+    const bool adopted =
+        adopt_handle(file, handle) && utf8_from_wide_path(temporary, file.temporary_path, sizeof file.temporary_path);
+    const DWORD error = GetLastError();
     if (adopted) register_temporary_file(file.temporary_path);
     release_ending_signals();
     if (!adopted) {
+        if (file.open) {
+            _close(file.descriptor);
+            file.open = false;
+            DeleteFileW(temporary);
+        }
         file.temporary_path[0] = '\0';
-        return false;
+        return fail(file, error);
     }
     return true;
 }
@@ -134,22 +220,21 @@ bool output_create(OutputFile& file, const char* dos_name) {
 bool replace_target_with_temporary(OutputFile& file) {
     // The data reaches the disk before the name does, so a power cut finds yesterday's
     // bulletin or the whole new one.
-    if (!file.failed && !FlushFileBuffers(handle_of(file))) output_note_failure(file, 0);
+    if (!file.failed && !FlushFileBuffers(handle_of(file))) output_note_failure(file, static_cast<int>(GetLastError()));
     const bool closed = close_descriptor(file);
     if (file.failed || !closed) {
-        output_note_failure(file, 0);
         discard_temporary(file);
         return false;
     }
     wchar_t temporary[kPathCapacity];
     wchar_t target[kPathCapacity];
-    hold_ending_signals();
-    const bool moved = wide_path_from_dos_bytes(file.temporary_path, temporary, kPathCapacity) &&
-                       wide_path_from_dos_bytes(file.target_path, target, kPathCapacity) &&
-                       MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (moved) forget_temporary_file();
-    release_ending_signals();
-    if (!moved) {
+    if (!wide_path_from_utf8(file.temporary_path, temporary, kPathCapacity) ||
+        !wide_path_from_utf8(file.target_path, target, kPathCapacity)) {
+        discard_temporary(file);
+        return fail(file, ERROR_FILENAME_EXCED_RANGE);
+    }
+    if (const DWORD error = move_into_place(temporary, target)) {
+        output_note_failure(file, static_cast<int>(error));
         discard_temporary(file);
         return false;
     }

@@ -2,18 +2,15 @@
 // that an interrupted run removes.
 #include <windows.h>
 
-#include <direct.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <initializer_list>
 
 #include "platform/process.h"
 #include "platform/process_adapter.h"
 #include "platform/shown_text.h"
+#include "platform/windows/interrupted_run.h"
 #include "platform/windows/wide_path.h"
 
 namespace quiven {
@@ -40,7 +37,8 @@ LocalClockTime local_clock_time() {
                           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-int change_directory(const char* path) { return _chdir(path) == 0 ? 0 : errno; }
+// The argument as the C library's main got it, in the ANSI code page.
+int change_directory(const char* path) { return SetCurrentDirectoryA(path) ? 0 : static_cast<int>(GetLastError()); }
 
 // Nothing breaks a Sleep: the console's control handler runs on a thread of its own.
 int sleep_milliseconds(int milliseconds) {
@@ -50,9 +48,9 @@ int sleep_milliseconds(int milliseconds) {
 
 void register_temporary_file(const char* path) {
     InterlockedExchange(&g_temporary_registered, 0);
-    // A name cut to fit would be another file's name, and removing that is worse than
-    // leaving a temporary file behind.
-    if (!wide_path_from_dos_bytes(path, g_temporary_path, sizeof g_temporary_path / sizeof g_temporary_path[0])) return;
+    // The path as the output file keeps it, UTF-8 of the full path. A name cut to fit would be
+    // another file's name, and removing that is worse than leaving a temporary file behind.
+    if (!wide_path_from_utf8(path, g_temporary_path, sizeof g_temporary_path / sizeof g_temporary_path[0])) return;
     InterlockedExchange(&g_temporary_registered, 1);
 }
 
@@ -63,6 +61,29 @@ void remove_temporary_file_now() {
     if (InterlockedExchange(&g_temporary_registered, 0)) DeleteFileW(g_temporary_path);
     ReleaseSRWLockExclusive(&g_hold_lock);
 }
+
+namespace {
+
+[[noreturn]] void terminate_process(DWORD status) {
+    TerminateProcess(GetCurrentProcess(), status);
+    for (;;) Sleep(INFINITE);
+}
+
+void (*g_interrupted_ending)(DWORD status) = nullptr;
+
+}  // namespace
+
+void end_process_interrupted() {
+    // Not released: the run's thread waits here at its next file step until the process ends,
+    // so it never renames the removed file into place.
+    AcquireSRWLockExclusive(&g_hold_lock);
+    if (InterlockedExchange(&g_temporary_registered, 0)) DeleteFileW(g_temporary_path);
+    if (!g_interrupted_ending) terminate_process(STATUS_CONTROL_C_EXIT);
+    g_interrupted_ending(STATUS_CONTROL_C_EXIT);
+    ReleaseSRWLockExclusive(&g_hold_lock);
+}
+
+void set_interrupted_ending_for_tests(void (*end)(DWORD status)) { g_interrupted_ending = end; }
 
 void hold_ending_signals() { AcquireSRWLockExclusive(&g_hold_lock); }
 void release_ending_signals() { ReleaseSRWLockExclusive(&g_hold_lock); }
@@ -93,7 +114,23 @@ void write_standard_error_line(const char* first, const char* second, const char
     write_to_standard_error(line, length);
 }
 
-const char* system_error_text(int error_number) { return std::strerror(error_number); }
+// Windows' own words for a GetLastError code, in UTF-8 without the line end they come with.
+const char* system_error_text(int error_number) {
+    static char text[512];
+    wchar_t wide[256];
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                  static_cast<DWORD>(error_number), 0, wide, sizeof wide / sizeof wide[0], nullptr);
+    while (length > 0 && (wide[length - 1] == L'\n' || wide[length - 1] == L'\r' || wide[length - 1] == L' ')) --length;
+    const int bytes = length > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), text,
+                                                       static_cast<int>(sizeof text) - 1, nullptr, nullptr)
+                                 : 0;
+    if (bytes <= 0) {
+        std::snprintf(text, sizeof text, "Windows error %d", error_number);
+        return text;
+    }
+    text[bytes] = '\0';
+    return text;
+}
 
 void exit_process(int status) {
     remove_temporary_file_now();

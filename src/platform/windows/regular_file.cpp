@@ -2,6 +2,9 @@
 
 namespace quiven {
 
+// "An operation is not supported on a directory.", missing from older headers.
+constexpr DWORD kDirectoryNotSupported = 336;
+
 HANDLE open_for_attributes(const wchar_t* path, bool open_link_itself) {
     // Backup semantics: directories open too, and can then be told apart.
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (open_link_itself ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
@@ -15,6 +18,22 @@ bool is_regular_file(HANDLE handle) {
     if (!GetFileInformationByHandle(handle, &info)) return false;
     constexpr DWORD kNotRegular = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT;
     return (info.dwFileAttributes & kNotRegular) == 0;
+}
+
+DWORD not_regular_file_error(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool directory =
+        GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == FILE_ATTRIBUTE_DIRECTORY;
+    return directory ? kDirectoryNotSupported : 0;
+}
+
+DWORD error_of_failed_open(const wchar_t* path) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_ACCESS_DENIED) return error;
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? kDirectoryNotSupported
+                                                                                            : error;
 }
 
 }  // namespace quiven

@@ -15,4 +15,12 @@ HANDLE open_for_attributes(const wchar_t* path, bool open_link_itself);
 // A regular disk file: no directory, device, pipe or (opened itself) reparse point.
 bool is_regular_file(HANDLE handle);
 
+// Why a name that opened is no regular file, as a GetLastError code: a directory's own code,
+// or 0 for a device, a pipe or a link, which the program refuses of its own accord.
+DWORD not_regular_file_error(HANDLE handle);
+
+// The GetLastError code of an open of path that just failed; a directory, which Windows opens
+// for reading or writing only as "access denied", gets its own code.
+DWORD error_of_failed_open(const wchar_t* path);
+
 }  // namespace quiven

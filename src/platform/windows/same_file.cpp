@@ -1,13 +1,13 @@
 // Two names of one file on Windows: an existing file by its volume serial number and file
 // index (letter case, short 8.3 names, "." and "..", hard links and symbolic links all lead
-// there); a file not there yet by its directory's identity and its last name, letters
-// compared as DOS does.
+// there); a file not there yet by its directory's identity and its last name as Windows will
+// create it: trailing dots and spaces dropped, letters compared as NTFS compares them.
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "platform/dos_file.h"
-#include "platform/dos_text.h"
 #include "platform/same_file.h"
 #include "platform/windows/regular_file.h"
 #include "platform/windows/wide_path.h"
@@ -20,16 +20,14 @@ struct FileIdentity {
     DWORD volume;  // the file's, or its directory's when it does not exist
     DWORD index_high;
     DWORD index_low;
-    const char* name;  // the last name, inside path, when it does not exist
-    char path[kPathCapacity];
+    const wchar_t* name;  // the last name, inside path, when it does not exist
+    wchar_t path[kPathCapacity];
 };
 
 enum class Lookup { found, missing, failed };
 
-Lookup identity_of(const char* path, FileIdentity& identity) {
-    wchar_t wide[kPathCapacity];
-    if (!wide_path_from_dos_bytes(path, wide, kPathCapacity)) return Lookup::failed;
-    const HANDLE handle = open_for_attributes(wide, false);
+Lookup identity_of(const wchar_t* path, FileIdentity& identity) {
+    const HANDLE handle = open_for_attributes(path, false);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Lookup::missing : Lookup::failed;
@@ -45,24 +43,27 @@ Lookup identity_of(const char* path, FileIdentity& identity) {
 }
 
 bool identify(const char* dos_name, FileIdentity& identity) {
-    if (!resolve_dos_path(dos_name, identity.path, sizeof identity.path)) return false;
-    identity.name = identity.path;
+    char path[kPathCapacity];
+    wchar_t wide[kPathCapacity];
+    if (!resolve_dos_path(dos_name, path, sizeof path) || !wide_path_from_dos_bytes(path, wide, kPathCapacity)) {
+        return false;
+    }
+    // The full path as Windows resolves the name: "/" as "\", a drive's current directory,
+    // "." and "..", trailing dots and spaces of the last name dropped.
+    wchar_t* last = nullptr;
+    const DWORD length = GetFullPathNameW(wide, kPathCapacity, identity.path, &last);
+    if (length == 0 || length >= kPathCapacity) return false;
     const Lookup file = identity_of(identity.path, identity);
     if (file == Lookup::failed) return false;
     identity.exists = file == Lookup::found;
     if (identity.exists) return true;
-
-    // The directory: what comes before the last "\" or a drive's ":", which a root ("\",
-    // "C:\") or a drive's current directory ("C:") keeps; without either, the current one.
-    char* separator = std::strrchr(identity.path, '\\');
-    char* colon = std::strrchr(identity.path, ':');
-    if (colon && (!separator || colon > separator)) separator = colon;
-    if (!separator) return identity_of(".", identity) == Lookup::found;
-    identity.name = separator + 1;
-    const bool kept = *separator == ':' || separator == identity.path || separator[-1] == ':';
-    char* end = kept ? separator + 1 : separator;
-    const char saved = *end;
-    *end = '\0';
+    if (!last || *last == L'\0') return false;
+    // The directory, opened by its full path (a root keeps its "\"), so that its short 8.3
+    // name and its letter case lead to it too.
+    identity.name = last;
+    wchar_t* end = last - 1 > identity.path && last[-2] != L':' ? last - 1 : last;
+    const wchar_t saved = *end;
+    *end = L'\0';
     const Lookup directory = identity_of(identity.path, identity);
     *end = saved;
     return directory == Lookup::found;
@@ -79,7 +80,7 @@ bool names_same_file(const char* dos_name, const char* other_dos_name) {
         first.index_low != second.index_low) {
         return false;
     }
-    return first.exists || equal_ignoring_letter_case(first.name, second.name);
+    return first.exists || CompareStringOrdinal(first.name, -1, second.name, -1, TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace quiven

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cwchar>
+
 #include "testing/scratch_directory.h"
 
 namespace quiven {
@@ -38,11 +41,40 @@ TEST(WindowsSameFile, KnowsOneFileByAnyOfItsNames) {
         {"NEW.ANS", "NEW.TXT", false},
         {"NEW.ANS", "DATA\\NEW.ANS", false},
         {"MISSING\\NEW.ANS", "missing\\new.ans", false},  // no directory, so no file either could make
+        // Windows drops trailing dots and spaces and folds letters as NTFS does, accented ones
+        // too (code page 437's \x82 is "\u00e9", \x90 is "\u00c9").
+        {"X.ANS", "X.ANS.", true},
+        {"X.ANS", "x.ans ", true},
+        {"X.ANS", "X.ANS. . ", true},
+        {"DATA\\X.ANS", "DATA/x.ans...", true},
+        {"\x82T\x82.ANS", "\x90T\x90.ANS", true},
+        {"\x82T\x82.ANS", "ETE.ANS", false},
+        {"X.ANS", "X.ANS.TXT", false},
+        {"X.ANS", ".X.ANS", false},
+        // A drive's current directory is the current one here (the scratch directory is on C:).
+        {"C:NEW.ANS", "NEW.ANS", true},
+        {"C:BRNODES.DAT", "brnodes.dat", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(names_same_file(c.name, c.other), c.same) << c.name << " and " << c.other;
         EXPECT_EQ(names_same_file(c.other, c.name), c.same) << c.other << " and " << c.name;
     }
+}
+
+// A directory's short 8.3 name leads to it as its long name does, for a file not there yet.
+TEST(WindowsSameFile, KnowsADirectoryByItsShortName) {
+    ScratchDirectory scratch;
+    scratch.write("LONG DIRECTORY NAME/KEEP", "");
+    WorkingDirectory inside(scratch.path());
+    wchar_t short_name[MAX_PATH];
+    const DWORD length = GetShortPathNameW(L"LONG DIRECTORY NAME", short_name, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || std::wcscmp(short_name, L"LONG DIRECTORY NAME") == 0) {
+        GTEST_SKIP() << "this file system gives the directory no short name";
+    }
+    char short_path[MAX_PATH + 16];
+    std::snprintf(short_path, sizeof short_path, "%ls\\NEW.ANS", short_name);
+    EXPECT_TRUE(names_same_file(short_path, "long directory name\\new.ans.")) << short_path;
+    EXPECT_FALSE(names_same_file(short_path, "long directory name\\new.txt")) << short_path;
 }
 
 }  // namespace

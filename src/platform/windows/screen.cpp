@@ -4,15 +4,17 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/console_dump.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
 #include "platform/screen.h"
+#include "platform/screen_size.h"
 #include "platform/terminal_painter.h"
+#include "platform/windows/interrupted_run.h"
 
 namespace quiven {
 namespace {
@@ -31,6 +33,7 @@ long long g_last_paint_time = 0;
 
 // Where the frame sits in the console buffer, and what the console looked like before.
 COORD g_origin{0, 0};
+SMALL_RECT g_window{0, 0, kScreenColumns - 1, kScreenRows - 1};
 WORD g_original_attributes = 7;
 CONSOLE_CURSOR_INFO g_original_cursor{25, TRUE};
 
@@ -40,13 +43,9 @@ std::size_t g_painted_byte_count = 0;
 long g_paint_count = 0;
 int g_output_error = 0;
 
-// The errno value a failed write to the screen stands for, as the POSIX painter reports it.
+// The reason of the first failed write to the screen, as Windows words it later.
 void note_output_error() {
-    if (g_output_error != 0) return;
-    const DWORD error = GetLastError();
-    g_output_error = error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA          ? EPIPE
-                     : error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ENOSPC
-                                                                                   : EIO;
+    if (g_output_error == 0) g_output_error = static_cast<int>(GetLastError());
 }
 
 // The control handler runs on a thread of its own: paints and the restore take turns, and
@@ -114,22 +113,19 @@ void paint_now() {
     ++g_paint_count;
 }
 
-// The console as the user had it, with the cursor on the line below the frame.
+// Column 1 of the row under the frame, where the prompt then appears: row 26 in a taller
+// window, the frame's empty last row in a window of 25 rows.
+COORD cursor_below_frame() {
+    const int window_rows = g_window.Bottom - g_window.Top + 1;
+    const int row = window_rows > kScreenRows ? kScreenRows : kScreenRows - 1;
+    return COORD{g_origin.X, static_cast<SHORT>(g_origin.Y + row)};
+}
+
+// The console as the user had it, with the cursor below the frame.
 void restore_console_below_frame() {
     SetConsoleTextAttribute(g_console_output, g_original_attributes);
     SetConsoleCursorInfo(g_console_output, &g_original_cursor);
-    SetConsoleCursorPosition(g_console_output, COORD{0, static_cast<SHORT>(g_origin.Y + kScreenRows - 1)});
-}
-
-BOOL WINAPI end_interrupted_run(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-    EnterCriticalSection(&g_paint_lock);
-    if (g_mode == ScreenMode::kPainting && !g_interrupted) restore_console_below_frame();
-    g_interrupted = true;
-    LeaveCriticalSection(&g_paint_lock);
-    remove_temporary_file_now();
-    // The system's own handler then ends the process, with the status of an interrupt.
-    return FALSE;
+    SetConsoleCursorPosition(g_console_output, cursor_below_frame());
 }
 
 void clear_frame_area() {
@@ -145,6 +141,7 @@ void start_painting() {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (GetConsoleScreenBufferInfo(g_console_output, &info)) {
         g_origin = COORD{info.srWindow.Left, info.srWindow.Top};
+        g_window = info.srWindow;
         g_original_attributes = info.wAttributes;
     }
     GetConsoleCursorInfo(g_console_output, &g_original_cursor);
@@ -154,8 +151,31 @@ void start_painting() {
     clear_frame_area();
 }
 
+// A frame cut by a small console window would mislead, so the run shows its screen as the
+// dump. The window counts, not the buffer: rows scrolled out of sight are not seen.
+bool console_window_holds_the_frame(HANDLE output) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(output, &info)) return true;
+    return screen_holds_the_frame("console", info.srWindow.Right - info.srWindow.Left + 1,
+                                  info.srWindow.Bottom - info.srWindow.Top + 1);
+}
+
+// The dump shown in a console: its UTF-8 as the characters they stand for, whatever code
+// page the console has.
+bool write_to_console(HANDLE handle, const char* bytes, std::size_t length) {
+    DWORD mode = 0;
+    if (!GetConsoleMode(handle, &mode)) return false;
+    static wchar_t wide[kConsoleDumpCapacity];
+    const int count = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(length), wide,
+                                          static_cast<int>(sizeof wide / sizeof wide[0]));
+    DWORD written = 0;
+    if (count > 0 && !WriteConsoleW(handle, wide, static_cast<DWORD>(count), &written, nullptr)) note_output_error();
+    return true;
+}
+
 void write_all(int descriptor, const char* bytes, std::size_t length) {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    if (write_to_console(handle, bytes, length)) return;
     while (length > 0) {
         DWORD written = 0;
         if (!WriteFile(handle, bytes, static_cast<DWORD>(length), &written, nullptr) || written == 0) {
@@ -168,6 +188,25 @@ void write_all(int descriptor, const char* bytes, std::size_t length) {
 }
 
 }  // namespace
+
+BOOL WINAPI end_interrupted_run(DWORD event) {
+    const char* name = event == CTRL_C_EVENT       ? "Ctrl-C"
+                       : event == CTRL_BREAK_EVENT ? "Ctrl-Break"
+                       : event == CTRL_CLOSE_EVENT ? "closing the window"
+                                                   : nullptr;
+    if (!name) return FALSE;
+    EnterCriticalSection(&g_paint_lock);
+    if (g_mode == ScreenMode::kPainting && !g_interrupted) restore_console_below_frame();
+    // Without a painted console, the log says why the run ended without its screen.
+    if (g_mode == ScreenMode::kDumping) {
+        write_standard_error_line("quiven: stopped by ", name,
+                                  "; bulletins not yet replaced keep their previous contents");
+    }
+    g_interrupted = true;
+    LeaveCriticalSection(&g_paint_lock);
+    end_process_interrupted();
+    return TRUE;
+}
 
 Console& process_console() { return g_console; }
 
@@ -192,9 +231,10 @@ void screen_start_with(const ScreenSetup& setup) {
 }
 
 void screen_start() {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
-    const bool console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-    screen_start_with(ScreenSetup{console, 1, nullptr});
+    const bool console = GetConsoleMode(output, &mode) != 0;
+    screen_start_with(ScreenSetup{console && console_window_holds_the_frame(output), 1, nullptr});
 }
 
 void screen_refresh() {
@@ -213,9 +253,7 @@ void screen_finish(const char* dump_trailer) {
         EnterCriticalSection(&g_paint_lock);
         if (!g_interrupted) {
             SetConsoleTextAttribute(g_console_output, g_original_attributes);
-            const COORD cursor{static_cast<SHORT>(g_origin.X + g_console.window.left - 1 + g_console.cursor_column - 1),
-                               static_cast<SHORT>(g_origin.Y + g_console.window.top - 1 + g_console.cursor_row - 1)};
-            SetConsoleCursorPosition(g_console_output, cursor);
+            SetConsoleCursorPosition(g_console_output, cursor_below_frame());
             CONSOLE_CURSOR_INFO shape = g_original_cursor;
             shape.bVisible = g_console.cursor_visible ? TRUE : FALSE;
             SetConsoleCursorInfo(g_console_output, &shape);

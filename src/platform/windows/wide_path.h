@@ -10,4 +10,9 @@ namespace quiven {
 // False when the name does not fit capacity wide characters with the terminating NUL.
 bool wide_path_from_dos_bytes(const char* name, wchar_t* wide, std::size_t capacity);
 
+// A full path as Windows resolved it, kept in a narrow record as UTF-8, and back; false when
+// it does not fit.
+bool utf8_from_wide_path(const wchar_t* wide, char* path, std::size_t capacity);
+bool wide_path_from_utf8(const char* path, wchar_t* wide, std::size_t capacity);
+
 }  // namespace quiven
