@@ -2,11 +2,15 @@
 // one line with the time, what was written or why the run stopped.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "bulletin/run_settings.h"
+#include "platform/shown_text.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 
@@ -60,10 +64,71 @@ TEST_F(CronLogTest, AFatalErrorEndsWithStoppedAndTheMessageAndStandardErrorGives
     EXPECT_EQ(result.standard_error, "quiven: Can't open BRNODES.DAT: No such file or directory\n");
     const std::vector<std::string> lines = split_lines(result.standard_output);
     ASSERT_EQ(lines.size(), 26u);
-    EXPECT_TRUE(std::regex_match(lines[25], std::regex(kTimeStamp + "stopped: Can't open BRNODES\\.DAT"))) << lines[25];
+    EXPECT_TRUE(std::regex_match(
+        lines[25], std::regex(kTimeStamp + "stopped: Can't open BRNODES\\.DAT: No such file or directory")))
+        << lines[25];
     // The box on the screen keeps the message alone.
     EXPECT_NE(lines[11].find("Can't open BRNODES.DAT "), std::string::npos) << lines[11];
     EXPECT_EQ(lines[11].find("No such file"), std::string::npos) << lines[11];
+}
+
+// What the file on disk holds, not what the run counted before it turned the bytes to UTF-8.
+TEST_F(CronLogTest, AUtf8BulletinIsLoggedWithItsSizeOnDisk) {
+    league.write("RESOURCE.DAT", "QuivenAnsi \"Scores.ans\"\r\nQuivenUtf8 TRUE\r\n");
+    const ProgramResult result = run();
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    const std::vector<std::string> lines = split_lines(result.standard_output);
+    ASSERT_EQ(lines.size(), 26u);
+    EXPECT_TRUE(std::regex_match(
+        lines[25], std::regex(kTimeStamp + "wrote Scores\\.ans \\(" + file_size(league, "Scores.ans") + " bytes\\)")))
+        << lines[25];
+}
+
+// The box shows names in capitals, as the screen always did; standard error and the log line,
+// read beside a listing of the directory, show them as RESOURCE.DAT spells them, in UTF-8
+// whatever bytes they hold (the file keeps those bytes).
+TEST_F(CronLogTest, StandardErrorAndTheLogLineNameFilesAsWrittenInUtf8) {
+    const std::string no_such = std::string(": ") + std::strerror(ENOENT);
+    const struct {
+        const char* settings;
+        const char* in_the_box;
+        std::string on_standard_error;  // also the log line's, after "stopped: "
+        const char* written;            // the file a complete run makes, or null
+        const char* logged;             // its name in the log line
+    } cases[] = {
+        {"QuivenAnsi \"nowhere/Scores.ans\"\r\n", "Can't open NOWHERE/SCORES.ANS",
+         "Can't open nowhere/Scores.ans" + no_such, nullptr, nullptr},
+        {"QuivenHtml \"nowhere\\Scores.htm\"\r\n", "Can't open NOWHERE\\SCORES.HTM",
+         "Can't open nowhere\\Scores.htm" + no_such, nullptr, nullptr},
+        {"QuivenAnsi \"bbs.cfg\"\r\n", "Can't write BBS.CFG over an input file",
+         "Can't write bbs.cfg over an input file", nullptr, nullptr},
+        {"QuivenAnsi \"nowhere/N\x82me.ans\"\r\n", "Can't open NOWHERE/N\x82ME.ANS",
+         "Can't open nowhere/Néme.ans" + no_such, nullptr, nullptr},
+        {"QuivenAnsi \"R\xC3\xA9sum\xC3\xA9.ans\"\r\n", nullptr, "", "R\xC3\xA9sum\xC3\xA9.ans", "Résumé.ans"},
+        {"QuivenAnsi \"N\x82me.ans\"\r\n", nullptr, "", "N\x82me.ans", "Néme.ans"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        league.write("RESOURCE.DAT", c.settings);
+        const ProgramResult result = run();
+        const std::vector<std::string> lines = split_lines(result.standard_output);
+        ASSERT_EQ(lines.size(), 26u);
+        if (c.written) {
+            EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+            EXPECT_TRUE(league.exists(c.written));
+            EXPECT_TRUE(std::regex_match(lines[25], std::regex(kTimeStamp + "wrote " + c.logged + " \\(" +
+                                                               file_size(league, c.written) + " bytes\\)")))
+                << lines[25];
+            continue;
+        }
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.standard_error, "quiven: " + c.on_standard_error + "\n");
+        EXPECT_EQ(lines[25].substr(lines[25].find(" quiven: ")), " quiven: stopped: " + c.on_standard_error);
+        // The box, in the dump: the PC's glyphs of the capitals.
+        char box_text[kFileNameCapacity + 40];
+        const std::size_t box_length = append_shown_text(c.in_the_box, box_text, sizeof box_text, 0);
+        EXPECT_NE(lines[11].find(std::string(box_text, box_length)), std::string::npos) << lines[11];
+    }
 }
 
 TEST_F(CronLogTest, TheDumpShowsLitMarksFilledAndUnlitMarksHollow) {
