@@ -55,11 +55,13 @@ TEST_F(CommandLineEndToEndTest, HelpVersionAndBadArgumentsLeaveTheLeagueAlone) {
         const char* on_standard_output;  // "" for nothing
         const char* on_standard_error;   // "" for nothing
     } cases[] = {
-        {{"-h"}, 0, "Usage: quiven [-C DIR]", ""},
-        {{"--help"}, 0, "Usage: quiven [-C DIR]\n       quiven -h | -V\n", ""},
+        {{"-h"}, 0, "Usage: quiven [-q] [-C DIR] [--]", ""},
+        {{"--help"}, 0, "Usage: quiven [-q] [-C DIR] [--]\n       quiven -h | -V\n", ""},
         {{"-V"}, 0, "quiven 1.8\ncompiled with ", ""},
         {{"--version"}, 0, "quiven 1.8\n", ""},
-        {{"-x"}, 2, "", "quiven: unknown argument -x\nUsage: quiven [-C DIR]"},
+        {{"-x"}, 2, "", "quiven: unknown argument -x\nUsage: quiven [-q] [-C DIR] [--]"},
+        {{"--", "-h"}, 2, "", "quiven: unknown argument -h\nUsage:"},
+        {{"-q", "-x"}, 2, "", "quiven: unknown argument -x\nUsage:"},
         {{"--bogus", "-h"}, 2, "", "quiven: unknown argument --bogus\nUsage:"},
         {{"RESOURCE.DAT"}, 2, "", "quiven: unknown argument RESOURCE.DAT\nUsage:"},
         {{"-C"}, 2, "", "quiven: a directory must follow -C\nUsage:"},

@@ -95,8 +95,9 @@ TEST_F(EndToEndTest, ATerminalShowsWhatThePipedRunDumps) {
         }
         EXPECT_EQ(seen[i], expected) << "row " << i + 1;
     }
+    // Below the footer, on the empty last row, where the shell's prompt then lands.
     EXPECT_EQ(column, 1);
-    EXPECT_EQ(row, 24);
+    EXPECT_EQ(row, 25);
     EXPECT_TRUE(visible);
     // The lit marks are light red (SGR 91) on blue (44); the banner is black on light grey.
     const std::vector<std::string> coloured_rows = split_lines(coloured);
@@ -116,8 +117,9 @@ TEST_F(EndToEndTest, ATerminalShowsAFatalErrorOverThePaintedStatusScreen) {
     EXPECT_TRUE(contains(seen[7], "┌─────")) << seen[7];
     EXPECT_TRUE(contains(seen[9], "<*> Quiven has encountered the following error <*>")) << seen[9];
     EXPECT_TRUE(contains(seen[11], "Can't open NOWHERE\\QUIVEN.ANS")) << seen[11];
+    // Below the footer, on the empty last row, where the shell's prompt then lands.
     EXPECT_EQ(column, 1);
-    EXPECT_EQ(row, 24);
+    EXPECT_EQ(row, 25);
     EXPECT_TRUE(visible);
 }
 

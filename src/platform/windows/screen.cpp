@@ -39,6 +39,8 @@ bool g_have_painted = false;
 std::size_t g_painted_byte_count = 0;
 long g_paint_count = 0;
 int g_output_error = 0;
+// With quiet only the log line comes at exit, without the dump.
+bool g_dump_at_finish = true;
 
 // The errno value a failed write to the screen stands for, as the POSIX painter reports it.
 void note_output_error() {
@@ -186,15 +188,17 @@ void screen_start_with(const ScreenSetup& setup) {
     g_painted_byte_count = 0;
     g_paint_count = 0;
     g_output_error = 0;
+    g_dump_at_finish = true;
     g_last_paint_time = g_clock();
     g_mode = setup.paint ? ScreenMode::kPainting : ScreenMode::kDumping;
     if (setup.paint) start_painting();
 }
 
-void screen_start() {
+void screen_start(bool quiet) {
     DWORD mode = 0;
-    const bool console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+    const bool console = !quiet && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
     screen_start_with(ScreenSetup{console, 1, nullptr});
+    g_dump_at_finish = !quiet;
 }
 
 void screen_refresh() {
@@ -224,7 +228,7 @@ void screen_finish(const char* dump_trailer) {
         LeaveCriticalSection(&g_paint_lock);
     } else if (g_mode == ScreenMode::kDumping) {
         static char dump[kConsoleDumpCapacity];
-        write_all(g_output_descriptor, dump, render_console_dump(g_console, dump));
+        if (g_dump_at_finish) write_all(g_output_descriptor, dump, render_console_dump(g_console, dump));
         if (dump_trailer) {
             write_all(g_output_descriptor, dump_trailer, std::strlen(dump_trailer));
             write_all(g_output_descriptor, "\n", 1);
