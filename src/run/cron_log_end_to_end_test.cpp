@@ -29,6 +29,11 @@ protected:
         testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
     }
     ProgramResult run() { return testing::run_program(testing::quiven_binary(), league.path()); }
+    ProgramResult run_with(std::vector<std::string> arguments) {
+        testing::RunArrangements arrangements;
+        arrangements.arguments = std::move(arguments);
+        return testing::run_program_arranged(testing::quiven_binary(), league.path(), arrangements);
+    }
     ScratchDirectory league;
 };
 
@@ -129,6 +134,28 @@ TEST_F(CronLogTest, StandardErrorAndTheLogLineNameFilesAsWrittenInUtf8) {
         const std::size_t box_length = append_shown_text(c.in_the_box, box_text, sizeof box_text, 0);
         EXPECT_NE(lines[11].find(std::string(box_text, box_length)), std::string::npos) << lines[11];
     }
+}
+
+// For cron and the service: the log keeps one line a night, and a fatal error's line.
+TEST_F(CronLogTest, AQuietRunPrintsOnlyTheLogLine) {
+    for (const char* quiet : {"-q", "--quiet"}) {
+        SCOPED_TRACE(quiet);
+        const ProgramResult result = run_with({quiet});
+        ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+        EXPECT_EQ(result.standard_error, "");
+        EXPECT_TRUE(std::regex_match(
+            result.standard_output,
+            std::regex(kTimeStamp + "wrote BRSCORES\\.ANS \\(" + file_size(league, "BRSCORES.ANS") +
+                       " bytes\\), BRSCORES\\.TXT \\(" + file_size(league, "BRSCORES.TXT") + " bytes\\)\n")))
+            << result.standard_output;
+    }
+    std::filesystem::remove(league.file("BBS.CFG"));
+    const ProgramResult result = run_with({"-q"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, "quiven: Can't open BBS.CFG: No such file or directory\n");
+    EXPECT_TRUE(std::regex_match(result.standard_output,
+                                 std::regex(kTimeStamp + "stopped: Can't open BBS\\.CFG: No such file or directory\n")))
+        << result.standard_output;
 }
 
 TEST_F(CronLogTest, TheDumpShowsLitMarksFilledAndUnlitMarksHollow) {
