@@ -88,6 +88,14 @@ TEST_F(CommandLineEndToEndTest, HelpVersionAndBadArgumentsLeaveTheLeagueAlone) {
     }
 }
 
+TEST_F(CommandLineEndToEndTest, HelpNamesEveryOptionAndTheManualPage) {
+    const std::string help = run_with(league.path(), {"--help"}).standard_output;
+    for (const char* part :
+         {"-C, --directory=DIR", "-q, --quiet", "-h, --help", "-V, --version", "\n  --  ", "quiven(1) (man quiven)"}) {
+        EXPECT_TRUE(contains(help, part)) << part << " in\n" << help;
+    }
+}
+
 TEST_F(CommandLineEndToEndTest, VersionNamesTheCompilerAndTheBuildDate) {
     const ProgramResult result = run_with(league.path(), {"-V"});
     const std::vector<std::string> lines = testing::split_lines(result.standard_output);
