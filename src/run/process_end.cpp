@@ -57,6 +57,9 @@ void compose_log_line(const RunState& run, char* line, std::size_t capacity) {
 }
 
 void end_process_after_run(int status, const RunState& run) {
+    // A terminal shrunk since the last paint is found here, so that it is known whether the
+    // error box will be seen.
+    screen_refresh_now();
     const bool failed = run.failure_message[0] != '\0';
     if (failed && (!screen_is_painting() || !standard_error_is_a_terminal())) {
         const int error = run.failure_error_number;
