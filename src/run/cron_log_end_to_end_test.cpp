@@ -51,17 +51,6 @@ TEST_F(CronLogTest, AGoodRunEndsWithTheTimeAndEveryBulletinWrittenWithItsSize) {
     EXPECT_TRUE(std::regex_match(lines[25], std::regex(expected))) << lines[25];
 }
 
-TEST_F(CronLogTest, ACombinedFileIsNamedOnceWithItsWholeSizeAsWritten) {
-    league.write("RESOURCE.DAT", "QuivenAnsi \"scores.bul\"\r\nQuivenText \"SCORES.BUL\"\r\nQuivenBulletin TRUE\r\n");
-    const ProgramResult result = run();
-    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
-    const std::vector<std::string> lines = split_lines(result.standard_output);
-    ASSERT_EQ(lines.size(), 26u);
-    EXPECT_TRUE(std::regex_match(
-        lines[25], std::regex(kTimeStamp + "wrote scores\\.bul \\(" + file_size(league, "scores.bul") + " bytes\\)")))
-        << lines[25];
-}
-
 TEST_F(CronLogTest, AFatalErrorEndsWithStoppedAndTheMessageAndStandardErrorGivesTheReason) {
     std::filesystem::remove(league.file("BRNODES.DAT"));
     const ProgramResult result = run();
@@ -77,16 +66,29 @@ TEST_F(CronLogTest, AFatalErrorEndsWithStoppedAndTheMessageAndStandardErrorGives
     EXPECT_EQ(lines[11].find("No such file"), std::string::npos) << lines[11];
 }
 
-// What the file on disk holds, not what the run counted before it turned the bytes to UTF-8.
-TEST_F(CronLogTest, AUtf8BulletinIsLoggedWithItsSizeOnDisk) {
-    league.write("RESOURCE.DAT", "QuivenAnsi \"Scores.ans\"\r\nQuivenUtf8 TRUE\r\n");
-    const ProgramResult result = run();
-    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
-    const std::vector<std::string> lines = split_lines(result.standard_output);
-    ASSERT_EQ(lines.size(), 26u);
-    EXPECT_TRUE(std::regex_match(
-        lines[25], std::regex(kTimeStamp + "wrote Scores\\.ans \\(" + file_size(league, "Scores.ans") + " bytes\\)")))
-        << lines[25];
+// One file, named once as written, with its whole size on disk: a combined file, both passes
+// in one; a UTF-8 bulletin, what the file holds and not what the run counted before it turned
+// the bytes to UTF-8.
+TEST_F(CronLogTest, OneFileIsNamedOnceAsWrittenWithItsWholeSizeOnDisk) {
+    const struct {
+        const char* settings;
+        const char* name;
+    } cases[] = {
+        {"QuivenAnsi \"scores.bul\"\r\nQuivenText \"SCORES.BUL\"\r\nQuivenBulletin TRUE\r\n", "scores.bul"},
+        {"QuivenAnsi \"Scores.ans\"\r\nQuivenUtf8 TRUE\r\n", "Scores.ans"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        league.write("RESOURCE.DAT", c.settings);
+        const ProgramResult result = run();
+        ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+        const std::vector<std::string> lines = split_lines(result.standard_output);
+        ASSERT_EQ(lines.size(), 26u);
+        const std::string name = std::regex_replace(c.name, std::regex("\\."), "\\.");
+        EXPECT_TRUE(std::regex_match(
+            lines[25], std::regex(kTimeStamp + "wrote " + name + " \\(" + file_size(league, c.name) + " bytes\\)")))
+            << lines[25];
+    }
 }
 
 // The box shows names in capitals, as the screen always did; standard error and the log line,
