@@ -11,11 +11,12 @@ struct CommandLine {
     const char* directory;     // the directory to run in, or null for the current one
     const char* bad_argument;  // with bad_usage: the argument that was not understood
     bool value_missing;        // with bad_usage: it is an option that needs a value
+    bool quiet;                // no painting and no dump: only the log line and standard error
 };
 
-// -h/--help, -V/--version, -C DIR/--directory=DIR; no arguments is a plain run. Help and
-// version win over anything else given with them, except an argument not understood. On
-// Windows "/?" is also help.
+// -h/--help, -V/--version, -C DIR/--directory=DIR, -q/--quiet; no arguments is a plain run;
+// "--" ends the options. Help and version win over anything else given with them, except an
+// argument not understood. On Windows "/?" is also help.
 CommandLine read_command_line(int argc, char** argv);
 
 // Lines this system adds to the usage, after the options every system has ("/?" on Windows).

@@ -11,16 +11,17 @@ CommandLine read_command_line_options(int argc, char** argv) {
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
         {"directory", required_argument, nullptr, 'C'},
+        {"quiet", no_argument, nullptr, 'q'},
         {nullptr, 0, nullptr, 0},
     };
-    CommandLine line{CommandLineRequest::run, nullptr, nullptr, false};
+    CommandLine line{CommandLineRequest::run, nullptr, nullptr, false, false};
     bool help = false;
     bool version = false;
     opterr = 0;  // the run words the complaint itself
     optind = 0;  // 0 starts over, forgetting a previous reading
     for (;;) {
         const int previous_index = optind;
-        const int option = getopt_long(argc, argv, "+hVC:", kLongOptions, nullptr);
+        const int option = getopt_long(argc, argv, "+hVC:q", kLongOptions, nullptr);
         if (option == -1) break;
         if (option == 'h') {
             help = true;
@@ -28,6 +29,8 @@ CommandLine read_command_line_options(int argc, char** argv) {
             version = true;
         } else if (option == 'C') {
             line.directory = optarg;
+        } else if (option == 'q') {
+            line.quiet = true;
         } else {
             // The word given, not getopt's idea of it: "-x" of "-hx" is still in argv.
             const int index = optind > previous_index ? optind - 1 : previous_index;

@@ -14,6 +14,7 @@ struct CommandLineCase {
     const char* directory;
     const char* bad_argument;
     bool value_missing;
+    bool quiet = false;
 };
 
 TEST(CommandLineTest, ReadsEachRequestAndNamesTheArgumentNotUnderstood) {
@@ -39,6 +40,15 @@ TEST(CommandLineTest, ReadsEachRequestAndNamesTheArgumentNotUnderstood) {
         {{"--help=yes"}, CommandLineRequest::bad_usage, nullptr, "--help=yes", false},
         {{"RESOURCE.DAT"}, CommandLineRequest::bad_usage, nullptr, "RESOURCE.DAT", false},
         {{"-h", "stray"}, CommandLineRequest::bad_usage, nullptr, "stray", false},
+        {{"-q"}, CommandLineRequest::run, nullptr, nullptr, false, true},
+        {{"--quiet", "-C", "/srv/bbs"}, CommandLineRequest::run, "/srv/bbs", nullptr, false, true},
+        {{"-qC/srv/bbs"}, CommandLineRequest::run, "/srv/bbs", nullptr, false, true},
+        {{"-q", "--"}, CommandLineRequest::run, nullptr, nullptr, false, true},
+        {{"--"}, CommandLineRequest::run, nullptr, nullptr, false},
+        {{"--", "-q"}, CommandLineRequest::bad_usage, nullptr, "-q", false},  // no longer an option
+        {{"-C", "--"}, CommandLineRequest::run, "--", nullptr, false},        // a value, not the end
+        {{"-q", "-h"}, CommandLineRequest::help, nullptr, nullptr, false, true},
+        {{"--quiet=yes"}, CommandLineRequest::bad_usage, nullptr, "--quiet=yes", false},
     };
     for (const CommandLineCase& test : cases) {
         std::vector<std::string> words{"quiven"};
@@ -53,6 +63,7 @@ TEST(CommandLineTest, ReadsEachRequestAndNamesTheArgumentNotUnderstood) {
         EXPECT_EQ(line.bad_argument ? std::string(line.bad_argument) : "-", test.bad_argument ? test.bad_argument : "-")
             << shown;
         EXPECT_EQ(line.value_missing, test.value_missing) << shown;
+        EXPECT_EQ(line.quiet, test.quiet) << shown;
     }
 }
 

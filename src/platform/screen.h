@@ -13,22 +13,26 @@ Console& process_console();
 
 // Resets the console model and decides how it is shown: when standard output is a terminal
 // (and TERM is not "dumb") of at least 80 x 25 cells the terminal is cleared and painted from
-// now on, and repainted whole when it is resized; otherwise nothing is painted until the dump
-// at exit (a smaller terminal is told so in one line on standard error). Installs the handlers that put the terminal
-// right on every signal that ends the run (unless the signal was ignored when the run began) and tell the signal on
-// standard error when nothing is painted; gives the terminal back on SIGTSTP and repaints it all on SIGCONT; ignores
-// SIGPIPE and SIGXFSZ, so that they become write errors.
-void screen_start();
+// now on, repainted whole when it is resized, and no longer painted once it is smaller;
+// otherwise nothing is painted until the dump at exit (a terminal too small, at the start or
+// later, is told so in one line on standard error). With quiet nothing is painted and the
+// dump is left out: only its trailer, the log line, comes at exit. Installs the handlers that
+// put the terminal right on every signal that ends the run (unless the signal was ignored when
+// the run began) and tell the signal on standard error when nothing is painted; gives the
+// terminal back on SIGTSTP and repaints it all on SIGCONT; ignores SIGPIPE and SIGXFSZ, so
+// that they become write errors. A paused terminal (Ctrl-S) holds back neither a signal's end
+// of the run nor its restore of the terminal for more than a moment.
+void screen_start(bool quiet = false);
 
 // Paints the cells changed since the last paint, at most about 30 times a second.
 void screen_refresh();
 // Paints the changed cells now (before a pause and at exit).
 void screen_refresh_now();
 
-// At exit: the last frame with the model's cursor and shape and reset colours on a terminal
-// (the cursor under the frame, at row 26, on a taller terminal), or the 25-line text dump on
-// standard output otherwise, followed by dump_trailer as one more line when it is given.
-// Later calls do nothing.
+// At exit: the last frame with the model's cursor shape and reset colours on a terminal, the
+// cursor at column 1 below the footer (row 25 in a 25-row terminal, row 26 in a taller one),
+// or the 25-line text dump on standard output otherwise, followed by dump_trailer as one more
+// line when it is given (the trailer alone when quiet). Later calls do nothing.
 void screen_finish(const char* dump_trailer = nullptr);
 
 // True while the console is painted on a terminal.

@@ -96,10 +96,13 @@ bool append_paint(const ScreenCells& current, const ScreenCells* painted, PaintB
     return true;
 }
 
-bool append_finish(const Console& console, PaintBuffer& out, bool below_frame) {
+bool append_finish(const Console& console, PaintBuffer& out, int terminal_rows) {
     const std::size_t start_length = out.length;
-    const int column = below_frame ? 1 : console.window.left + console.cursor_column - 1;
-    const int row = below_frame ? kScreenRows + 1 : console.window.top + console.cursor_row - 1;
+    const bool below_footer = terminal_rows >= kScreenRows;
+    const int column = below_footer ? 1 : console.window.left + console.cursor_column - 1;
+    const int row = !below_footer                  ? console.window.top + console.cursor_row - 1
+                    : terminal_rows == kScreenRows ? kScreenRows
+                                                   : kScreenRows + 1;
     const char* cursor_shape = console.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
     if (append_control_sequence(out, row, column, 'H') &&
         append_bytes(out, "\x1b[0m\x1b[?7h", sizeof "\x1b[0m\x1b[?7h" - 1) &&

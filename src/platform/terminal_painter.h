@@ -23,6 +23,10 @@ inline constexpr char kTerminalStartSequence[] = "\x1b[0m\x1b[?25l\x1b[?7l\x1b[H
 // land inside it.
 inline constexpr char kTerminalInterruptSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H\n";
 
+// Written when a terminal made smaller than the frame stops being painted: colours reset,
+// autowrap back on, cursor shown, and the cut frame cleared away for the text that follows.
+inline constexpr char kTerminalReleaseSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[H\x1b[2J";
+
 // A caller's fixed buffer that paint bytes are appended to.
 struct PaintBuffer {
     char* bytes;
@@ -42,11 +46,11 @@ int ansi_background_code(int dos_colour);
 // left as it was, when the bytes would not fit (a buffer of kMaxPaintBytes always suffices).
 bool append_paint(const ScreenCells& current, const ScreenCells* painted, PaintBuffer& out);
 
-// Appends the bytes that end a painted run: the cursor to the model's position (absolute),
-// or with below_frame to column 1 of the row under the frame (on a taller terminal, so that
-// the shell's prompt does not land on it), shown or hidden as the model says, colours and
-// autowrap restored.
-bool append_finish(const Console& console, PaintBuffer& out, bool below_frame = false);
+// Appends the bytes that end a painted run: the cursor to column 1 of the row below the footer
+// on a terminal of terminal_rows rows (row 25 in a 25-row terminal, row 26 in a taller one, so
+// that the shell's prompt takes a free row), or to the model's position (absolute) when the
+// height is not known (0); shown or hidden as the model says, colours and autowrap restored.
+bool append_finish(const Console& console, PaintBuffer& out, int terminal_rows = 0);
 
 // The length of one full paint of the console's cells.
 std::size_t full_paint_length(const Console& console);

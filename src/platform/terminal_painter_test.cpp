@@ -161,14 +161,22 @@ TEST(TerminalPaint, FinishPutsTheCursorWhereTheModelHasItAndResetsColours) {
     }
 }
 
-TEST(TerminalPainterTest, FinishBelowTheFrameGoesToColumnOneOfRowTwentySix) {
+// The footer is row 24; the shell's prompt takes the row below it.
+TEST(TerminalPainterTest, FinishOnATerminalGoesToColumnOneBelowTheFooter) {
     Console console;
     console_reset(console);
     console_move_cursor(console, 7, 24);
-    char bytes[64];
-    PaintBuffer out{bytes, sizeof bytes, 0};
-    ASSERT_TRUE(append_finish(console, out, true));
-    EXPECT_EQ(std::string(bytes, out.length), "\x1b[26;1H\x1b[0m\x1b[?7h\x1b[?25h");
+    const struct {
+        int terminal_rows;
+        const char* cursor;
+    } cases[] = {{25, "\x1b[25;1H"}, {26, "\x1b[26;1H"}, {60, "\x1b[26;1H"}};
+    for (const auto& c : cases) {
+        char bytes[64];
+        PaintBuffer out{bytes, sizeof bytes, 0};
+        ASSERT_TRUE(append_finish(console, out, c.terminal_rows));
+        EXPECT_EQ(std::string(bytes, out.length), std::string(c.cursor) + "\x1b[0m\x1b[?7h\x1b[?25h")
+            << c.terminal_rows;
+    }
 }
 
 }  // namespace

@@ -63,19 +63,24 @@ TEST(BulletinOverInputTest, StopsBeforeTheFirstPassAndWritesNothing) {
         const char* ansi;
         const char* text;
         const char* more;   // further settings lines
-        const char* named;  // RESOURCE.DAT's names are read in capitals
+        const char* named;  // in the box: RESOURCE.DAT's names are read in capitals
         const char* over;
-        bool link;  // LINK.ANS is a symbolic link to BBS.CFG
+        bool link;            // LINK.ANS is a symbolic link to BBS.CFG
+        const char* spelled;  // on standard error: as RESOURCE.DAT spells it
     } cases[] = {
-        {"BRNODES.DAT", "BRSCORES.TXT", "", "BRNODES.DAT", "an input file", false},
-        {"BRSCORES.ANS", "data\\planet.bre", "", "DATA\\PLANET.BRE", "an input file", false},
-        {"DATA\\..\\.\\bbs.cfg", "BRSCORES.TXT", "", "DATA\\..\\.\\BBS.CFG", "an input file", false},
-        {"BRSCORES.ANS", "Resource.Dat", "", "RESOURCE.DAT", "an input file", false},
-        {"LINK.ANS", "BRSCORES.TXT", "", "LINK.ANS", "an input file", true},
-        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \"BRNODES.DAT\"\r\n", "BRNODES.DAT", "an input file", false},
-        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \"LINK.ANS\"\r\n", "LINK.ANS", "an input file", true},
-        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \"BRSCORES.TXT\"\r\n", "BRSCORES.TXT", "a bulletin", false},
-        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \".\\BRSCORES.ANS\"\r\n", ".\\BRSCORES.ANS", "a bulletin", false},
+        {"BRNODES.DAT", "BRSCORES.TXT", "", "BRNODES.DAT", "an input file", false, "BRNODES.DAT"},
+        {"BRSCORES.ANS", "data\\planet.bre", "", "DATA\\PLANET.BRE", "an input file", false, "data\\planet.bre"},
+        {"DATA\\..\\.\\bbs.cfg", "BRSCORES.TXT", "", "DATA\\..\\.\\BBS.CFG", "an input file", false,
+         "DATA\\..\\.\\bbs.cfg"},
+        {"BRSCORES.ANS", "Resource.Dat", "", "RESOURCE.DAT", "an input file", false, "Resource.Dat"},
+        {"LINK.ANS", "BRSCORES.TXT", "", "LINK.ANS", "an input file", true, "LINK.ANS"},
+        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \"BRNODES.DAT\"\r\n", "BRNODES.DAT", "an input file", false,
+         "BRNODES.DAT"},
+        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \"LINK.ANS\"\r\n", "LINK.ANS", "an input file", true, "LINK.ANS"},
+        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \"BRSCORES.TXT\"\r\n", "BRSCORES.TXT", "a bulletin", false,
+         "BRSCORES.TXT"},
+        {"BRSCORES.ANS", "BRSCORES.TXT", "QuivenHtml \".\\BRSCORES.ANS\"\r\n", ".\\BRSCORES.ANS", "a bulletin", false,
+         ".\\BRSCORES.ANS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.named) + c.more);
@@ -89,7 +94,8 @@ TEST(BulletinOverInputTest, StopsBeforeTheFirstPassAndWritesNothing) {
         const ProgramResult result = run_program(quiven_binary(), league.path());
         const std::string message = std::string("Can't write ") + c.named + " over " + c.over;
         EXPECT_EQ(result.exit_status, 1);
-        EXPECT_EQ(result.standard_error, "quiven: " + message + "\n");  // no system call failed
+        // No system call failed, so no reason follows.
+        EXPECT_EQ(result.standard_error, std::string("quiven: Can't write ") + c.spelled + " over " + c.over + "\n");
         EXPECT_TRUE(contains(result.standard_output, message)) << result.standard_output;
         EXPECT_TRUE(contains(result.standard_output, "<*> Quiven has encountered the following error <*>"));
         EXPECT_FALSE(contains(result.standard_output, "Processing ANSI"));
@@ -341,10 +347,11 @@ TEST(BulletinNameCaseTest, ANewFileIsCreatedAsWrittenAndAnExistingOneFoundCaseBl
     }
     EXPECT_EQ(names, (std::set<std::string>{"Scores.Txt", "scores.ans"}));
     EXPECT_NE(league.read("www/Scores.Txt"), "yesterday");
-    // Messages still show the names in capitals.
+    // The box still shows the name in capitals; standard error as written.
     league.write("RESOURCE.DAT", "QuivenAnsi \"nowhere\\scores.ans\"\r\n");
-    EXPECT_EQ(run_program(quiven_binary(), league.path()).standard_error,
-              "quiven: Can't open NOWHERE\\SCORES.ANS: No such file or directory\n");
+    const ProgramResult failed = run_program(quiven_binary(), league.path());
+    EXPECT_EQ(failed.standard_error, "quiven: Can't open nowhere\\scores.ans: No such file or directory\n");
+    EXPECT_TRUE(contains(failed.standard_output, "Can't open NOWHERE\\SCORES.ANS")) << failed.standard_output;
 }
 
 }  // namespace

@@ -9,14 +9,19 @@
 namespace quiven {
 
 const char kUsageText[] =
-    "Usage: quiven [-C DIR]\n"
+    "Usage: quiven [-q] [-C DIR] [--]\n"
     "       quiven -h | -V\n"
     "Writes the league's score bulletins, as RESOURCE.DAT names them, from the game's files in\n"
     "the current directory.\n"
     "\n"
     "  -C, --directory=DIR  run in DIR, the game's directory\n"
+    "  -q, --quiet          neither paint the screen nor print it at the end: only the log\n"
+    "                       line, and a fatal error's line on standard error\n"
     "  -h, --help           show this help and exit\n"
-    "  -V, --version        show the version and how it was built, and exit\n";
+    "  -V, --version        show the version and how it was built, and exit\n"
+    "  --                   end the options (quiven takes no other arguments)\n"
+    "\n"
+    "The manual page, quiven(1) (man quiven), tells the whole story.\n";
 
 namespace {
 

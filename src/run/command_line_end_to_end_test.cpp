@@ -55,11 +55,13 @@ TEST_F(CommandLineEndToEndTest, HelpVersionAndBadArgumentsLeaveTheLeagueAlone) {
         const char* on_standard_output;  // "" for nothing
         const char* on_standard_error;   // "" for nothing
     } cases[] = {
-        {{"-h"}, 0, "Usage: quiven [-C DIR]", ""},
-        {{"--help"}, 0, "Usage: quiven [-C DIR]\n       quiven -h | -V\n", ""},
+        {{"-h"}, 0, "Usage: quiven [-q] [-C DIR] [--]", ""},
+        {{"--help"}, 0, "Usage: quiven [-q] [-C DIR] [--]\n       quiven -h | -V\n", ""},
         {{"-V"}, 0, "quiven 1.8\ncompiled with ", ""},
         {{"--version"}, 0, "quiven 1.8\n", ""},
-        {{"-x"}, 2, "", "quiven: unknown argument -x\nUsage: quiven [-C DIR]"},
+        {{"-x"}, 2, "", "quiven: unknown argument -x\nUsage: quiven [-q] [-C DIR] [--]"},
+        {{"--", "-h"}, 2, "", "quiven: unknown argument -h\nUsage:"},
+        {{"-q", "-x"}, 2, "", "quiven: unknown argument -x\nUsage:"},
         {{"--bogus", "-h"}, 2, "", "quiven: unknown argument --bogus\nUsage:"},
         {{"RESOURCE.DAT"}, 2, "", "quiven: unknown argument RESOURCE.DAT\nUsage:"},
         {{"-C"}, 2, "", "quiven: a directory must follow -C\nUsage:"},
@@ -83,6 +85,14 @@ TEST_F(CommandLineEndToEndTest, HelpVersionAndBadArgumentsLeaveTheLeagueAlone) {
         }
         EXPECT_TRUE(snapshot(league) == before) << "a league file was written";
         EXPECT_FALSE(league.exists("BRSCORES.TXT"));
+    }
+}
+
+TEST_F(CommandLineEndToEndTest, HelpNamesEveryOptionAndTheManualPage) {
+    const std::string help = run_with(league.path(), {"--help"}).standard_output;
+    for (const char* part :
+         {"-C, --directory=DIR", "-q, --quiet", "-h, --help", "-V, --version", "\n  --  ", "quiven(1) (man quiven)"}) {
+        EXPECT_TRUE(contains(help, part)) << part << " in\n" << help;
     }
 }
 

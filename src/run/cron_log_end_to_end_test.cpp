@@ -2,11 +2,15 @@
 // one line with the time, what was written or why the run stopped.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "bulletin/run_settings.h"
+#include "platform/shown_text.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 
@@ -25,6 +29,11 @@ protected:
         testing::copy_tree(testing::source_directory() + "/examples/sample-league", league.path());
     }
     ProgramResult run() { return testing::run_program(testing::quiven_binary(), league.path()); }
+    ProgramResult run_with(std::vector<std::string> arguments) {
+        testing::RunArrangements arrangements;
+        arrangements.arguments = std::move(arguments);
+        return testing::run_program_arranged(testing::quiven_binary(), league.path(), arrangements);
+    }
     ScratchDirectory league;
 };
 
@@ -42,17 +51,6 @@ TEST_F(CronLogTest, AGoodRunEndsWithTheTimeAndEveryBulletinWrittenWithItsSize) {
     EXPECT_TRUE(std::regex_match(lines[25], std::regex(expected))) << lines[25];
 }
 
-TEST_F(CronLogTest, ACombinedFileIsNamedOnceWithItsWholeSizeAsWritten) {
-    league.write("RESOURCE.DAT", "QuivenAnsi \"scores.bul\"\r\nQuivenText \"SCORES.BUL\"\r\nQuivenBulletin TRUE\r\n");
-    const ProgramResult result = run();
-    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
-    const std::vector<std::string> lines = split_lines(result.standard_output);
-    ASSERT_EQ(lines.size(), 26u);
-    EXPECT_TRUE(std::regex_match(
-        lines[25], std::regex(kTimeStamp + "wrote scores\\.bul \\(" + file_size(league, "scores.bul") + " bytes\\)")))
-        << lines[25];
-}
-
 TEST_F(CronLogTest, AFatalErrorEndsWithStoppedAndTheMessageAndStandardErrorGivesTheReason) {
     std::filesystem::remove(league.file("BRNODES.DAT"));
     const ProgramResult result = run();
@@ -60,10 +58,106 @@ TEST_F(CronLogTest, AFatalErrorEndsWithStoppedAndTheMessageAndStandardErrorGives
     EXPECT_EQ(result.standard_error, "quiven: Can't open BRNODES.DAT: No such file or directory\n");
     const std::vector<std::string> lines = split_lines(result.standard_output);
     ASSERT_EQ(lines.size(), 26u);
-    EXPECT_TRUE(std::regex_match(lines[25], std::regex(kTimeStamp + "stopped: Can't open BRNODES\\.DAT"))) << lines[25];
+    EXPECT_TRUE(std::regex_match(
+        lines[25], std::regex(kTimeStamp + "stopped: Can't open BRNODES\\.DAT: No such file or directory")))
+        << lines[25];
     // The box on the screen keeps the message alone.
     EXPECT_NE(lines[11].find("Can't open BRNODES.DAT "), std::string::npos) << lines[11];
     EXPECT_EQ(lines[11].find("No such file"), std::string::npos) << lines[11];
+}
+
+// One file, named once as written, with its whole size on disk: a combined file, both passes
+// in one; a UTF-8 bulletin, what the file holds and not what the run counted before it turned
+// the bytes to UTF-8.
+TEST_F(CronLogTest, OneFileIsNamedOnceAsWrittenWithItsWholeSizeOnDisk) {
+    const struct {
+        const char* settings;
+        const char* name;
+    } cases[] = {
+        {"QuivenAnsi \"scores.bul\"\r\nQuivenText \"SCORES.BUL\"\r\nQuivenBulletin TRUE\r\n", "scores.bul"},
+        {"QuivenAnsi \"Scores.ans\"\r\nQuivenUtf8 TRUE\r\n", "Scores.ans"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        league.write("RESOURCE.DAT", c.settings);
+        const ProgramResult result = run();
+        ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+        const std::vector<std::string> lines = split_lines(result.standard_output);
+        ASSERT_EQ(lines.size(), 26u);
+        const std::string name = std::regex_replace(c.name, std::regex("\\."), "\\.");
+        EXPECT_TRUE(std::regex_match(
+            lines[25], std::regex(kTimeStamp + "wrote " + name + " \\(" + file_size(league, c.name) + " bytes\\)")))
+            << lines[25];
+    }
+}
+
+// The box shows names in capitals, as the screen always did; standard error and the log line,
+// read beside a listing of the directory, show them as RESOURCE.DAT spells them, in UTF-8
+// whatever bytes they hold (the file keeps those bytes).
+TEST_F(CronLogTest, StandardErrorAndTheLogLineNameFilesAsWrittenInUtf8) {
+    const std::string no_such = std::string(": ") + std::strerror(ENOENT);
+    const struct {
+        const char* settings;
+        const char* in_the_box;
+        std::string on_standard_error;  // also the log line's, after "stopped: "
+        const char* written;            // the file a complete run makes, or null
+        const char* logged;             // its name in the log line
+    } cases[] = {
+        {"QuivenAnsi \"nowhere/Scores.ans\"\r\n", "Can't open NOWHERE/SCORES.ANS",
+         "Can't open nowhere/Scores.ans" + no_such, nullptr, nullptr},
+        {"QuivenHtml \"nowhere\\Scores.htm\"\r\n", "Can't open NOWHERE\\SCORES.HTM",
+         "Can't open nowhere\\Scores.htm" + no_such, nullptr, nullptr},
+        {"QuivenAnsi \"bbs.cfg\"\r\n", "Can't write BBS.CFG over an input file",
+         "Can't write bbs.cfg over an input file", nullptr, nullptr},
+        {"QuivenAnsi \"nowhere/N\x82me.ans\"\r\n", "Can't open NOWHERE/N\x82ME.ANS",
+         "Can't open nowhere/Néme.ans" + no_such, nullptr, nullptr},
+        {"QuivenAnsi \"R\xC3\xA9sum\xC3\xA9.ans\"\r\n", nullptr, "", "R\xC3\xA9sum\xC3\xA9.ans", "Résumé.ans"},
+        {"QuivenAnsi \"N\x82me.ans\"\r\n", nullptr, "", "N\x82me.ans", "Néme.ans"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        league.write("RESOURCE.DAT", c.settings);
+        const ProgramResult result = run();
+        const std::vector<std::string> lines = split_lines(result.standard_output);
+        ASSERT_EQ(lines.size(), 26u);
+        if (c.written) {
+            EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+            EXPECT_TRUE(league.exists(c.written));
+            EXPECT_TRUE(std::regex_match(lines[25], std::regex(kTimeStamp + "wrote " + c.logged + " \\(" +
+                                                               file_size(league, c.written) + " bytes\\)")))
+                << lines[25];
+            continue;
+        }
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.standard_error, "quiven: " + c.on_standard_error + "\n");
+        EXPECT_EQ(lines[25].substr(lines[25].find(" quiven: ")), " quiven: stopped: " + c.on_standard_error);
+        // The box, in the dump: the PC's glyphs of the capitals.
+        char box_text[kFileNameCapacity + 40];
+        const std::size_t box_length = append_shown_text(c.in_the_box, box_text, sizeof box_text, 0);
+        EXPECT_NE(lines[11].find(std::string(box_text, box_length)), std::string::npos) << lines[11];
+    }
+}
+
+// For cron and the service: the log keeps one line a night, and a fatal error's line.
+TEST_F(CronLogTest, AQuietRunPrintsOnlyTheLogLine) {
+    for (const char* quiet : {"-q", "--quiet"}) {
+        SCOPED_TRACE(quiet);
+        const ProgramResult result = run_with({quiet});
+        ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+        EXPECT_EQ(result.standard_error, "");
+        EXPECT_TRUE(std::regex_match(
+            result.standard_output,
+            std::regex(kTimeStamp + "wrote BRSCORES\\.ANS \\(" + file_size(league, "BRSCORES.ANS") +
+                       " bytes\\), BRSCORES\\.TXT \\(" + file_size(league, "BRSCORES.TXT") + " bytes\\)\n")))
+            << result.standard_output;
+    }
+    std::filesystem::remove(league.file("BBS.CFG"));
+    const ProgramResult result = run_with({"-q"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, "quiven: Can't open BBS.CFG: No such file or directory\n");
+    EXPECT_TRUE(std::regex_match(result.standard_output,
+                                 std::regex(kTimeStamp + "stopped: Can't open BBS\\.CFG: No such file or directory\n")))
+        << result.standard_output;
 }
 
 TEST_F(CronLogTest, TheDumpShowsLitMarksFilledAndUnlitMarksHollow) {

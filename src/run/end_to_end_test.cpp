@@ -2,6 +2,8 @@
 // scheduler with its output piped, and in a real 80 x 25 terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -95,8 +97,9 @@ TEST_F(EndToEndTest, ATerminalShowsWhatThePipedRunDumps) {
         }
         EXPECT_EQ(seen[i], expected) << "row " << i + 1;
     }
+    // Below the footer, on the empty last row, where the shell's prompt then lands.
     EXPECT_EQ(column, 1);
-    EXPECT_EQ(row, 24);
+    EXPECT_EQ(row, 25);
     EXPECT_TRUE(visible);
     // The lit marks are light red (SGR 91) on blue (44); the banner is black on light grey.
     const std::vector<std::string> coloured_rows = split_lines(coloured);
@@ -116,9 +119,27 @@ TEST_F(EndToEndTest, ATerminalShowsAFatalErrorOverThePaintedStatusScreen) {
     EXPECT_TRUE(contains(seen[7], "┌─────")) << seen[7];
     EXPECT_TRUE(contains(seen[9], "<*> Quiven has encountered the following error <*>")) << seen[9];
     EXPECT_TRUE(contains(seen[11], "Can't open NOWHERE\\QUIVEN.ANS")) << seen[11];
+    // Below the footer, on the empty last row, where the shell's prompt then lands.
     EXPECT_EQ(column, 1);
-    EXPECT_EQ(row, 24);
+    EXPECT_EQ(row, 25);
     EXPECT_TRUE(visible);
+}
+
+// -q in a terminal, as the README's examples run it: no painting, no dump.
+TEST_F(EndToEndTest, AQuietRunInATerminalShowsOnlyTheLogLine) {
+    TmuxSession terminal(league.path(), quiven_binary() + " -q; printf 'status %d' $?");
+    ASSERT_TRUE(terminal.wait_for_exit(20000));
+    const std::string screen = terminal.capture();
+    // The log line, wrapped at the 80th column, and the shell's status: nothing else.
+    const std::string text = screen.substr(0, screen.find_last_not_of('\n') + 1);
+    const std::size_t status = text.rfind("\nstatus 0");
+    ASSERT_EQ(status, text.size() - std::string("\nstatus 0").size()) << screen;
+    std::string log_line = text.substr(0, status);
+    log_line.erase(std::remove(log_line.begin(), log_line.end(), '\n'), log_line.end());
+    EXPECT_TRUE(std::regex_match(log_line, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d quiven: wrote BRSCORES\.ANS )"
+                                                      R"(\(\d+ bytes\), BRSCORES\.TXT \(\d+ bytes\))")))
+        << screen;
+    EXPECT_TRUE(league.exists("BRSCORES.TXT"));
 }
 
 }  // namespace

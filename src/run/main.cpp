@@ -7,8 +7,9 @@
 #include "run/run_state.h"
 
 int main(int argc, char** argv) {
-    quiven::carry_out_command_line(quiven::read_command_line(argc, argv));
-    quiven::screen_start();
+    const quiven::CommandLine line = quiven::read_command_line(argc, argv);
+    quiven::carry_out_command_line(line);
+    quiven::screen_start(line.quiet);
     const int status = quiven::run_quiven(quiven::the_run, quiven::process_console());
     quiven::end_process_after_run(status, quiven::the_run);
 }

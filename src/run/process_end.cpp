@@ -23,45 +23,50 @@ __attribute__((format(printf, 4, 5))) void append(char* line, std::size_t capaci
     length = length + added < capacity ? length + added : capacity - 1;
 }
 
-// A name from RESOURCE.DAT must not drive the terminal a log is read on.
-void mask_control_bytes(char* line) {
-    for (; *line; ++line) *line = shown_text_byte(*line);
-}
-
-void compose_log_line_unmasked(const RunState& run, char* line, std::size_t capacity) {
-    line[0] = '\0';
-    std::size_t length = 0;
-    const LocalClockTime& at = run.started;
-    append(line, capacity, length, "%04d-%02d-%02d %02d:%02d:%02d quiven: ", at.year, at.month, at.day, at.hour,
-           at.minute, at.second);
-    if (run.failure_message[0] != '\0') {
-        append(line, capacity, length, "stopped: %s", run.failure_message);
-        return;
-    }
-    append(line, capacity, length, "wrote");
-    for (int i = 0; i < run.written_count; ++i) {
-        // %llu, which every C library's printf knows (Windows' own lacks %zu).
-        append(line, capacity, length, "%s %s (%llu bytes)", i == 0 ? "" : ",", run.written[i].name,
-               static_cast<unsigned long long>(run.written[i].bytes));
-    }
+// A name from RESOURCE.DAT must not drive the terminal a log is read on, and keeps the log
+// UTF-8.
+void append_shown(char* line, std::size_t capacity, std::size_t& length, const char* text) {
+    length = append_shown_text(text, line, capacity, length);
 }
 
 }  // namespace
 
 void compose_log_line(const RunState& run, char* line, std::size_t capacity) {
     if (capacity == 0) return;
-    compose_log_line_unmasked(run, line, capacity);
-    mask_control_bytes(line);
+    line[0] = '\0';
+    std::size_t length = 0;
+    const LocalClockTime& at = run.started;
+    append(line, capacity, length, "%04d-%02d-%02d %02d:%02d:%02d quiven: ", at.year, at.month, at.day, at.hour,
+           at.minute, at.second);
+    if (run.failure_message[0] != '\0') {
+        append(line, capacity, length, "stopped: ");
+        append_shown(line, capacity, length, run.failure_message_as_written);
+        if (run.failure_error_number != 0) {
+            append(line, capacity, length, ": ");
+            append_shown(line, capacity, length, system_error_text(run.failure_error_number));
+        }
+        return;
+    }
+    append(line, capacity, length, "wrote");
+    for (int i = 0; i < run.written_count; ++i) {
+        append(line, capacity, length, "%s ", i == 0 ? "" : ",");
+        append_shown(line, capacity, length, run.written[i].name);
+        // %llu, which every C library's printf knows (Windows' own lacks %zu).
+        append(line, capacity, length, " (%llu bytes)", static_cast<unsigned long long>(run.written[i].bytes));
+    }
 }
 
 void end_process_after_run(int status, const RunState& run) {
+    // A terminal shrunk since the last paint is found here, so that it is known whether the
+    // error box will be seen.
+    screen_refresh_now();
     const bool failed = run.failure_message[0] != '\0';
     if (failed && (!screen_is_painting() || !standard_error_is_a_terminal())) {
         const int error = run.failure_error_number;
-        write_standard_error_line("quiven: ", run.failure_message, error ? ": " : nullptr,
+        write_standard_error_line("quiven: ", run.failure_message_as_written, error ? ": " : nullptr,
                                   error ? system_error_text(error) : nullptr);
     }
-    static char log_line[2 * kFailureMessageCapacity + 64];
+    static char log_line[kLogLineCapacity];
     compose_log_line(run, log_line, sizeof log_line);
     screen_finish(log_line);
     if (const int error = screen_output_error()) {

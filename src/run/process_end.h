@@ -3,13 +3,20 @@
 
 #include <cstddef>
 
+#include "platform/shown_text.h"
 #include "run/run_state.h"
 
 namespace quiven {
 
+// Room for the longest log line: three names of every byte shown as a three-byte glyph, or a
+// message so shown with the system's reason.
+constexpr std::size_t kLogLineCapacity = 3 * shown_text_capacity(kFileNameCapacity + 32) + 64;
+
 // The line a log keeps after the dump: "YYYY-MM-DD HH:MM:SS quiven: " and the run's start,
 // then the bulletins written with their sizes ("wrote A.ANS (123 bytes), B.TXT (45 bytes)"),
-// or "stopped: " and the message of the fatal error. Cut to fit capacity.
+// or "stopped: " and the message of the fatal error, with ": REASON" when a system call
+// failed. Names are as RESOURCE.DAT spells them, in UTF-8 (append_shown_text). Cut to fit
+// capacity.
 void compose_log_line(const RunState& run, char* line, std::size_t capacity);
 
 // A fatal error's message first goes to standard error as one line, "quiven: MESSAGE" and

@@ -42,12 +42,25 @@ namespace {
 
 const char* const kInputFiles[] = {"BRNODES.DAT", "DATA\\PLANET.BRE", "BBS.CFG", "RESOURCE.DAT"};
 
-// "Can't open NAME" and the like, for the pass's bulletin.
+// The spelling RESOURCE.DAT gave one of the settings' names in capitals; any other name as
+// it is.
+const char* name_as_written(const RunSettings& settings, const char* name) {
+    if (name == settings.ansi_file_name) return settings.ansi_file_name_as_written;
+    if (name == settings.text_file_name) return settings.text_file_name_as_written;
+    if (name == settings.html_file_name) return settings.html_file_name_as_written;
+    return name;
+}
+
+// "Can't open NAME" and the like, for the pass's bulletin: the box names it in capitals, as
+// the screen always did, standard error and the log line as RESOURCE.DAT spells it.
 int fatal_file_error(RunState& run, Console& console, const char* prefix, const char* name, const char* suffix,
                      bool clear_body, int error_number) {
     char message[kFailureMessageCapacity];
     std::snprintf(message, sizeof message, "%s%s%s", prefix, name, suffix);
-    return fatal_error(run, console, message, clear_body, error_number);
+    char message_as_written[kFailureMessageCapacity];
+    std::snprintf(message_as_written, sizeof message_as_written, "%s%s%s", prefix, name_as_written(run.settings, name),
+                  suffix);
+    return fatal_error(run, console, message, clear_body, error_number, message_as_written);
 }
 
 // A bulletin or the web page over an input would destroy the league's data or the run's
@@ -141,9 +154,12 @@ ParameterMarks parameter_marks(const RunSettings& settings) {
     };
 }
 
-int fatal_error(RunState& run, Console& console, const char* message, bool clear_body, int error_number) {
+int fatal_error(RunState& run, Console& console, const char* message, bool clear_body, int error_number,
+                const char* message_as_written) {
     paint_error_box(console, message, clear_body);
     std::snprintf(run.failure_message, sizeof run.failure_message, "%s", message);
+    std::snprintf(run.failure_message_as_written, sizeof run.failure_message_as_written, "%s",
+                  message_as_written ? message_as_written : message);
     run.failure_error_number = error_number;
     return 1;
 }
@@ -190,6 +206,7 @@ bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
 
 int run_quiven(RunState& run, Console& console) {
     run.failure_message[0] = '\0';
+    run.failure_message_as_written[0] = '\0';
     run.failure_error_number = 0;
     run.written_count = 0;
     run.started = local_clock_time();

@@ -18,9 +18,11 @@ int run_quiven(RunState& run, Console& console);
 bool run_output_pass(RunState& run, Console& console, OutputPass pass);
 
 // Paints the error box for message and keeps the message, and the error number of the system
-// call that failed (0 for none), for the end of the process; returns the exit status of a
-// failed run.
-int fatal_error(RunState& run, Console& console, const char* message, bool clear_body, int error_number = 0);
+// call that failed (0 for none), for the end of the process, with message_as_written (a file
+// named as RESOURCE.DAT spells it; null when it is message) for standard error and the log
+// line; returns the exit status of a failed run.
+int fatal_error(RunState& run, Console& console, const char* message, bool clear_body, int error_number = 0,
+                const char* message_as_written = nullptr);
 
 // The marks the Parameters panel lights for these settings.
 ParameterMarks parameter_marks(const RunSettings& settings);

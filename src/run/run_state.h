@@ -44,8 +44,12 @@ struct RunState {
     CalendarDate today;
     std::uint16_t home_node;
     bool slow_mode;
-    // The message of the fatal error that ended the run; empty after a complete run.
+    // The message of the fatal error that ended the run, as its box shows it (names in
+    // capitals); empty after a complete run.
     char failure_message[kFailureMessageCapacity];
+    // The same message with a file named as RESOURCE.DAT spells it, for standard error and
+    // the log line, which a sysop reads beside the directory's listing.
+    char failure_message_as_written[kFailureMessageCapacity];
     // The failed system call's error behind that message, 0 when none failed.
     int failure_error_number;
     LocalClockTime started;

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -197,6 +198,55 @@ TEST(StoppedRunTest, GivesTheTerminalBackWhileStoppedAndRepaintsWhenContinued) {
     EXPECT_FALSE(terminal.autowrap());
     EXPECT_TRUE(league.read("BRSCORES.ANS") == kOldAnsi) << "the run goes on with its first bulletin";
     EXPECT_EQ(kill(program, SIGTERM), 0) << "the run goes on";
+}
+
+// Ended: gone, or a zombie its shell has not reaped yet.
+bool has_ended(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= line.size() || line[name_end + 2] == 'Z' ||
+           line[name_end + 2] == 'X';
+}
+
+// With flow control on, Ctrl-S pauses the terminal: nothing written to it goes out until
+// Ctrl-Q. A signal must still end the run at once, with its temporary file removed, whether
+// the run was pausing in a report or waiting for the terminal to take a frame.
+TEST(PausedTerminalTest, HoldsOffNoSignalThatEndsTheRun) {
+    if (!testing::tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    const struct {
+        const char* title;
+        bool frame_waiting;  // a whole repaint (asked for by SIGCONT) waits for the terminal
+    } cases[] = {{"pausing in a report", false}, {"waiting to paint", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ScratchDirectory league;
+        set_up_sample_league(league);
+        slow_down(league);
+        const std::set<std::string> before = entries_of(league.path());
+        TmuxSession terminal(league.path(), "stty ixon; " + quiven_binary());
+        ASSERT_TRUE(wait_for_temporary_bulletin(league));
+        const int program = terminal.program_pid();  // stty has come and gone by now
+        ASSERT_GT(program, 0);
+        terminal.send_keys("C-s");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (c.frame_waiting) {
+            ASSERT_EQ(kill(program, SIGCONT), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        const auto signalled = std::chrono::steady_clock::now();
+        ASSERT_EQ(kill(program, SIGTERM), 0);
+        EXPECT_TRUE(testing::eventually([&] { return has_ended(program); }, 5000));
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
+        EXPECT_LT(took.count(), 1500) << "the run ended " << took.count() << " ms after SIGTERM";
+        EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
+        EXPECT_EQ(entries_of(league.path()), before);
+        terminal.send_keys("C-q");
+        ASSERT_TRUE(terminal.wait_for_exit(10000));
+        EXPECT_EQ(terminal.exit_status(), 128 + SIGTERM);
+    }
 }
 
 // A file-size limit cuts the first bulletin short: a write error like a full disk.

@@ -2,7 +2,9 @@
 #include "platform/screen_size.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
@@ -21,6 +23,12 @@ namespace {
 
 // About 30 paints a second: a fast run paints about one frame, a slow one shows progress.
 constexpr long long kPaintIntervalNanoseconds = 1000000000LL / 30;
+
+// How long a handler waits for a terminal, or standard error, that takes no bytes (paused by
+// Ctrl-S): the rest is dropped rather than hold off the end of the run.
+constexpr int kHandlerWaitMilliseconds = 400;
+// How often a frame that waits for a paused terminal looks for a signal come meanwhile.
+constexpr int kSignalLookMilliseconds = 50;
 
 // Signals that report a fault of the run itself. Their handler puts the terminal right as well,
 // but only where nothing else (a sanitizer) has claimed them, so that its report still comes.
@@ -50,7 +58,16 @@ enum class ScreenMode { kNotStarted, kPainting, kDumping, kFinished };
 
 Console g_console;
 ScreenMode g_mode = ScreenMode::kNotStarted;
+// Standard output, or a test's descriptor: the dump and the log line go there.
 int g_output_descriptor = STDOUT_FILENO;
+// The frames go here: the terminal opened anew, non-blocking, so that a paused terminal never
+// holds a write (and the signals held while a frame goes out) without end; or the output's
+// descriptor where that cannot be had. -1 when the screen is not painted.
+int g_paint_descriptor = -1;
+// The terminal opened anew by screen_start, or -1.
+int g_own_terminal_descriptor = -1;
+// With quiet only the log line comes at exit, without the dump.
+bool g_dump_at_finish = true;
 long long (*g_clock)() = nullptr;
 long long g_last_paint_time = 0;
 
@@ -87,7 +104,7 @@ long long system_monotonic_nanoseconds() {
         .count();
 }
 
-// Async-signal-safe. False, with errno set, when not every byte went out.
+// False, with errno set, when not every byte went out.
 bool write_all(int descriptor, const char* bytes, std::size_t length) {
     while (length > 0) {
         const ssize_t written = write(descriptor, bytes, length);
@@ -101,8 +118,80 @@ bool write_all(int descriptor, const char* bytes, std::size_t length) {
     return true;
 }
 
+void note_output_error(int error) {
+    if (g_output_error == 0) g_output_error = error;
+}
+
 void write_output(const char* bytes, std::size_t length) {
-    if (!write_all(g_output_descriptor, bytes, length) && g_output_error == 0) g_output_error = errno;
+    if (!write_all(g_output_descriptor, bytes, length)) note_output_error(errno);
+}
+
+long long monotonic_milliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Async-signal-safe: writes what the descriptor takes within the milliseconds given, waiting
+// for it to take bytes before each write. False when not every byte went out.
+bool write_within(int descriptor, const char* bytes, std::size_t length, int milliseconds) {
+    const long long deadline = monotonic_milliseconds() + milliseconds;
+    while (length > 0) {
+        const long long left = deadline - monotonic_milliseconds();
+        if (left <= 0) return false;
+        pollfd ready{descriptor, POLLOUT, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(left));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled <= 0) return false;
+        const ssize_t written = write(descriptor, bytes, length);
+        if (written <= 0) {
+            if (written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool handled_signal_pending() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return false;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (sigismember(&g_handled_signals, signal_number) == 1 && sigismember(&pending, signal_number) == 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Waits for the terminal while it takes no bytes (paused by Ctrl-S), as any program's output
+// does; but a handled signal that comes meanwhile drops the rest of the frame, so that it is
+// acted on at once, and the whole screen is painted again if the run goes on. Returns the
+// bytes written.
+std::size_t write_frame_bytes(const char* bytes, std::size_t length) {
+    std::size_t written_bytes = 0;
+    while (written_bytes < length) {
+        pollfd ready{g_paint_descriptor, POLLOUT, 0};
+        const int polled = poll(&ready, 1, kSignalLookMilliseconds);
+        if (polled == 0 || (polled < 0 && errno == EINTR)) {
+            if (handled_signal_pending()) {
+                g_repaint_wanted = 1;
+                break;
+            }
+            continue;
+        }
+        const ssize_t written = write(g_paint_descriptor, bytes + written_bytes, length - written_bytes);
+        if (written > 0) {
+            written_bytes += static_cast<std::size_t>(written);
+        } else if (written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+            continue;
+        } else {
+            note_output_error(written < 0 ? errno : EIO);
+            break;
+        }
+    }
+    return written_bytes;
 }
 
 // The handled signals wait while a frame goes out, so a handler's sequence never lands
@@ -110,8 +199,7 @@ void write_output(const char* bytes, std::size_t length) {
 void write_frame(const char* bytes, std::size_t length) {
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &g_handled_signals, &previous);
-    write_output(bytes, length);
-    g_painted_byte_count += length;
+    g_painted_byte_count += write_frame_bytes(bytes, length);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -127,7 +215,8 @@ void set_action(int signal_number, void (*handler)(int), int flags) {
 void give_terminal_back() {
     const int descriptor = g_interrupt_descriptor;
     if (descriptor >= 0) {
-        write_all(descriptor, kTerminalInterruptSequence, sizeof kTerminalInterruptSequence - 1);
+        write_within(descriptor, kTerminalInterruptSequence, sizeof kTerminalInterruptSequence - 1,
+                     kHandlerWaitMilliseconds);
     }
 }
 
@@ -135,7 +224,7 @@ extern "C" void end_interrupted_run(int signal_number) {
     give_terminal_back();
     if (g_interrupt_descriptor < 0 && g_report_ending_signal && signal_number > 0 && signal_number < NSIG) {
         const SignalLine& line = g_signal_lines[signal_number];
-        write_all(STDERR_FILENO, line.text, line.length);
+        write_within(STDERR_FILENO, line.text, line.length, kHandlerWaitMilliseconds);
     }
     remove_temporary_file_now();
     set_action(signal_number, SIG_DFL, 0);
@@ -235,22 +324,43 @@ bool terminal_size(int descriptor, int& columns, int& rows) {
     return true;
 }
 
-// A frame cut by a small terminal would mislead, so the run shows its screen as the dump.
-bool terminal_holds_the_frame() {
+// A frame cut by a small terminal would mislead, so the run shows its screen as the dump; and
+// says so on standard error. False for a descriptor that is no terminal that knows its size.
+bool terminal_is_too_small(int descriptor) {
     int columns = 0;
     int rows = 0;
-    return !terminal_size(STDOUT_FILENO, columns, rows) || screen_holds_the_frame("terminal", columns, rows);
+    return terminal_size(descriptor, columns, rows) && !screen_holds_the_frame("terminal", columns, rows);
 }
 
-bool terminal_is_taller_than_the_frame(int descriptor) {
+// The terminal's rows, 0 when the descriptor is no terminal that knows them.
+int terminal_rows(int descriptor) {
     int columns = 0;
     int rows = 0;
-    return terminal_size(descriptor, columns, rows) && rows > kScreenRows;
+    return terminal_size(descriptor, columns, rows) ? rows : 0;
+}
+
+// Starts the dump's way of showing the screen: nothing painted, and a signal that ends the run
+// told on standard error, since no screen shows it.
+void show_screen_as_dump() {
+    g_mode = ScreenMode::kDumping;
+    g_interrupt_descriptor = -1;
+    g_report_ending_signal = 1;
+}
+
+// A terminal made smaller than the frame while the run goes on is given back, cleared of the
+// cut frame, and not painted again: the run ends with the dump, as on a small terminal.
+bool stop_painting_a_shrunk_terminal() {
+    if (!terminal_is_too_small(g_paint_descriptor)) return false;
+    write_frame(kTerminalReleaseSequence, sizeof kTerminalReleaseSequence - 1);
+    show_screen_as_dump();
+    return true;
 }
 
 void paint_now() {
     if (g_repaint_wanted) {
         g_repaint_wanted = 0;
+        // A resize, or a continue after which it came, may have left too small a terminal.
+        if (stop_painting_a_shrunk_terminal()) return;
         g_have_painted = false;
         write_frame(kTerminalStartSequence, sizeof kTerminalStartSequence - 1);
     }
@@ -268,9 +378,13 @@ void paint_now() {
 
 Console& process_console() { return g_console; }
 
-void screen_start_with(const ScreenSetup& setup) {
+namespace {
+
+void start_screen(const ScreenSetup& setup, int paint_descriptor, bool dump_at_finish) {
     console_reset(g_console);
     g_output_descriptor = setup.output_descriptor;
+    g_paint_descriptor = setup.paint ? paint_descriptor : -1;
+    g_dump_at_finish = dump_at_finish;
     g_clock = setup.monotonic_nanoseconds ? setup.monotonic_nanoseconds : system_monotonic_nanoseconds;
     g_have_painted = false;
     g_painted_byte_count = 0;
@@ -279,16 +393,29 @@ void screen_start_with(const ScreenSetup& setup) {
     g_repaint_wanted = 0;
     g_last_paint_time = g_clock();
     g_mode = setup.paint ? ScreenMode::kPainting : ScreenMode::kDumping;
-    g_interrupt_descriptor = setup.paint ? setup.output_descriptor : -1;
+    g_interrupt_descriptor = g_paint_descriptor;
     g_report_ending_signal = setup.paint ? 0 : 1;
     install_signal_handlers();
     if (setup.paint) write_frame(kTerminalStartSequence, sizeof kTerminalStartSequence - 1);
 }
 
-void screen_start() {
+// The terminal of standard output opened anew, non-blocking, or standard output itself.
+int open_own_terminal_descriptor() {
+    if (g_own_terminal_descriptor < 0) {
+        const char* name = ttyname(STDOUT_FILENO);
+        if (name) g_own_terminal_descriptor = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
+    return g_own_terminal_descriptor >= 0 ? g_own_terminal_descriptor : STDOUT_FILENO;
+}
+
+}  // namespace
+
+void screen_start_with(const ScreenSetup& setup) { start_screen(setup, setup.output_descriptor, true); }
+
+void screen_start(bool quiet) {
     hold_closed_standard_descriptors();
-    const bool paint = standard_output_is_a_capable_terminal() && terminal_holds_the_frame();
-    screen_start_with(ScreenSetup{paint, STDOUT_FILENO, nullptr});
+    const bool paint = !quiet && standard_output_is_a_capable_terminal() && !terminal_is_too_small(STDOUT_FILENO);
+    start_screen(ScreenSetup{paint, STDOUT_FILENO, nullptr}, paint ? open_own_terminal_descriptor() : -1, !quiet);
 }
 
 void screen_refresh() {
@@ -302,16 +429,16 @@ void screen_refresh_now() {
 }
 
 void screen_finish(const char* dump_trailer) {
+    if (g_mode == ScreenMode::kPainting) paint_now();  // which may find the terminal shrunk
     g_report_ending_signal = 0;
     if (g_mode == ScreenMode::kPainting) {
-        paint_now();
         PaintBuffer out{g_paint_bytes, sizeof g_paint_bytes, 0};
-        append_finish(g_console, out, terminal_is_taller_than_the_frame(g_output_descriptor));
+        append_finish(g_console, out, terminal_rows(g_paint_descriptor));
         write_frame(out.bytes, out.length);
         g_interrupt_descriptor = -1;
     } else if (g_mode == ScreenMode::kDumping) {
         static char dump[kConsoleDumpCapacity];
-        write_output(dump, render_console_dump(g_console, dump));
+        if (g_dump_at_finish) write_output(dump, render_console_dump(g_console, dump));
         if (dump_trailer) {
             write_output(dump_trailer, std::strlen(dump_trailer));
             write_output("\n", 1);

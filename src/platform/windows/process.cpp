@@ -101,13 +101,12 @@ void write_to_standard_error(const char* bytes, std::size_t length) {
 bool standard_error_is_a_terminal() { return standard_error_is_a_console(); }
 
 void write_standard_error_line(const char* first, const char* second, const char* third, const char* fourth) {
-    // A bulletin's name comes from RESOURCE.DAT and must not drive the sysop's console.
-    char line[512];
+    // A bulletin's name comes from RESOURCE.DAT: it must not drive the sysop's console, and a
+    // log of UTF-8 stays UTF-8.
+    char line[1024];
     std::size_t length = 0;
     for (const char* part : {first, second, third, fourth}) {
-        for (const char* byte = part; byte && *byte && length + 1 < sizeof line; ++byte) {
-            line[length++] = shown_text_byte(*byte);
-        }
+        if (part) length = append_shown_text(part, line, sizeof line - 1, length);
     }
     line[length++] = '\n';
     std::fflush(stderr);

@@ -42,6 +42,8 @@ bool g_have_painted = false;
 std::size_t g_painted_byte_count = 0;
 long g_paint_count = 0;
 int g_output_error = 0;
+// With quiet only the log line comes at exit, without the dump.
+bool g_dump_at_finish = true;
 
 // The reason of the first failed write to the screen, as Windows words it later.
 void note_output_error() {
@@ -225,16 +227,18 @@ void screen_start_with(const ScreenSetup& setup) {
     g_painted_byte_count = 0;
     g_paint_count = 0;
     g_output_error = 0;
+    g_dump_at_finish = true;
     g_last_paint_time = g_clock();
     g_mode = setup.paint ? ScreenMode::kPainting : ScreenMode::kDumping;
     if (setup.paint) start_painting();
 }
 
-void screen_start() {
+void screen_start(bool quiet) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
-    const bool console = GetConsoleMode(output, &mode) != 0;
+    const bool console = !quiet && GetConsoleMode(output, &mode) != 0;
     screen_start_with(ScreenSetup{console && console_window_holds_the_frame(output), 1, nullptr});
+    g_dump_at_finish = !quiet;
 }
 
 void screen_refresh() {
@@ -262,7 +266,7 @@ void screen_finish(const char* dump_trailer) {
         LeaveCriticalSection(&g_paint_lock);
     } else if (g_mode == ScreenMode::kDumping) {
         static char dump[kConsoleDumpCapacity];
-        write_all(g_output_descriptor, dump, render_console_dump(g_console, dump));
+        if (g_dump_at_finish) write_all(g_output_descriptor, dump, render_console_dump(g_console, dump));
         if (dump_trailer) {
             write_all(g_output_descriptor, dump_trailer, std::strlen(dump_trailer));
             write_all(g_output_descriptor, "\n", 1);

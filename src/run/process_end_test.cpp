@@ -1,0 +1,72 @@
+#include "run/process_end.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace quiven {
+namespace {
+
+std::string log_line_of(const RunState& run) {
+    static char line[kLogLineCapacity];
+    compose_log_line(run, line, sizeof line);
+    return line;
+}
+
+// 14 March, so that a month and day swapped show; every field below 10, so that each needs
+// its leading zero.
+std::unique_ptr<RunState> run_started_on_the_14th_of_march() {
+    auto run = std::make_unique<RunState>();
+    run->started = LocalClockTime{2025, 3, 14, 4, 7, 9};
+    return run;
+}
+
+TEST(LogLineTest, ACompleteRunGivesItsStartAndEveryFileWrittenWithItsSize) {
+    const auto run = run_started_on_the_14th_of_march();
+    run->written[0] = WrittenBulletin{"BRSCORES.ANS", 81234};
+    run->written[1] = WrittenBulletin{"Scores.txt", 40321};
+    run->written[2] = WrittenBulletin{"/var/www/Scores.htm", 0};
+    run->written_count = 3;
+    EXPECT_EQ(log_line_of(*run),
+              "2025-03-14 04:07:09 quiven: wrote BRSCORES.ANS (81234 bytes), Scores.txt (40321 bytes), "
+              "/var/www/Scores.htm (0 bytes)");
+}
+
+TEST(LogLineTest, AStoppedRunGivesTheMessageAsWrittenAndTheSystemsReason) {
+    const auto run = run_started_on_the_14th_of_march();
+    std::snprintf(run->failure_message, sizeof run->failure_message, "Can't open /TMP/X/SCORES.HTM");
+    std::snprintf(run->failure_message_as_written, sizeof run->failure_message_as_written,
+                  "Can't open /tmp/x/Scores.htm");
+    run->failure_error_number = ENOENT;
+    EXPECT_EQ(log_line_of(*run), "2025-03-14 04:07:09 quiven: stopped: Can't open /tmp/x/Scores.htm: " +
+                                     std::string(std::strerror(ENOENT)));
+    run->failure_error_number = 0;  // a refusal of the settings: no system call failed
+    EXPECT_EQ(log_line_of(*run), "2025-03-14 04:07:09 quiven: stopped: Can't open /tmp/x/Scores.htm");
+}
+
+TEST(LogLineTest, NamesAreUtf8WhateverBytesRESOURCEDATGaveThem) {
+    const auto run = run_started_on_the_14th_of_march();
+    run->written[0] = WrittenBulletin{"R\xC3\xA9sum\xC3\xA9.ans", 12};
+    run->written[1] = WrittenBulletin{"N\x82ME\x1b.TXT", 34};
+    run->written_count = 2;
+    EXPECT_EQ(log_line_of(*run), "2025-03-14 04:07:09 quiven: wrote Résumé.ans (12 bytes), NéME?.TXT (34 bytes)");
+}
+
+TEST(LogLineTest, TheLongestLineFitsWhole) {
+    const auto run = run_started_on_the_14th_of_march();
+    static char names[kMostWrittenFiles][kFileNameCapacity + 1];
+    for (int i = 0; i < kMostWrittenFiles; ++i) {
+        std::memset(names[i], '\xDB', kFileNameCapacity);  // a full block: three bytes in UTF-8
+        run->written[i] = WrittenBulletin{names[i], 18446744073709551615ULL};
+    }
+    run->written_count = kMostWrittenFiles;
+    const std::string line = log_line_of(*run);
+    EXPECT_EQ(line.substr(line.size() - std::strlen(" (18446744073709551615 bytes)")), " (18446744073709551615 bytes)");
+}
+
+}  // namespace
+}  // namespace quiven
