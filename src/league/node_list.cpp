@@ -94,15 +94,16 @@ std::int16_t load_node_list(InputFile& file, NodeTable& nodes) {
     return node_count;
 }
 
-bool read_node_list(NodeTable& nodes, std::int16_t& node_count, int* open_error) {
+InputOutcome read_node_list(NodeTable& nodes, std::int16_t& node_count, int& error_number) {
     InputFile file;
     if (!open_input_file(file, "BRNODES.DAT", false)) {
-        if (open_error) *open_error = file.error_number;
-        return false;
+        error_number = file.error_number;
+        return failed_open_outcome(file);
     }
     node_count = load_node_list(file, nodes);
+    error_number = file.error_number;
     close_input_file(file);
-    return true;
+    return file.read_failed ? InputOutcome::cannot_read : InputOutcome::read;
 }
 
 }  // namespace quiven

@@ -4,10 +4,11 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/dos_file.h"
+#include "platform/input_adapter.h"
 #include "platform/windows/regular_file.h"
 #include "platform/windows/wide_path.h"
 
@@ -26,8 +27,8 @@ bool resolve_dos_path(const char* dos_name, char* path, std::size_t path_capacit
 }
 
 bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
-    file.stream = nullptr;
-    file.text_mode = text_mode;
+    open_input_in_memory(file, nullptr, 0, text_mode);
+    file.dos_name = dos_name;
     char path[kPathCapacity];
     wchar_t wide[kPathCapacity];
     if (!resolve_dos_path(dos_name, path, sizeof path)) return false;
@@ -35,8 +36,18 @@ bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
     // A pipe without a server fails here at once; a device or a directory is refused below.
     const HANDLE handle = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        file.absent = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return false;
+    }
     if (!is_regular_file(handle)) {
+        file.absent = true;
+        CloseHandle(handle);
+        return false;
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle, &size)) {
         CloseHandle(handle);
         return false;
     }
@@ -45,9 +56,18 @@ bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
         CloseHandle(handle);
         return false;
     }
-    file.stream = _fdopen(descriptor, "rb");
-    if (!file.stream) _close(descriptor);
-    return file.stream != nullptr;
+    file.descriptor = descriptor;
+    file.unread = size.QuadPart > 0 ? static_cast<unsigned long long>(size.QuadPart) : 0;
+    return true;
 }
+
+long read_input_descriptor(int descriptor, void* buffer, std::size_t size, int& error_number) {
+    const unsigned int piece = size > 0x40000000u ? 0x40000000u : static_cast<unsigned int>(size);
+    const int count = _read(descriptor, buffer, piece);
+    if (count < 0) error_number = errno;
+    return count;
+}
+
+void close_input_descriptor(int descriptor) { _close(descriptor); }
 
 }  // namespace quiven
