@@ -216,9 +216,6 @@ TEST(RestReads, InMemoryReadAsAFileOfThatSize) {
 
 // A failed read is not the end of the file: the reader is told, with the system's reason.
 TEST(FailedReads, AreToldApartFromTheEndOfTheFile) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the armed input seam is linked into the Linux tests' program";
-#endif
     ScratchDirectory scratch;
     // Two chunks of lines: the second read of the file fails.
     const std::string first_chunk(kInputChunkSize - 1, 'x');
