@@ -213,8 +213,13 @@ TEST(ZeroWriteTest, IsCantWriteAndKeepsYesterdaysBulletin) {
     ScratchDirectory league;
     set_up_sample_league(league);
     const std::set<std::string> before = entries_of(league.path());
+    // The leak checker of a sanitizer build cannot work under a tracer.
+    const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+    const std::string without_leak_check =
+        "ASAN_OPTIONS=" + std::string(sanitizer_options ? sanitizer_options : "") + ":detect_leaks=0";
     testing::RunArrangements arrangements;
-    arrangements.arguments = {"-o",           "/dev/null", "-e", "trace=write", "-e", "inject=write:retval=0:when=1",
+    arrangements.arguments = {"-o",           "/dev/null",   "-E", without_leak_check,
+                              "-e",           "trace=write", "-e", "inject=write:retval=0:when=1",
                               quiven_binary()};
     arrangements.time_limit_seconds = 60;
     const ProgramResult result = testing::run_program_arranged(strace, league.path(), arrangements);
