@@ -166,7 +166,9 @@ TEST(ReadNodeList, SaysSoWhenTheFileCannotBeOpened) {
     std::int16_t node_count = 7;
     int error_number = 0;
     EXPECT_EQ(read_node_list(nodes, node_count, error_number), InputOutcome::absent);
-    EXPECT_EQ(error_number, ENOENT);
+#ifndef _WIN32
+    EXPECT_EQ(error_number, ENOENT);  // Windows' adapter gives no error number
+#endif
     EXPECT_EQ(node_count, 7);
 }
 

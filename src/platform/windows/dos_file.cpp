@@ -38,7 +38,10 @@ bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        file.absent = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        // A directory refuses to be opened so; it is no regular file, as a device is not.
+        const DWORD attributes = GetFileAttributesW(wide);
+        file.absent = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                      (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
         return false;
     }
     if (!is_regular_file(handle)) {
