@@ -152,6 +152,20 @@ TEST_F(PlanetFileTest, AnIncompleteLastRecordIsNoRecord) {
     EXPECT_FALSE(read("", 0, record));
 }
 
+// Only the table's nodes have records: a longer file, or one that never ends, is read no
+// further than the last node's record.
+TEST_F(PlanetFileTest, IsReadNoFurtherThanTheLastNodesRecord) {
+    std::map<int, FixturePlanet> planets;
+    planets[kNodeTableSize].year = 2026;
+    planets[kNodeTableSize + 1].year = 1999;
+    const PlanetFile& file = loaded(testing::planet_file_bytes(planets));
+    EXPECT_EQ(file.size, kNodeTableSize * kPlanetRecordSize);
+    PlanetRecord record{};
+    ASSERT_TRUE(read_planet_record(file, kNodeTableSize - 1, record));
+    EXPECT_EQ(record.year, 2026);
+    EXPECT_FALSE(read_planet_record(file, kNodeTableSize, record));
+}
+
 TEST_F(PlanetFileTest, HolesBecomeYearZeroRecordsAndUncoveredNodesAreLeftOut) {
     std::map<int, FixturePlanet> planets;
     planets[2].year = 2026;
