@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/input_fault.h"
-
 #include "testing/scratch_directory.h"
 
 namespace quiven {

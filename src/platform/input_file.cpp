@@ -49,7 +49,9 @@ bool bytes_at_hand(InputFile& file) {
 // The next byte, or -1 at the end of the file or after a failed read.
 int next_byte(InputFile& file) { return bytes_at_hand(file) ? file.bytes[file.position++] : -1; }
 
-void start_reading(InputFile& file, const char* dos_name, bool text_mode) {
+}  // namespace
+
+void prepare_input_file(InputFile& file, const char* dos_name, bool text_mode) {
     file.descriptor = -1;
     file.dos_name = dos_name;
     file.text_mode = text_mode;
@@ -62,10 +64,8 @@ void start_reading(InputFile& file, const char* dos_name, bool text_mode) {
     file.position = 0;
 }
 
-}  // namespace
-
 void open_input_in_memory(InputFile& file, const unsigned char* bytes, std::size_t size, bool text_mode) {
-    start_reading(file, nullptr, text_mode);
+    prepare_input_file(file, nullptr, text_mode);
     file.bytes = bytes;
     file.byte_count = size;
 }

@@ -87,8 +87,7 @@ bool resolve_dos_path(const char* dos_name, char* path, std::size_t path_capacit
 }
 
 bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
-    open_input_in_memory(file, nullptr, 0, text_mode);
-    file.dos_name = dos_name;
+    prepare_input_file(file, dos_name, text_mode);
     char path[kPathCapacity];
     if (!resolve_dos_path(dos_name, path, sizeof path)) {
         file.error_number = ENAMETOOLONG;
