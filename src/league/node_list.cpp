@@ -95,15 +95,8 @@ std::int16_t load_node_list(InputFile& file, NodeTable& nodes) {
 }
 
 InputOutcome read_node_list(NodeTable& nodes, std::int16_t& node_count, int& error_number) {
-    InputFile file;
-    if (!open_input_file(file, "BRNODES.DAT", false)) {
-        error_number = file.error_number;
-        return failed_open_outcome(file);
-    }
-    node_count = load_node_list(file, nodes);
-    error_number = file.error_number;
-    close_input_file(file);
-    return file.read_failed ? InputOutcome::cannot_read : InputOutcome::read;
+    return read_input_file("BRNODES.DAT", false, error_number,
+                           [&](InputFile& file) { node_count = load_node_list(file, nodes); });
 }
 
 }  // namespace quiven

@@ -50,15 +50,8 @@ bool load_planet_file(InputFile& file, PlanetFile& planets) {
 
 InputOutcome read_planet_file(PlanetFile& planets, int& error_number) {
     planets.size = 0;
-    InputFile file;
-    if (!open_input_file(file, "DATA\\PLANET.BRE", false)) {
-        error_number = file.error_number;
-        return failed_open_outcome(file);
-    }
-    const bool whole = load_planet_file(file, planets);
-    error_number = file.error_number;
-    close_input_file(file);
-    return whole ? InputOutcome::read : InputOutcome::cannot_read;
+    return read_input_file("DATA\\PLANET.BRE", false, error_number,
+                           [&](InputFile& file) { load_planet_file(file, planets); });
 }
 
 bool read_planet_record(const PlanetFile& planets, int k, PlanetRecord& record) {

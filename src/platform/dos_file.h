@@ -59,4 +59,19 @@ bool read_line(InputFile& file, char* buffer, int limit, std::size_t* length = n
 // false when a read failed.
 bool read_rest(InputFile& file, void* buffer, std::size_t capacity, std::size_t& length);
 
+// Opens dos_name, hands the open file to load and closes it. Unless it was read, the error
+// number of the failure (0 when no system call failed) goes to error_number.
+template <typename Load>
+InputOutcome read_input_file(const char* dos_name, bool text_mode, int& error_number, Load&& load) {
+    InputFile file;
+    if (!open_input_file(file, dos_name, text_mode)) {
+        error_number = file.error_number;
+        return failed_open_outcome(file);
+    }
+    load(file);
+    error_number = file.error_number;
+    close_input_file(file);
+    return file.read_failed ? InputOutcome::cannot_read : InputOutcome::read;
+}
+
 }  // namespace quiven

@@ -145,18 +145,10 @@ const char* settings_refusal(const RunSettings& settings) {
 }
 
 InputOutcome read_settings(RunSettings& settings, int& error_number, const char*& message) {
-    InputFile file;
-    InputOutcome outcome = InputOutcome::read;
     message = nullptr;
-    if (open_input_file(file, "RESOURCE.DAT", false)) {
-        message = load_settings(file, settings);
-        close_input_file(file);
-        if (file.read_failed) outcome = InputOutcome::cannot_read;
-    } else {
-        outcome = failed_open_outcome(file);
-        if (outcome == InputOutcome::absent) settings.defaults_used = true;
-    }
-    error_number = file.error_number;
+    const InputOutcome outcome = read_input_file("RESOURCE.DAT", false, error_number,
+                                                 [&](InputFile& file) { message = load_settings(file, settings); });
+    if (outcome == InputOutcome::absent) settings.defaults_used = true;
     settings.names_lead_to_one_file =
         names_same_file(settings.ansi_file_name_as_written, settings.text_file_name_as_written);
     return outcome;
