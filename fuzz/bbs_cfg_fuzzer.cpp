@@ -29,7 +29,6 @@ const quiven::NodeTable& league_nodes() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quiven;
     fuzzing::MemoryInput input(data, size, true);
-    if (!input.opened()) return 0;
     HostIdentity identity;
     std::memset(&identity, 0x5A, sizeof identity);  // stale bytes must never show through
     load_host_identity(input.file(), identity);

@@ -1,10 +1,9 @@
-// The fuzzers hand the readers their input as an open stream over the input's bytes, the way
+// The fuzzers hand the readers their input as an open input over the input's bytes, the way
 // the program hands them an opened file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -15,17 +14,11 @@ namespace quiven::fuzzing {
 class MemoryInput {
 public:
     MemoryInput(const std::uint8_t* data, std::size_t size, bool text_mode) : bytes_(data, data + size) {
-        // fmemopen refuses an empty buffer; an empty file reads as end of file at once.
-        file_.stream = size > 0 ? fmemopen(bytes_.data(), size, "rb") : std::fopen("/dev/null", "rb");
-        file_.text_mode = text_mode;
-    }
-    ~MemoryInput() {
-        if (file_.stream) std::fclose(file_.stream);
+        open_input_in_memory(file_, bytes_.data(), bytes_.size(), text_mode);
     }
     MemoryInput(const MemoryInput&) = delete;
     MemoryInput& operator=(const MemoryInput&) = delete;
 
-    bool opened() const { return file_.stream != nullptr; }
     InputFile& file() { return file_; }
 
 private:

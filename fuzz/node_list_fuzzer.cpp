@@ -10,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quiven;
     fuzzing::MemoryInput input(data, size, false);
-    if (!input.opened()) return 0;
     static NodeTable nodes;
     std::memset(&nodes, 0, sizeof nodes);
     const std::int16_t node_count = load_node_list(input.file(), nodes);

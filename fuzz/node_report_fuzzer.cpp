@@ -77,18 +77,20 @@ void tame_empire_names(std::vector<std::uint8_t>& planet_file) {
 
 // One node's section in both passes, as the bulletin buffer holds it before it goes out.
 // A section is a few kilobytes: far from the buffer's size, so nothing is flushed mid-way.
-// False when the planet file cannot be opened as a stream.
+// False when the planet file cannot be taken in.
 bool write_section(std::vector<char>& written, const quiven::RunSettings& settings, const quiven::NodeTable& nodes,
                    const std::uint8_t* planet_bytes, std::size_t planet_size, int k, quiven::CalendarDate today,
                    bool slow_mode) {
     using namespace quiven;
     written.clear();
-    fuzzing::MemoryInput planet_file(planet_bytes, planet_size, false);
-    if (!planet_file.opened()) return false;
+    fuzzing::MemoryInput planet_input(planet_bytes, planet_size, false);
+    // The snapshot the run takes of the planet file; too big for the stack.
+    static PlanetFile planet_file;
+    if (!load_planet_file(planet_input.file(), planet_file)) return false;
     static PlanetRecord planet;
     // The pause itself is the run's business; the report only has to call it.
     const SlowModePause no_wait = [](int) {};
-    NodeReportContext context{settings, nodes, planet_file.file(), planet, today, slow_mode ? no_wait : nullptr};
+    NodeReportContext context{settings, nodes, planet_file, planet, today, slow_mode ? no_wait : nullptr};
     OutputFile& sink = null_sink();
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         if (!output_buffered(sink).empty()) __builtin_trap();

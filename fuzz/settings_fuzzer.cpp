@@ -9,7 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quiven;
     fuzzing::MemoryInput input(data, size, false);
-    if (!input.opened()) return 0;
     RunSettings settings;
     load_settings(input.file(), settings);
     fuzzing::require_terminated(settings.ansi_file_name);

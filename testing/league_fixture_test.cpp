@@ -21,7 +21,8 @@ TEST(FullLeague, WritesAFullTableOfFullPlanetsThatReadBackWhole) {
 
     NodeTable nodes;
     std::int16_t node_count = 0;
-    ASSERT_TRUE(read_node_list(nodes, node_count));
+    int error_number = 0;
+    ASSERT_EQ(read_node_list(nodes, node_count, error_number), InputOutcome::read);
     ASSERT_EQ(node_count, kNodeTableSize);
     std::set<std::string> names;
     for (int k = 0; k < kNodeTableSize; ++k) {
@@ -35,11 +36,11 @@ TEST(FullLeague, WritesAFullTableOfFullPlanetsThatReadBackWhole) {
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kNodeTableSize));
 
     HostIdentity host;
-    EXPECT_TRUE(read_host_identity(host));
+    EXPECT_EQ(read_host_identity(host, error_number), InputOutcome::read);
     EXPECT_FALSE(matches_target_marks(host));
 
-    InputFile planets;
-    ASSERT_TRUE(open_input_file(planets, "DATA\\PLANET.BRE", false));
+    static PlanetFile planets;
+    ASSERT_EQ(read_planet_file(planets, error_number), InputOutcome::read);
     PlanetRecord record;
     for (int k = 0; k < kNodeTableSize; ++k) {
         ASSERT_TRUE(read_planet_record(planets, k, record)) << k;
@@ -53,7 +54,6 @@ TEST(FullLeague, WritesAFullTableOfFullPlanetsThatReadBackWhole) {
         }
     }
     EXPECT_FALSE(read_planet_record(planets, kNodeTableSize, record));
-    close_input_file(planets);
 }
 
 TEST(PlanetRecordEncoder, ADecodedRecordEncodesToItsOwnBytes) {

@@ -33,6 +33,18 @@ std::filesystem::path memory_backed_directory() {
     return std::filesystem::temp_directory_path();
 }
 
+// The planet file as a run reads it, once, at its start.
+PlanetFile planets;
+
+void read_planets(const std::filesystem::path& directory) {
+    InputFile file;
+    if (!open_input_file(file, (directory / "DATA" / "PLANET.BRE").c_str(), false) ||
+        !load_planet_file(file, planets)) {
+        std::abort();
+    }
+    close_input_file(file);
+}
+
 struct FullLeague {
     std::filesystem::path directory;
     RunSettings settings{};
@@ -62,9 +74,8 @@ struct FullLeague {
     }
 
     void run_both_passes() {
-        InputFile planet_file{};
-        open_input_file(planet_file, (directory / "DATA" / "PLANET.BRE").c_str(), false);
-        const NodeReportContext context{settings, nodes, planet_file, planet, kToday, nullptr};
+        read_planets(directory);
+        const NodeReportContext context{settings, nodes, planets, planet, kToday, nullptr};
         for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
             if (!open_bulletin_file(bulletin, pass, settings)) std::abort();
             write_index_section(bulletin, pass, settings, nodes, node_count);
@@ -73,7 +84,6 @@ struct FullLeague {
             }
             if (!close_bulletin_file(bulletin, pass, settings)) std::abort();
         }
-        close_input_file(planet_file);
     }
 
     std::string contents(const char* name) const {
@@ -107,18 +117,16 @@ void BM_ReadInputsWriteSameBytes(benchmark::State& state) {
     const std::string ansi_copy = (l.directory / "COPY.ANS").string();
     const std::string text_copy = (l.directory / "COPY.TXT").string();
     for (auto _ : state) {
-        InputFile planet_file{};
-        open_input_file(planet_file, (l.directory / "DATA" / "PLANET.BRE").c_str(), false);
+        read_planets(l.directory);
         for (const auto* pass : {&ansi, &text}) {
             std::FILE* out = std::fopen(pass == &ansi ? ansi_copy.c_str() : text_copy.c_str(), "wb");
             for (int k = 0; k < kNodeTableSize; ++k) {
-                read_planet_record(planet_file, k, l.planet);
+                read_planet_record(planets, k, l.planet);
                 benchmark::DoNotOptimize(l.planet);
             }
             std::fwrite(pass->data(), 1, pass->size(), out);
             std::fclose(out);
         }
-        close_input_file(planet_file);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(ansi.size() + text.size()) * state.iterations());
 }
@@ -133,13 +141,11 @@ void BM_HtmlPagePass(benchmark::State& state) {
     RunSettings settings = l.settings;
     std::snprintf(settings.html_file_name, sizeof settings.html_file_name, "%s/QUIVEN.HTM", l.directory.c_str());
     for (auto _ : state) {
-        InputFile planet_file{};
-        open_input_file(planet_file, (l.directory / "DATA" / "PLANET.BRE").c_str(), false);
-        const NodeReportContext context{settings, l.nodes, planet_file, l.planet, kToday, nullptr};
+        read_planets(l.directory);
+        const NodeReportContext context{settings, l.nodes, planets, l.planet, kToday, nullptr};
         if (!output_create(page_file, settings.html_file_name)) std::abort();
         write_html_page(page_file, section_memory, context);
         if (!output_close(page_file, true)) std::abort();
-        close_input_file(planet_file);
     }
     const auto bytes = l.contents("QUIVEN.HTM").size();
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
@@ -154,16 +160,14 @@ void BM_ReadInputsWriteSamePageBytes(benchmark::State& state) {
     if (page.empty()) std::abort();  // BM_HtmlPagePass runs first and writes it
     const std::string page_copy = (l.directory / "COPY.HTM").string();
     for (auto _ : state) {
-        InputFile planet_file{};
-        open_input_file(planet_file, (l.directory / "DATA" / "PLANET.BRE").c_str(), false);
+        read_planets(l.directory);
         std::FILE* out = std::fopen(page_copy.c_str(), "wb");
         for (int k = 0; k < kNodeTableSize; ++k) {
-            read_planet_record(planet_file, k, l.planet);
+            read_planet_record(planets, k, l.planet);
             benchmark::DoNotOptimize(l.planet);
         }
         std::fwrite(page.data(), 1, page.size(), out);
         std::fclose(out);
-        close_input_file(planet_file);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(page.size()) * state.iterations());
 }

@@ -70,7 +70,10 @@ TEST_F(SampleLeagueTest, ReadsAsTheLeagueItDescribes) {
     testing::WorkingDirectory inside(root_);
 
     RunSettings settings;
-    read_settings(settings);
+    int error_number = 0;
+    const char* stop = nullptr;
+    EXPECT_EQ(read_settings(settings, error_number, stop), InputOutcome::read);
+    EXPECT_EQ(stop, nullptr);
     EXPECT_EQ(settings_refusal(settings), nullptr);
     EXPECT_FALSE(settings.defaults_used);
     EXPECT_TRUE(settings.ansi_output);
@@ -83,7 +86,7 @@ TEST_F(SampleLeagueTest, ReadsAsTheLeagueItDescribes) {
 
     NodeTable nodes;
     std::int16_t node_count = 0;
-    EXPECT_TRUE(read_node_list(nodes, node_count));
+    EXPECT_EQ(read_node_list(nodes, node_count, error_number), InputOutcome::read);
     EXPECT_EQ(node_count, 10);
     const int listed[] = {1, 2, 3, 4, 6, 7, 8, 10, 11, 12};
     for (int number : listed) EXPECT_EQ(nodes.entries[number - 1].number, number);
@@ -92,13 +95,13 @@ TEST_F(SampleLeagueTest, ReadsAsTheLeagueItDescribes) {
     EXPECT_EQ(std::strlen(nodes.entries[6].name), 30u);
 
     HostIdentity host;
-    EXPECT_TRUE(read_host_identity(host));
+    EXPECT_EQ(read_host_identity(host, error_number), InputOutcome::read);
     EXPECT_FALSE(matches_target_marks(host));
     EXPECT_EQ(find_home_node(host, nodes), 2);
     for (int number : listed) EXPECT_FALSE(has_target_tag(nodes.entries[number - 1].name)) << number;
 
-    InputFile planets;
-    ASSERT_TRUE(open_input_file(planets, "DATA\\PLANET.BRE", false));
+    static PlanetFile planets;
+    ASSERT_EQ(read_planet_file(planets, error_number), InputOutcome::read);
     PlanetRecord record;
     int occupied_per_node[13] = {};
     for (int number : listed) {
@@ -116,7 +119,6 @@ TEST_F(SampleLeagueTest, ReadsAsTheLeagueItDescribes) {
         }
     }
     EXPECT_FALSE(read_planet_record(planets, 12, record));
-    close_input_file(planets);
     EXPECT_EQ(occupied_per_node[6], 0);    // data, but everyone abdicated
     EXPECT_EQ(occupied_per_node[10], 25);  // a full planet
     EXPECT_EQ(occupied_per_node[3], 6);    // seats A B D G H K

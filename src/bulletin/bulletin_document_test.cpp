@@ -59,6 +59,7 @@ struct League {
     std::int16_t node_count = 0;
     std::vector<PlanetRecord> planets;  // record k for node k + 1
     PlanetRecord planet_buffer{};
+    std::unique_ptr<PlanetFile> planet_file = std::make_unique<PlanetFile>();
     int zero_recon_count = 0;  // as the run counts it, from what the sections came to
     // The first failure met, as the run would report it: "Can't open NAME" or "Can't write NAME".
     std::string failure;
@@ -77,12 +78,12 @@ struct League {
 
     // False after a failure, which is kept in failure.
     bool run_pass(OutputPass pass) {
-        InputFile planet_file{};
-        if (!open_input_file(planet_file, scratch.file("DATA/PLANET.BRE").c_str(), false)) {
+        int error_number = 0;
+        if (read_planet_file(*planet_file, error_number) != InputOutcome::read) {
             ADD_FAILURE() << "no planet file";
             return false;
         }
-        const NodeReportContext context{settings, nodes, planet_file, planet_buffer, kHarborLightsToday, nullptr};
+        const NodeReportContext context{settings, nodes, *planet_file, planet_buffer, kHarborLightsToday, nullptr};
         bool passed = open_bulletin_file(*bulletin, pass, settings);
         if (!passed) failure = std::string("Can't open ") + bulletin_file_name(pass, settings);
         if (passed) {
@@ -94,7 +95,6 @@ struct League {
             passed = close_bulletin_file(*bulletin, pass, settings);
             if (!passed) failure = std::string("Can't write ") + bulletin_file_name(pass, settings);
         }
-        close_input_file(planet_file);
         return passed;
     }
 

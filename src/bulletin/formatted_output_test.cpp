@@ -260,6 +260,10 @@ TEST(FormattedOutput, LeagueTextsShowControlBytesAsQuestionMarks) {
         }
     }
     texts.push_back(every_byte);
+    // 0xFF just before "~" in one machine word: the top byte of 0x7F plus one must not reach
+    // its neighbour.
+    const std::string high_before_tilde = "ab\xFF~cdef";
+    texts.push_back(high_before_tilde);
 
     static constexpr CompiledFormat kCells = compile_format("<%-12s|%.5s|%s>\n");
     testing::CapturedFile capture;
@@ -277,6 +281,8 @@ TEST(FormattedOutput, LeagueTextsShowControlBytesAsQuestionMarks) {
     format_to(*capture.file, kCells, LeagueText{""}, LeagueText{""}, LeagueText{long_text});
     expected += "<            ||" + shown(long_text) + ">\r\n";
     EXPECT_EQ(first_difference(capture.bytes(), expected), "");
+
+    EXPECT_EQ(formatted("%s", LeagueText{high_before_tilde}), high_before_tilde);
 
     // Padding wider than the emitters' padding block.
     EXPECT_EQ(formatted("%s%d%d%d%d%d%-300s|", LeagueText{every_byte}, 1, 2, 3, 4, 5, LeagueText{"\x1b!"}),

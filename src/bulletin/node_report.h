@@ -4,9 +4,9 @@
 #include "bulletin/output_pass.h"
 #include "bulletin/run_settings.h"
 #include "league/node_table.h"
+#include "league/planet_file.h"
 #include "league/planet_record.h"
 #include "platform/calendar_date.h"
-#include "platform/dos_file.h"
 #include "platform/output_file.h"
 
 namespace quiven {
@@ -21,8 +21,8 @@ using SlowModePause = void (*)(int milliseconds);
 struct NodeReportContext {
     const RunSettings& settings;
     const NodeTable& nodes;
-    InputFile& planet_file;
-    PlanetRecord& planet;  // the run's one record buffer, overwritten by every report
+    const PlanetFile& planet_file;  // as read at the start of the run
+    PlanetRecord& planet;           // the run's one record buffer, overwritten by every report
     CalendarDate today;
     SlowModePause slow_mode_pause;  // nullptr: no pause
 };
@@ -35,7 +35,7 @@ NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const Run
                                     const NodeRecord& node, const PlanetRecord& planet, CalendarDate today,
                                     SlowModePause slow_mode_pause);
 
-// Reads planet record k and writes the body for node table entry k; nothing is written when
+// Takes planet record k and writes the body for node table entry k; nothing is written when
 // the planet file holds no whole record for the node (no_planet_record).
 NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k);
 

@@ -94,15 +94,9 @@ std::int16_t load_node_list(InputFile& file, NodeTable& nodes) {
     return node_count;
 }
 
-bool read_node_list(NodeTable& nodes, std::int16_t& node_count, int* open_error) {
-    InputFile file;
-    if (!open_input_file(file, "BRNODES.DAT", false)) {
-        if (open_error) *open_error = file.error_number;
-        return false;
-    }
-    node_count = load_node_list(file, nodes);
-    close_input_file(file);
-    return true;
+InputOutcome read_node_list(NodeTable& nodes, std::int16_t& node_count, int& error_number) {
+    return read_input_file("BRNODES.DAT", false, error_number,
+                           [&](InputFile& file) { node_count = load_node_list(file, nodes); });
 }
 
 }  // namespace quiven

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -151,7 +152,8 @@ TEST(ReadNodeList, OpensBrnodesDatInAnyLetterCase) {
     testing::WorkingDirectory inside(scratch.path());
     NodeTable nodes{};
     std::int16_t node_count = 0;
-    EXPECT_TRUE(read_node_list(nodes, node_count));
+    int error_number = 0;
+    EXPECT_EQ(read_node_list(nodes, node_count, error_number), InputOutcome::read);
     EXPECT_EQ(node_count, 1);
     EXPECT_STREQ(nodes.entries[4].name, "Five");
 }
@@ -161,7 +163,11 @@ TEST(ReadNodeList, SaysSoWhenTheFileCannotBeOpened) {
     testing::WorkingDirectory inside(scratch.path());
     NodeTable nodes{};
     std::int16_t node_count = 7;
-    EXPECT_FALSE(read_node_list(nodes, node_count));
+    int error_number = 0;
+    EXPECT_EQ(read_node_list(nodes, node_count, error_number), InputOutcome::absent);
+#ifndef _WIN32
+    EXPECT_EQ(error_number, ENOENT);  // Windows' adapter gives no error number
+#endif
     EXPECT_EQ(node_count, 7);
 }
 

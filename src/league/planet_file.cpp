@@ -1,6 +1,5 @@
 #include "league/planet_file.h"
 
-#include <climits>
 #include <cstdint>
 
 namespace quiven {
@@ -45,14 +44,21 @@ void decode_planet_record(const unsigned char (&bytes)[kPlanetRecordSize], Plane
     record.day = little_endian_16(bytes + kDayOffset);
 }
 
-bool read_planet_record(InputFile& planet_file, int k, PlanetRecord& record) {
-    // The offset must fit 32 bits; a negative or failed seek would otherwise read whatever
-    // record the file happens to be positioned at.
-    if (k < 0 || k > INT32_MAX / static_cast<int>(kPlanetRecordSize)) return false;
-    unsigned char bytes[kPlanetRecordSize];
-    const long offset = static_cast<long>(k) * static_cast<long>(kPlanetRecordSize);
-    if (!read_block_at(planet_file, offset, bytes, sizeof bytes)) return false;
-    decode_planet_record(bytes, record);
+bool load_planet_file(InputFile& file, PlanetFile& planets) {
+    return read_rest(file, planets.bytes, sizeof planets.bytes, planets.size);
+}
+
+InputOutcome read_planet_file(PlanetFile& planets, int& error_number) {
+    planets.size = 0;
+    return read_input_file("DATA\\PLANET.BRE", false, error_number,
+                           [&](InputFile& file) { load_planet_file(file, planets); });
+}
+
+bool read_planet_record(const PlanetFile& planets, int k, PlanetRecord& record) {
+    if (k < 0 || k >= kNodeTableSize) return false;
+    const std::size_t offset = static_cast<std::size_t>(k) * kPlanetRecordSize;
+    if (planets.size < offset + kPlanetRecordSize) return false;
+    decode_planet_record(*reinterpret_cast<const unsigned char(*)[kPlanetRecordSize]>(planets.bytes + offset), record);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "testing/league_fixture.h"
@@ -107,24 +108,28 @@ protected:
         return testing::planet_file_bytes(planets);
     }
 
-    bool read(const std::string& file_bytes, int k, PlanetRecord& record) {
+    // The file as the run takes it in, at its start.
+    const PlanetFile& loaded(const std::string& file_bytes) {
         scratch_.write("DATA/PLANET.BRE", file_bytes);
         InputFile file;
         EXPECT_TRUE(open_input_file(file, scratch_.file("DATA/PLANET.BRE").c_str(), false));
-        const bool whole = read_planet_record(file, k, record);
+        EXPECT_TRUE(load_planet_file(file, *planets_));
         close_input_file(file);
-        return whole;
+        return *planets_;
+    }
+
+    bool read(const std::string& file_bytes, int k, PlanetRecord& record) {
+        return read_planet_record(loaded(file_bytes), k, record);
     }
 
     testing::ScratchDirectory scratch_;
+    std::unique_ptr<PlanetFile> planets_ = std::make_unique<PlanetFile>();
 };
 
 TEST_F(PlanetFileTest, RecordKBelongsToNodeKPlusOne) {
     const std::string bytes = three_records();
     ASSERT_EQ(bytes.size(), 3 * kPlanetRecordSize);
-    scratch_.write("DATA/PLANET.BRE", bytes);
-    InputFile file;
-    ASSERT_TRUE(open_input_file(file, scratch_.file("DATA/PLANET.BRE").c_str(), false));
+    const PlanetFile& file = loaded(bytes);
     PlanetRecord record{};
     // Out of order and after a miss: every read positions itself.
     for (int k : {2, 0, 3, 1, -1, 0}) {
@@ -137,7 +142,6 @@ TEST_F(PlanetFileTest, RecordKBelongsToNodeKPlusOne) {
         }
     }
     EXPECT_FALSE(read_planet_record(file, 2000000000, record));
-    close_input_file(file);
 }
 
 TEST_F(PlanetFileTest, AnIncompleteLastRecordIsNoRecord) {
@@ -147,6 +151,20 @@ TEST_F(PlanetFileTest, AnIncompleteLastRecordIsNoRecord) {
     EXPECT_TRUE(read(bytes, 1, record));
     EXPECT_FALSE(read(bytes, 2, record));
     EXPECT_FALSE(read("", 0, record));
+}
+
+// Only the table's nodes have records: a longer file, or one that never ends, is read no
+// further than the last node's record.
+TEST_F(PlanetFileTest, IsReadNoFurtherThanTheLastNodesRecord) {
+    std::map<int, FixturePlanet> planets;
+    planets[kNodeTableSize].year = 2026;
+    planets[kNodeTableSize + 1].year = 1999;
+    const PlanetFile& file = loaded(testing::planet_file_bytes(planets));
+    EXPECT_EQ(file.size, kNodeTableSize * kPlanetRecordSize);
+    PlanetRecord record{};
+    ASSERT_TRUE(read_planet_record(file, kNodeTableSize - 1, record));
+    EXPECT_EQ(record.year, 2026);
+    EXPECT_FALSE(read_planet_record(file, kNodeTableSize, record));
 }
 
 TEST_F(PlanetFileTest, HolesBecomeYearZeroRecordsAndUncoveredNodesAreLeftOut) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/input_fault.h"
 #include "testing/scratch_directory.h"
 
 namespace quiven {
@@ -101,8 +104,11 @@ TEST_F(DosNames, OpenRefusesMissingFilesDirectoriesAndNamesThatDoNotFit) {
     WorkingDirectory inside(scratch.path());
     InputFile file;
     EXPECT_FALSE(open_input_file(file, "MISSING.DAT", false));
+    EXPECT_TRUE(file.absent);
+    EXPECT_EQ(failed_open_outcome(file), InputOutcome::absent);
     EXPECT_FALSE(open_input_file(file, "DATA", false));
-    EXPECT_EQ(file.stream, nullptr);
+    EXPECT_TRUE(file.absent);
+    EXPECT_EQ(file.descriptor, -1);
 
     char small[8];
     EXPECT_FALSE(resolve_dos_path("DATA\\PLANET.BRE", small, sizeof small));
@@ -127,11 +133,11 @@ TEST_P(LineReads, HaveTheShapeOfFgets) {
     InputFile file;
     ASSERT_TRUE(open_input_file(file, scratch.file("LINES.DAT").c_str(), c.text_mode));
     std::vector<std::string> lines;
-    char buffer[128];
+    std::vector<char> buffer(static_cast<std::size_t>(c.limit));
     std::size_t length = 0;
-    while (read_line(file, buffer, c.limit, &length)) {
+    while (read_line(file, buffer.data(), c.limit, &length)) {
         EXPECT_EQ(buffer[length], '\0');
-        lines.emplace_back(buffer, length);
+        lines.emplace_back(buffer.data(), length);
         ASSERT_LT(lines.size(), 50u);
     }
     EXPECT_EQ(length, 0u);
@@ -143,41 +149,98 @@ using Lines = std::vector<std::string>;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineReads,
-    ::testing::Values(LineCase{"TextModeTranslatesCrLf", "ab\r\ncd\r\n", true, 80, Lines{"ab\n", "cd\n"}},
-                      LineCase{"BinaryModeKeepsBytes", "ab\r\ncd\r\n", false, 80, Lines{"ab\r\n", "cd\r\n"}},
-                      // The limit counts what the read delivers: "ab\r\n" is three characters.
-                      LineCase{"LimitCountsTranslatedCharacters", "ab\r\ncd", true, 4, Lines{"ab\n", "cd"}},
-                      LineCase{"LongLineArrivesInPieces", "abcdefgh\nij\n", false, 4,
-                               Lines{"abc", "def", "gh\n", "ij\n"}},
-                      LineCase{"PieceEndingBeforeCrLf", "abc\r\nd\r\n", true, 4, Lines{"abc", "\n", "d\n"}},
-                      LineCase{"LoneCarriageReturnsStay", "a\rb\r\r\nc\r", true, 80, Lines{"a\rb\r\n", "c\r"}},
-                      LineCase{"NulBytesInsideLines", std::string("a\0b\n\0\n", 6), false, 80,
-                               Lines{std::string("a\0b\n", 4), std::string("\0\n", 2)}},
-                      LineCase{"LastLineWithoutLineFeed", "one\ntwo", true, 80, Lines{"one\n", "two"}},
-                      LineCase{"EmptyFile", "", true, 80, Lines{}}),
+    ::testing::Values(
+        LineCase{"TextModeTranslatesCrLf", "ab\r\ncd\r\n", true, 80, Lines{"ab\n", "cd\n"}},
+        LineCase{"BinaryModeKeepsBytes", "ab\r\ncd\r\n", false, 80, Lines{"ab\r\n", "cd\r\n"}},
+        // The limit counts what the read delivers: "ab\r\n" is three characters.
+        LineCase{"LimitCountsTranslatedCharacters", "ab\r\ncd", true, 4, Lines{"ab\n", "cd"}},
+        LineCase{"LongLineArrivesInPieces", "abcdefgh\nij\n", false, 4, Lines{"abc", "def", "gh\n", "ij\n"}},
+        LineCase{"PieceEndingBeforeCrLf", "abc\r\nd\r\n", true, 4, Lines{"abc", "\n", "d\n"}},
+        LineCase{"LoneCarriageReturnsStay", "a\rb\r\r\nc\r", true, 80, Lines{"a\rb\r\n", "c\r"}},
+        LineCase{"NulBytesInsideLines", std::string("a\0b\n\0\n", 6), false, 80,
+                 Lines{std::string("a\0b\n", 4), std::string("\0\n", 2)}},
+        LineCase{"LastLineWithoutLineFeed", "one\ntwo", true, 80, Lines{"one\n", "two"}},
+        // The CR ends one chunk read from the system and the LF starts the next.
+        LineCase{"CrLfAcrossChunks", std::string(kInputChunkSize - 1, 'a') + "\r\nb", true,
+                 static_cast<int>(kInputChunkSize) + 8, Lines{std::string(kInputChunkSize - 1, 'a') + "\n", "b"}},
+        LineCase{"EmptyFile", "", true, 80, Lines{}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
-TEST(BlockReads, ReadExactlyTheBlockAtTheOffsetOrFail) {
+TEST(RestReads, TakeTheFileAsItWasWhenOpenedUpToTheCapacity) {
     ScratchDirectory scratch;
     scratch.write("PLANET.BRE", "0123456789");
+    struct {
+        std::size_t capacity;
+        const char* read;
+    } cases[] = {{64, "0123456789"}, {10, "0123456789"}, {4, "0123"}, {0, ""}};
+    for (const auto& c : cases) {
+        InputFile file;
+        ASSERT_TRUE(open_input_file(file, scratch.file("PLANET.BRE").c_str(), false));
+        // What is written after the open is not read: a file that keeps growing ends.
+        std::ofstream(scratch.file("PLANET.BRE"), std::ios::binary | std::ios::app) << "grown";
+        char block[64] = {};
+        std::size_t length = 99;
+        EXPECT_TRUE(read_rest(file, block, c.capacity, length)) << c.capacity;
+        EXPECT_EQ(std::string(block, length), c.read) << c.capacity;
+        close_input_file(file);
+        scratch.write("PLANET.BRE", "0123456789");
+    }
+
+    // After a line, the rest goes on from where the line ended.
     InputFile file;
     ASSERT_TRUE(open_input_file(file, scratch.file("PLANET.BRE").c_str(), false));
-    char block[5] = {};
-
-    EXPECT_TRUE(read_block_at(file, 2, block, 4));
-    EXPECT_EQ(std::string(block, 4), "2345");
-    EXPECT_TRUE(read_block_at(file, 6, block, 4));  // the last whole block
-    EXPECT_EQ(std::string(block, 4), "6789");
-    EXPECT_TRUE(read_block_at(file, 0, block, 4));  // backwards too
-    EXPECT_EQ(std::string(block, 4), "0123");
-
-    EXPECT_FALSE(read_block_at(file, 8, block, 4));   // short
-    EXPECT_FALSE(read_block_at(file, 40, block, 4));  // past the end
-    // A failed seek must not read from wherever the file happened to be.
-    ASSERT_TRUE(read_block_at(file, 6, block, 2));
-    EXPECT_FALSE(read_block_at(file, -3, block, 2));
+    char line[4];
+    ASSERT_TRUE(read_line(file, line, sizeof line));
+    char block[16] = {};
+    std::size_t length = 0;
+    EXPECT_TRUE(read_rest(file, block, sizeof block, length));
+    EXPECT_EQ(std::string(block, length), "3456789");
     close_input_file(file);
-    EXPECT_FALSE(read_block_at(file, 0, block, 4));
+}
+
+TEST(RestReads, InMemoryReadAsAFileOfThatSize) {
+    const unsigned char bytes[] = {'a', 'b', '\r', '\n', 'c'};
+    InputFile file;
+    open_input_in_memory(file, bytes, sizeof bytes, true);
+    char line[8];
+    std::size_t length = 0;
+    ASSERT_TRUE(read_line(file, line, sizeof line, &length));
+    EXPECT_EQ(std::string(line, length), "ab\n");
+    char rest[8];
+    EXPECT_TRUE(read_rest(file, rest, sizeof rest, length));
+    EXPECT_EQ(std::string(rest, length), "c");
+    EXPECT_FALSE(read_line(file, line, sizeof line, &length));
+    EXPECT_FALSE(file.read_failed);
+}
+
+// A failed read is not the end of the file: the reader is told, with the system's reason.
+TEST(FailedReads, AreToldApartFromTheEndOfTheFile) {
+    ScratchDirectory scratch;
+    // Two chunks of lines: the second read of the file fails.
+    const std::string first_chunk(kInputChunkSize - 1, 'x');
+    scratch.write("BRNODES.DAT", first_chunk + "\nsecond chunk\n");
+    WorkingDirectory inside(scratch.path());
+    for (const int error_number : {EIO, EAGAIN}) {
+        set_input_fault_for_tests("BRNODES.DAT", 2, error_number);
+        InputFile file;
+        ASSERT_TRUE(open_input_file(file, "BRNODES.DAT", false));
+        std::string read;
+        char line[kInputChunkSize + 8];
+        std::size_t length = 0;
+        while (read_line(file, line, sizeof line, &length)) read.append(line, length);
+        EXPECT_EQ(read, first_chunk + "\n");
+        EXPECT_TRUE(file.read_failed);
+        EXPECT_EQ(file.error_number, error_number);
+        close_input_file(file);
+
+        set_input_fault_for_tests("BRNODES.DAT", 1, error_number);
+        ASSERT_TRUE(open_input_file(file, "BRNODES.DAT", false));
+        char block[16];
+        EXPECT_FALSE(read_rest(file, block, sizeof block, length));
+        EXPECT_EQ(length, 0u);
+        close_input_file(file);
+    }
+    set_input_fault_for_tests("", 0, 0);
 }
 
 }  // namespace

@@ -22,10 +22,9 @@ void load_host_identity(InputFile& file, HostIdentity& identity);
 // True when the identity matches the built-in target marks (which slows the reports).
 bool matches_target_marks(const HostIdentity& identity);
 
-// Opens BBS.CFG and fills the identity; false when the file cannot be opened.
-// When BBS.CFG cannot be opened, the error number of the failure (0 when no system call
-// failed) goes to *open_error.
-bool read_host_identity(HostIdentity& identity, int* open_error = nullptr);
+// Opens BBS.CFG and fills the identity. Unless it was read, the error number of the failure
+// (0 when no system call failed) goes to error_number.
+InputOutcome read_host_identity(HostIdentity& identity, int& error_number);
 
 // The number of the first node whose address contains the identity's network address (its
 // line end removed); 0 when none does or the address is empty.

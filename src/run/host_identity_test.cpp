@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Whether BBS.CFG could be read in directory, and whether the identity matched the marks.
 bool read_in(const std::string& directory, HostIdentity& identity, bool& matched) {
     testing::WorkingDirectory inside(directory);
-    const bool read = read_host_identity(identity);
+    int error_number = 0;
+    const bool read = read_host_identity(identity, error_number) == InputOutcome::read;
     matched = read && matches_target_marks(identity);
     return read;
 }

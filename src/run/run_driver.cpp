@@ -63,6 +63,13 @@ int fatal_file_error(RunState& run, Console& console, const char* prefix, const 
     return fatal_error(run, console, message, clear_body, error_number, message_as_written);
 }
 
+// "Can't open NAME" when a required input could not be opened, "Can't read NAME" when it
+// could not be read whole: a league read in part would replace good bulletins with poor ones.
+int fatal_input_error(RunState& run, Console& console, InputOutcome outcome, const char* name, int error_number) {
+    const char* prefix = outcome == InputOutcome::cannot_read ? "Can't read " : "Can't open ";
+    return fatal_file_error(run, console, prefix, name, "", false, error_number);
+}
+
 // A bulletin or the web page over an input would destroy the league's data or the run's
 // settings.
 const char* bulletin_over_input(const RunSettings& settings) {
@@ -216,19 +223,26 @@ int run_quiven(RunState& run, Console& console) {
     draw_banner(console);
     screen_refresh();
 
-    if (const char* unreadable = read_settings(run.settings)) return fatal_error(run, console, unreadable, false);
+    // Every input is read whole here, once: every output of the run is made from what these
+    // reads took in, whatever happens to the files meanwhile.
+    int error_number = 0;
+    const char* unreadable = nullptr;
+    InputOutcome outcome = read_settings(run.settings, error_number, unreadable);
+    // Settings that exist but cannot be read would quietly be the defaults.
+    if (outcome == InputOutcome::cannot_open || outcome == InputOutcome::cannot_read) {
+        return fatal_input_error(run, console, InputOutcome::cannot_read, "RESOURCE.DAT", error_number);
+    }
+    if (unreadable) return fatal_error(run, console, unreadable, false);
     if (const char* refusal = settings_refusal(run.settings)) return fatal_error(run, console, refusal, false);
     run.today = local_date();
-    int open_error = 0;
-    if (!read_node_list(run.nodes, run.counters.node_count, &open_error)) {
-        return fatal_error(run, console, "Can't open BRNODES.DAT", false, open_error);
+    outcome = read_node_list(run.nodes, run.counters.node_count, error_number);
+    if (outcome != InputOutcome::read) return fatal_input_error(run, console, outcome, "BRNODES.DAT", error_number);
+    outcome = read_planet_file(run.planet_file, error_number);
+    if (outcome != InputOutcome::read) {
+        return fatal_input_error(run, console, outcome, "DATA\\PLANET.BRE", error_number);
     }
-    if (!open_input_file(run.planet_file, "DATA\\PLANET.BRE", false)) {
-        return fatal_error(run, console, "Can't open DATA\\PLANET.BRE", false, run.planet_file.error_number);
-    }
-    if (!read_host_identity(run.host, &open_error)) {
-        return fatal_error(run, console, "Can't open BBS.CFG", false, open_error);
-    }
+    outcome = read_host_identity(run.host, error_number);
+    if (outcome != InputOutcome::read) return fatal_input_error(run, console, outcome, "BBS.CFG", error_number);
     if (matches_target_marks(run.host)) run.slow_mode = true;
 
     draw_status_screen(console);
@@ -251,7 +265,6 @@ int run_quiven(RunState& run, Console& console) {
     if (run.settings.text_output && !run_output_pass(run, console, OutputPass::text)) return 1;
     if (run.settings.html_output && !run_html_pass(run, console)) return 1;
 
-    close_input_file(run.planet_file);
     console_set_foreground(console, kYellow);
     console_printf(console, " Quiven v%s run complete...", kProgramVersion);
     show_zero_recon(console, both_passes ? run.counters.zero_recon_count / 2 : run.counters.zero_recon_count);

@@ -74,8 +74,6 @@ protected:
     Outcome run_in(const ScratchDirectory& directory) {
         WorkingDirectory inside(directory.path());
         const int status = run_quiven(*run, process_console());
-        // A failed run leaves the planet file to the end of the process.
-        close_input_file(run->planet_file);
         return Outcome{status, run->failure_message[0] == '\0'};
     }
 

@@ -8,9 +8,9 @@
 #include "bulletin/run_settings.h"
 #include "console/progress_gauge.h"
 #include "league/node_table.h"
+#include "league/planet_file.h"
 #include "league/planet_record.h"
 #include "platform/calendar_date.h"
-#include "platform/dos_file.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
 #include "run/host_identity.h"
@@ -37,7 +37,7 @@ struct RunState {
     ProgressGauge gauge;
     HostIdentity host;
     PlanetRecord planet;
-    InputFile planet_file;
+    PlanetFile planet_file;     // read once, before the first pass
     OutputFile bulletin_file;   // each bulletin in turn, then the web page
     OutputFile section_memory;  // a node's ANSI section for the web page
     OutputPass current_pass;

@@ -144,18 +144,14 @@ const char* settings_refusal(const RunSettings& settings) {
     return nullptr;
 }
 
-const char* read_settings(RunSettings& settings) {
-    InputFile file;
-    const char* message = nullptr;
-    if (open_input_file(file, "RESOURCE.DAT", false)) {
-        message = load_settings(file, settings);
-        close_input_file(file);
-    } else {
-        settings.defaults_used = true;
-    }
+InputOutcome read_settings(RunSettings& settings, int& error_number, const char*& message) {
+    message = nullptr;
+    const InputOutcome outcome = read_input_file("RESOURCE.DAT", false, error_number,
+                                                 [&](InputFile& file) { message = load_settings(file, settings); });
+    if (outcome == InputOutcome::absent) settings.defaults_used = true;
     settings.names_lead_to_one_file =
         names_same_file(settings.ansi_file_name_as_written, settings.text_file_name_as_written);
-    return message;
+    return outcome;
 }
 
 }  // namespace quiven

@@ -14,8 +14,11 @@ const char* load_settings(InputFile& file, RunSettings& settings);
 // The message that refuses these settings, or nullptr when they can run.
 const char* settings_refusal(const RunSettings& settings);
 
-// Opens RESOURCE.DAT (a missing file leaves the defaults and sets defaults_used) and loads it,
-// returning load_settings' message; settings_refusal then says whether the run may go on.
-const char* read_settings(RunSettings& settings);
+// Opens RESOURCE.DAT and loads it, storing load_settings' message in message; settings_refusal
+// then says whether the run may go on. A file that does not exist or is no regular file leaves
+// the defaults and sets defaults_used (the outcome is absent); one that exists but cannot be
+// opened or read is cannot_open or cannot_read, with the system call's error in error_number,
+// since its settings are unknown.
+InputOutcome read_settings(RunSettings& settings, int& error_number, const char*& message);
 
 }  // namespace quiven

@@ -327,7 +327,10 @@ protected:
     // The refusal of the settings read in the scratch directory, nullptr when they can run.
     const char* read_in_scratch(RunSettings& settings) {
         testing::WorkingDirectory inside(scratch_.path());
-        if (const char* stop = read_settings(settings)) return stop;
+        int error_number = 0;
+        const char* stop = nullptr;
+        EXPECT_EQ(read_settings(settings, error_number, stop) == InputOutcome::absent, settings.defaults_used);
+        if (stop) return stop;
         return settings_refusal(settings);
     }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/dos_text.h"
+#include "platform/input_adapter.h"
 
 namespace quiven {
 namespace {
@@ -86,38 +87,49 @@ bool resolve_dos_path(const char* dos_name, char* path, std::size_t path_capacit
 }
 
 bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
-    file.stream = nullptr;
-    file.text_mode = text_mode;
-    file.error_number = 0;
+    prepare_input_file(file, dos_name, text_mode);
     char path[kPathCapacity];
     if (!resolve_dos_path(dos_name, path, sizeof path)) {
         file.error_number = ENAMETOOLONG;
         return false;
     }
     // Opened without waiting (a FIFO with no writer would hold the run forever), then kept
-    // only when it is a regular file: a FIFO, /dev/zero or a terminal never ends.
+    // only when it is a regular file: a FIFO, /dev/zero or a terminal never ends. The
+    // descriptor stays non-blocking, so that a read that would wait fails instead.
     const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
         file.error_number = errno;
+        file.absent = errno == ENOENT;
         return false;
     }
     struct stat info;
-    const int flags = fcntl(descriptor, F_GETFL);
-    if (fstat(descriptor, &info) != 0 || flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (fstat(descriptor, &info) != 0) {
         file.error_number = errno;
         ::close(descriptor);
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
         file.error_number = S_ISDIR(info.st_mode) ? EISDIR : 0;
+        file.absent = true;
         ::close(descriptor);
         return false;
     }
-    file.stream = fdopen(descriptor, "rb");
-    if (!file.stream) {
-        file.error_number = errno;
-        ::close(descriptor);
-    }
-    return file.stream != nullptr;
+    file.descriptor = descriptor;
+    file.unread = info.st_size > 0 ? static_cast<unsigned long long>(info.st_size) : 0;
+    return true;
 }
+
+long read_input_descriptor(int descriptor, void* buffer, std::size_t size, int& error_number) {
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, size);
+        if (count >= 0) return static_cast<long>(count);
+        if (errno != EINTR) {
+            error_number = errno;
+            return -1;
+        }
+    }
+}
+
+void close_input_descriptor(int descriptor) { ::close(descriptor); }
+
 }  // namespace quiven

@@ -43,8 +43,10 @@ bool write_all(int descriptor, const char* data, std::size_t length) {
             return false;
         }
         const ssize_t written = ::write(descriptor, data, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
+        if (written <= 0) {
+            if (written < 0 && errno == EINTR) continue;
+            // No byte taken and no reason given: trying again would never end.
+            if (written == 0) errno = EIO;
             return false;
         }
         data += written;

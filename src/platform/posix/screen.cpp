@@ -108,8 +108,9 @@ long long system_monotonic_nanoseconds() {
 bool write_all(int descriptor, const char* bytes, std::size_t length) {
     while (length > 0) {
         const ssize_t written = write(descriptor, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
+        if (written <= 0) {
+            if (written < 0 && errno == EINTR) continue;
+            if (written == 0) errno = EIO;  // no byte taken: trying again would never end
             return false;
         }
         bytes += written;

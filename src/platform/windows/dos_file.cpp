@@ -4,10 +4,11 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos_file.h"
+#include "platform/input_adapter.h"
 #include "platform/windows/regular_file.h"
 #include "platform/windows/wide_path.h"
 
@@ -26,9 +27,7 @@ bool resolve_dos_path(const char* dos_name, char* path, std::size_t path_capacit
 }
 
 bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
-    file.stream = nullptr;
-    file.text_mode = text_mode;
-    file.error_number = 0;
+    prepare_input_file(file, dos_name, text_mode);
     char path[kPathCapacity];
     wchar_t wide[kPathCapacity];
     if (!resolve_dos_path(dos_name, path, sizeof path) || !wide_path_from_dos_bytes(path, wide, kPathCapacity)) {
@@ -39,11 +38,21 @@ bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
     const HANDLE handle = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        file.error_number = error_of_failed_open(wide);
+        const DWORD error = error_of_failed_open(wide);
+        file.error_number = static_cast<int>(error);
+        // A directory refuses to be opened so; it is no regular file, as a device is not.
+        file.absent = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == kDirectoryNotSupported;
         return false;
     }
     if (!is_regular_file(handle)) {
-        file.error_number = not_regular_file_error(handle);
+        file.error_number = static_cast<int>(not_regular_file_error(handle));
+        file.absent = true;
+        CloseHandle(handle);
+        return false;
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle, &size)) {
+        file.error_number = static_cast<int>(GetLastError());
         CloseHandle(handle);
         return false;
     }
@@ -53,12 +62,19 @@ bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
         CloseHandle(handle);
         return false;
     }
-    file.stream = _fdopen(descriptor, "rb");
-    if (!file.stream) {
-        file.error_number = ERROR_NOT_ENOUGH_MEMORY;
-        _close(descriptor);
-    }
-    return file.stream != nullptr;
+    file.descriptor = descriptor;
+    file.unread = size.QuadPart > 0 ? static_cast<unsigned long long>(size.QuadPart) : 0;
+    return true;
 }
+
+long read_input_descriptor(int descriptor, void* buffer, std::size_t size, int& error_number) {
+    const unsigned int piece = size > 0x40000000u ? 0x40000000u : static_cast<unsigned int>(size);
+    const int count = _read(descriptor, buffer, piece);
+    // The reason as Windows words it, like every other error of this adapter.
+    if (count < 0) error_number = _doserrno != 0 ? static_cast<int>(_doserrno) : ERROR_READ_FAULT;
+    return count;
+}
+
+void close_input_descriptor(int descriptor) { _close(descriptor); }
 
 }  // namespace quiven

@@ -2,9 +2,6 @@
 
 namespace quiven {
 
-// "An operation is not supported on a directory.", missing from older headers.
-constexpr DWORD kDirectoryNotSupported = 336;
-
 HANDLE open_for_attributes(const wchar_t* path, bool open_link_itself) {
     // Backup semantics: directories open too, and can then be told apart.
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (open_link_itself ? FILE_FLAG_OPEN_REPARSE_POINT : 0);

@@ -7,6 +7,10 @@
 
 namespace quiven {
 
+// "An operation is not supported on a directory", for a directory named as a file (missing
+// from older headers).
+constexpr DWORD kDirectoryNotSupported = 336;
+
 // A handle that asks nothing of the file but its attributes, so that any file, directory or
 // device opens, and other programs keep every access. With open_link_itself, a reparse point
 // (symbolic link, junction) is opened itself instead of what it leads to.
