@@ -184,7 +184,7 @@ TEST(PlantedLinkTest, IsNotFollowedInASharedDirectory) {
     const auto before = snapshot(league);
     result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\PLANTED.ANS\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\PLANTED.ANS: a link owned by another user\n");
     EXPECT_EQ(league.read("VICTIM"), "precious");
     EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
 
@@ -193,7 +193,7 @@ TEST(PlantedLinkTest, IsNotFollowedInASharedDirectory) {
     league.write("RESOURCE.DAT", "QuivenAnsi \"SHARED\\UP\\VICTIM\"\r\nQuivenText FALSE\r\n");
     result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\UP\\VICTIM\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\UP\\VICTIM: a link owned by another user\n");
     EXPECT_EQ(league.read("VICTIM"), "precious");
 }
 

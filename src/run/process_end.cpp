@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/failure_reason.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/shown_text.h"
@@ -32,13 +33,15 @@ void compose_log_line_unmasked(const RunState& run, char* line, std::size_t capa
     line[0] = '\0';
     std::size_t length = 0;
     const LocalClockTime& at = run.started;
-    append(line, capacity, length, "%04d-%02d-%02d %02d:%02d:%02d quiven: ", at.year, at.month, at.day, at.hour,
+    append(line, capacity, length, "%04d-%02d-%02d %02d:%02d:%02d quiven:", at.year, at.month, at.day, at.hour,
            at.minute, at.second);
     if (run.failure_message[0] != '\0') {
-        append(line, capacity, length, "stopped: %s", run.failure_message);
-        return;
+        append(line, capacity, length, " stopped: %s", run.failure_message);
+        // What is in place all the same: the bulletins before the failure, or the one whose
+        // directory could not be flushed after it replaced yesterday's.
+        if (run.written_count > 0) append(line, capacity, length, ";");
     }
-    append(line, capacity, length, "wrote");
+    if (run.failure_message[0] == '\0' || run.written_count > 0) append(line, capacity, length, " wrote");
     for (int i = 0; i < run.written_count; ++i) {
         // %llu, which every C library's printf knows (Windows' own lacks %zu).
         append(line, capacity, length, "%s %s (%llu bytes)", i == 0 ? "" : ",", run.written[i].name,
@@ -59,7 +62,7 @@ void end_process_after_run(int status, const RunState& run) {
     if (failed && (!screen_is_painting() || !standard_error_is_a_terminal())) {
         const int error = run.failure_error_number;
         write_standard_error_line("quiven: ", run.failure_message, error ? ": " : nullptr,
-                                  error ? system_error_text(error) : nullptr);
+                                  error ? failure_reason_text(error) : nullptr);
     }
     static char log_line[2 * kFailureMessageCapacity + 64];
     compose_log_line(run, log_line, sizeof log_line);

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/failure_reason.h"
 #include "platform/output_fault.h"
 #include "platform/process.h"
 #include "testing/scratch_directory.h"
@@ -222,20 +223,23 @@ TEST_F(OutputFileTest, FailedWriteOrCloseLeavesThePreviousFileAndNoTemporary) {
 }
 
 // Between the parts another user may swap the temporary file for a link to any file: the
-// second part still goes where the first did.
+// second part still goes where the first did, and the swapped-in file is never installed.
 TEST_F(OutputFileTest, PendingFileIsAppendedThroughItsDescriptorNotItsName) {
     scratch.write("victim", "precious");
     ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.ANS").c_str()));
     write("ansi part\n");
     ASSERT_TRUE(output_close(*file, false));
-    const std::string temporary = file->temporary_path;
+    const std::string temporary = scratch.file(file->temporary_path);
     ASSERT_EQ(rename(temporary.c_str(), scratch.file("moved").c_str()), 0);
     ASSERT_EQ(symlink(scratch.file("victim").c_str(), temporary.c_str()), 0);
     ASSERT_TRUE(output_reopen_for_append(*file));
     write("text part\n");
-    output_close(*file, true);
+    EXPECT_FALSE(output_close(*file, true));
+    EXPECT_EQ(file->error_number, kReasonTemporaryFileReplaced);
     EXPECT_EQ(scratch.read("victim"), "precious");
     EXPECT_EQ(scratch.read("moved"), "ansi part\r\ntext part\r\n");
+    EXPECT_FALSE(scratch.exists("QUIVEN.ANS"));
+    EXPECT_TRUE(std::filesystem::is_symlink(temporary)) << "another's file is left where it was put";
 }
 
 TEST_F(OutputFileTest, FailureInTheAppendedPartLeavesThePreviousFile) {
