@@ -242,8 +242,12 @@ TEST(BulletinFlushOrderTest, FileThenRenameThenDirectory) {
     testing::RunArrangements arrangements;
     arrangements.arguments = {"-f", "-qq",         "-y", "-e",  "trace=fsync,fdatasync,rename,renameat,renameat2",
                               "-e", "signal=none", "-o", trace, quiven_binary()};
+    arrangements.environment = {"ASAN_OPTIONS=detect_leaks=0"};  // the leak checker cannot work traced
     const ProgramResult result = testing::run_program_arranged("/usr/bin/strace", league.path(), arrangements);
-    if (result.exit_status != 0 && contains(result.standard_error, "ptrace")) GTEST_SKIP() << result.standard_error;
+    if (result.exit_status != 0 && contains(result.standard_error, "strace: ") &&
+        contains(result.standard_error, "PTRACE")) {
+        GTEST_SKIP() << "this machine does not let strace trace: " << result.standard_error;
+    }
     ASSERT_EQ(result.exit_status, 0) << result.standard_error;
     std::vector<std::string> calls;
     std::ifstream in(trace);
@@ -308,7 +312,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnusableBulletinPathTest,
                              return std::string(info.param.name);
                          });
 
-// Root may write anywhere, so the run drops to nobody; anyone else meets a read-only directory.
+// Root may read and write anywhere, so a run that must meet a directory's permissions runs as
+// nobody when the tests run as root, and as the tests' own user otherwise.
+ProgramResult run_as_an_ordinary_user(const ScratchDirectory& league) {
+    if (geteuid() != 0) return run_program(quiven_binary(), league.path());
+    return testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
+}
+
 TEST(UnwritableBulletinDirectoryTest, StopsWithCantOpenAndKeepsYesterdaysBulletin) {
     ScratchDirectory league;
     set_up_sample_league(league);
@@ -316,15 +326,9 @@ TEST(UnwritableBulletinDirectoryTest, StopsWithCantOpenAndKeepsYesterdaysBulleti
     chmod(league.file("BRSCORES.ANS").c_str(), 0666);
     chmod(league.file("BRSCORES.TXT").c_str(), 0666);
     const std::set<std::string> before = entries_of(league.path());
-    ProgramResult result;
-    if (geteuid() == 0) {
-        chmod(league.path().c_str(), 0755);
-        result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
-    } else {
-        chmod(league.path().c_str(), 0555);
-        result = run_program(quiven_binary(), league.path());
-        chmod(league.path().c_str(), 0755);
-    }
+    chmod(league.path().c_str(), 0555);
+    const ProgramResult result = run_as_an_ordinary_user(league);
+    chmod(league.path().c_str(), 0755);
     EXPECT_EQ(result.exit_status, 1) << result.standard_error;
     EXPECT_EQ(result.standard_error, "quiven: Can't open BRSCORES.ANS: " + std::string(std::strerror(EACCES)) + "\n");
     EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
@@ -341,17 +345,13 @@ TEST(UnlistableBulletinDirectoryTest, CompletesTheRun) {
     ScratchDirectory league;
     set_up_sample_league(league);
     const std::set<std::string> before = entries_of(league.path());
-    ProgramResult result;
-    if (geteuid() == 0) {  // root may list any directory
+    if (geteuid() == 0) {  // the run's user owns the directory and yesterday's bulletins
         for (const char* owned : {"", "/BRSCORES.ANS", "/BRSCORES.TXT"}) {
             chown((league.path() + owned).c_str(), testing::kNobodyId, testing::kNobodyId);
         }
-        chmod(league.path().c_str(), 0311);
-        result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
-    } else {
-        chmod(league.path().c_str(), 0311);
-        result = run_program(quiven_binary(), league.path());
     }
+    chmod(league.path().c_str(), 0311);
+    const ProgramResult result = run_as_an_ordinary_user(league);
     chmod(league.path().c_str(), 0755);
     EXPECT_EQ(result.exit_status, 0) << result.standard_error;
     EXPECT_EQ(result.standard_error, "");
