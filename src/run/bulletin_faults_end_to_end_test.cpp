@@ -1,6 +1,7 @@
 // Faults while the built program replaces yesterday's bulletins, end to end in a real
-// directory: failing writes and closes, paths that cannot take a bulletin, interrupting
-// signals, and callers reading the bulletin while runs replace it.
+// directory: failing writes, closes and flushes to disk, and their order, paths that cannot
+// take a bulletin or cannot be listed, interrupting signals, runs killed outright and their
+// leftovers, and callers reading the bulletin while runs replace it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -410,6 +411,11 @@ TEST(LeftoverTemporaryFileTest, TheNextRunRemovesTheRunningUsersUnlockedOnes) {
         {"DATA/.PLANET.BRE.quiven-Ab3dE9", false, false, false},  // a directory the run writes nothing to
     };
     std::vector<int> locks;
+    // Named as Quiven's own but no file: a FIFO would block a careless clean-up, and a link
+    // would have it remove or lock what the link leads to. Both stay, and so does the victim.
+    ASSERT_EQ(mkfifo(league.file(".BRSCORES.ANS.quiven-Fifo00").c_str(), 0600), 0);
+    league.write("VICTIM", "precious");
+    ASSERT_EQ(symlink("VICTIM", league.file(".BRSCORES.ANS.quiven-Link00").c_str()), 0);
     for (const auto& other : others) {
         if (other.another_users && !root) continue;
         league.write(other.name, "half a bulletin");
@@ -428,6 +434,9 @@ TEST(LeftoverTemporaryFileTest, TheNextRunRemovesTheRunningUsersUnlockedOnes) {
         if (other.another_users && !root) continue;
         EXPECT_EQ(league.exists(other.name), !other.removed) << other.name;
     }
+    EXPECT_TRUE(std::filesystem::is_fifo(league.file(".BRSCORES.ANS.quiven-Fifo00")));
+    EXPECT_TRUE(std::filesystem::is_symlink(league.file(".BRSCORES.ANS.quiven-Link00")));
+    EXPECT_EQ(league.read("VICTIM"), "precious");
 }
 
 class InterruptedRunTest : public ::testing::TestWithParam<int> {};

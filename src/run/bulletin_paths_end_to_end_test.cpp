@@ -1,6 +1,8 @@
 // Bulletin names that could be turned against the board, end to end on the built program:
-// names of the run's inputs, two names of one file, links planted by another user, targets
-// and inputs that are no regular file, and signals landing while temporary files come and go.
+// names of the run's inputs or its log, two names of one file, links of other users all along
+// the way, links and temporary files swapped while the run goes on, files that would hand on
+// privileges, targets and inputs that are no regular file, and signals landing while
+// temporary files come and go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
