@@ -439,6 +439,23 @@ TEST(LeftoverTemporaryFileTest, TheNextRunRemovesTheRunningUsersUnlockedOnes) {
     EXPECT_EQ(league.read("VICTIM"), "precious");
 }
 
+// A run's clean-up of leftovers holds the directory's lock alone, for one listing, and a run
+// making or renaming its temporary file waits for it; a lock that another program holds for
+// longer holds up no run.
+TEST(LockedBulletinDirectoryTest, DoesNotHoldUpTheRun) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    league.write("RESOURCE.DAT", "QuivenAnsi \"BRSCORES.ANS\"\r\nQuivenText FALSE\r\n");
+    const std::set<std::string> before = entries_of(league.path());
+    const int directory = open(league.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(directory, LOCK_EX), 0);
+    const ProgramResult result = testing::run_program_for_at_most(quiven_binary(), league.path(), 30);
+    close(directory);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_NE(league.read("BRSCORES.ANS"), kOldAnsi);
+    EXPECT_EQ(entries_of(league.path()), before);
+}
+
 class InterruptedRunTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(InterruptedRunTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {

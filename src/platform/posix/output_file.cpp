@@ -180,7 +180,7 @@ bool replace_target_with_temporary(OutputFile& file) {
     }
     // Unlocked from its close to its rename, the file is kept from other runs' clean-up by
     // the directory's lock, which their clean-up takes alone.
-    if (file.directory_readable) flock(file.directory, LOCK_SH);
+    const bool locked = file.directory_readable && lock_directory_shared(file.directory);
     const bool closed = close_descriptor(file);
     if (!closed) output_note_failure(file, errno);
     if (file.failed) {
@@ -192,7 +192,7 @@ bool replace_target_with_temporary(OutputFile& file) {
     const int rename_error = errno;
     if (renamed) forget_temporary_file();
     release_ending_signals();
-    if (file.directory_readable) flock(file.directory, LOCK_UN);
+    if (locked) flock(file.directory, LOCK_UN);
     if (!renamed) {
         output_note_failure(file, rename_error);
         discard_temporary(file);

@@ -76,6 +76,18 @@ void remove_leftovers(int directory) {
 
 }  // namespace
 
+bool lock_directory_shared(int directory) {
+    // Another run's clean-up holds it for one listing; a lock held longer is no clean-up of
+    // ours, and the run does not wait on it.
+    for (int tries = 0; tries < 100; ++tries) {
+        if (flock(directory, LOCK_SH | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        timespec pause{0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
 bool is_temporary_file_name(const char* name) {
     const std::size_t length = std::strlen(name);
     if (name[0] != '.' || length < 2 + kMarkLength + kUniqueLength) return false;
@@ -96,11 +108,13 @@ int create_temporary_file(int directory, bool readable, const char* target, char
     char* unique = name + written - kUniqueLength;
     // Another run's clean-up takes the directory's lock alone, so it never finds a file of a
     // live run in the moment between its creation and its lock.
+    bool locked = false;
     if (readable) {
-        if (flock(directory, LOCK_EX | LOCK_NB) == 0) {
+        locked = flock(directory, LOCK_EX | LOCK_NB) == 0;
+        if (locked) {
             remove_leftovers(directory);
-        } else if (flock(directory, LOCK_SH) != 0) {
-            readable = false;  // a file system without locks: nobody's clean-up holds it either
+        } else {
+            locked = lock_directory_shared(directory);
         }
     }
     int descriptor = -1;
@@ -123,7 +137,7 @@ int create_temporary_file(int directory, bool readable, const char* target, char
         ::close(descriptor);
         descriptor = -1;
     }
-    if (readable) flock(directory, LOCK_UN);
+    if (locked) flock(directory, LOCK_UN);
     if (descriptor < 0) errno = error;
     return descriptor;
 }

@@ -14,6 +14,11 @@ namespace quiven {
 // descriptor, or -1 with errno set.
 int create_temporary_file(int directory, bool readable, const char* target, char* name, std::size_t capacity);
 
+// Takes the directory's lock shared, which keeps other runs' clean-up out while a file of this
+// run is there unlocked; waits a second at most for a clean-up that holds it. False when it
+// could not be taken (a file system without locks, or a lock held for longer).
+bool lock_directory_shared(int directory);
+
 // Whether name is one create_temporary_file makes.
 bool is_temporary_file_name(const char* name);
 
