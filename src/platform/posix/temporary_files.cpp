@@ -31,19 +31,20 @@ volatile std::sig_atomic_t g_temporary_registered = 0;
 bool is_unique_letter(char c) { return c != '\0' && std::strchr(kUniqueLetters, c) != nullptr; }
 
 void make_unique_part(char* unique) {
-    unsigned char random[kUniqueLength];
-    if (getentropy(random, sizeof random) != 0) {
+    unsigned char entropy[kUniqueLength];
+    if (getentropy(entropy, sizeof entropy) != 0) {
         // No entropy source: the clock and the process still differ between tries and runs.
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
         unsigned long mixed =
             static_cast<unsigned long>(now.tv_nsec) * 2654435761u ^ static_cast<unsigned long>(getpid());
-        for (unsigned char& byte : random) {
+        for (unsigned char& byte : entropy) {
             byte = static_cast<unsigned char>(mixed);
             mixed = mixed * 6364136223846793005u + 1442695040888963407u;
         }
     }
-    for (std::size_t i = 0; i < kUniqueLength; ++i) unique[i] = kUniqueLetters[random[i] % (sizeof kUniqueLetters - 1)];
+    for (std::size_t i = 0; i < kUniqueLength; ++i)
+        unique[i] = kUniqueLetters[entropy[i] % (sizeof kUniqueLetters - 1)];
 }
 
 // Removes the running user's temporary files in directory that no live run holds locked. Each
