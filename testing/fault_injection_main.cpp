@@ -1,14 +1,22 @@
 // quiven_fault_injection: the program with a failing bulletin write armed from the
 // environment, for the end-to-end fault tests. The shipped program reads no environment.
+// QUIVEN_FAULT holds one or more of these, separated by commas:
 //
-//   QUIVEN_FAULT=write:N        the N-th low-level bulletin write of the run fails (ENOSPC)
-//   QUIVEN_FAULT=close          the first bulletin close fails (EIO)
-//   QUIVEN_FAULT=write:N,close  both
-//   QUIVEN_INPUT_FAULT=NAME:N:E the N-th low-level read of the input NAME (as the run opens it,
-//                               "DATA\PLANET.BRE") fails with error number E
+//   write:N                the N-th low-level bulletin write of the run fails (ENOSPC)
+//   close                  the first bulletin close fails (EIO)
+//   fsync                  the first flush to disk of a finished temporary file fails (EIO)
+//   directory-fsync        the first flush to disk of a directory, after a rename, fails (EIO)
+//   stop:before-create     the run stops itself (SIGSTOP) once a bulletin's path is checked,
+//                          before its temporary file is made
+//   stop:before-replace    the run stops itself once a temporary file is complete and flushed,
+//                          before it is checked and renamed
+//
+// QUIVEN_INPUT_FAULT=NAME:N:E makes the N-th low-level read of the input NAME (as the run opens
+// it, "DATA\PLANET.BRE") fail with error number E.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/input_fault.h"
 #include "platform/output_fault.h"
@@ -23,8 +31,22 @@ void arm_fault_from_environment() {
     const char* fault = std::getenv("QUIVEN_FAULT");
     if (!fault) return;
     int failing_write = 0;
-    if (const char* write = std::strstr(fault, "write:")) failing_write = std::atoi(write + 6);
-    quiven::set_output_fault_for_tests(failing_write, std::strstr(fault, "close") != nullptr);
+    bool failing_close = false, failing_file_sync = false, failing_directory_sync = false;
+    const std::string faults = fault;
+    for (std::size_t start = 0; start <= faults.size();) {
+        std::size_t end = faults.find(',', start);
+        if (end == std::string::npos) end = faults.size();
+        const std::string one = faults.substr(start, end - start);
+        if (one.rfind("write:", 0) == 0) failing_write = std::atoi(one.c_str() + 6);
+        failing_close = failing_close || one == "close";
+        failing_file_sync = failing_file_sync || one == "fsync";
+        failing_directory_sync = failing_directory_sync || one == "directory-fsync";
+        if (one == "stop:before-create") quiven::set_output_stop_for_tests(quiven::OutputStop::before_create);
+        if (one == "stop:before-replace") quiven::set_output_stop_for_tests(quiven::OutputStop::before_replace);
+        start = end + 1;
+    }
+    quiven::set_output_fault_for_tests(failing_write, failing_close);
+    quiven::set_output_sync_fault_for_tests(failing_file_sync, failing_directory_sync);
 }
 
 void arm_input_fault_from_environment() {

@@ -107,7 +107,7 @@ ProgramResult run_program(const std::string& program, const std::string& directo
 
 ProgramResult run_program_arranged(const std::string& program, const std::string& directory,
                                    const RunArrangements& arrangements) {
-    return run_child(program, directory, {}, kSameUser, kSameUser, arrangements);
+    return run_child(program, directory, arrangements.environment, kSameUser, kSameUser, arrangements);
 }
 
 ProgramResult run_program_as_user(const std::string& program, const std::string& directory, unsigned user_id,

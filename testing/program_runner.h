@@ -32,8 +32,9 @@ ProgramResult run_program(const std::string& program, const std::string& directo
 struct RunArrangements {
     std::function<void()> in_child;
     std::function<void(int pid)> while_running;
-    unsigned time_limit_seconds = 0;          // SIGALRM to the program once they have passed
-    std::vector<std::string> arguments = {};  // after the program's name
+    unsigned time_limit_seconds = 0;            // SIGALRM to the program once they have passed
+    std::vector<std::string> arguments = {};    // after the program's name
+    std::vector<std::string> environment = {};  // NAME=VALUE settings added to the program's
 };
 ProgramResult run_program_arranged(const std::string& program, const std::string& directory,
                                    const RunArrangements& arrangements);

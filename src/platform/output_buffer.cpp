@@ -55,6 +55,9 @@ void output_reset(OutputFile& file) {
     file.failed = false;
     file.pending = false;
     file.utf8 = false;
+    file.replaced = false;
+    file.directory = -1;
+    file.directory_readable = false;
     file.mode = 0;
     file.error_number = 0;
     file.written_bytes = 0;

@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include "platform/output_fault.h"
 
 namespace quiven {
@@ -6,20 +8,41 @@ namespace {
 // Counted down by every low-level write; 0 means no fault is armed.
 int g_writes_until_fault = 0;
 bool g_close_fault = false;
+bool g_file_sync_fault = false;
+bool g_directory_sync_fault = false;
+OutputStop g_stop = OutputStop::none;
+
+bool take(bool& armed) {
+    const bool fires = armed;
+    armed = false;
+    return fires;
+}
 
 }  // namespace
 
 bool output_write_fails() { return g_writes_until_fault > 0 && --g_writes_until_fault == 0; }
+bool output_close_fails() { return take(g_close_fault); }
+bool output_file_sync_fails() { return take(g_file_sync_fault); }
+bool output_directory_sync_fails() { return take(g_directory_sync_fault); }
 
-bool output_close_fails() {
-    const bool fails = g_close_fault;
-    g_close_fault = false;
-    return fails;
+void output_stop_point(OutputStop reached) {
+    if (reached == OutputStop::none || reached != g_stop) return;
+    g_stop = OutputStop::none;
+#ifdef SIGSTOP
+    raise(SIGSTOP);
+#endif
 }
 
 void set_output_fault_for_tests(int failing_write, bool failing_close) {
     g_writes_until_fault = failing_write > 0 ? failing_write : 0;
     g_close_fault = failing_close;
 }
+
+void set_output_sync_fault_for_tests(bool failing_file_sync, bool failing_directory_sync) {
+    g_file_sync_fault = failing_file_sync;
+    g_directory_sync_fault = failing_directory_sync;
+}
+
+void set_output_stop_for_tests(OutputStop stop) { g_stop = stop; }
 
 }  // namespace quiven

@@ -20,19 +20,25 @@ struct OutputFile {
     bool failed;                // a write failed; the file will not replace its target
     bool pending;               // closed without replacing its target yet; descriptor still held
     bool utf8;                  // bytes 128 to 255 go out as their code page 437 characters in UTF-8
+    bool replaced;              // the finished file is in its target's place (a later flush may still fail)
     unsigned int mode;          // permissions the finished file gets
     int error_number;           // why it failed: the first failed system call's error code, 0 if none failed
     std::size_t written_bytes;  // the file's bytes so far, in every part written to it
     std::size_t buffered;
-    char target_path[kPathCapacity];     // the real file, symbolic links followed
-    char temporary_path[kPathCapacity];  // empty once renamed over the target or removed
+    // POSIX: the directory that holds the target, held open from the creation to the
+    // replacement, by which the files below go; -1 when none is held. Unused elsewhere.
+    int directory;
+    bool directory_readable;             // POSIX: directory can be listed and flushed
+    char target_path[kPathCapacity];     // the real file, symbolic links followed (POSIX: its name in directory)
+    char temporary_path[kPathCapacity];  // empty once renamed over the target or removed (POSIX: likewise)
     char buffer[kOutputBufferSize];
 };
 
 // Starts a new file for the DOS name, in code page 437 until utf8 is set, in a temporary file in the target's
 // directory: false when it cannot be opened ("Can't open"): an existing target is not a regular file (a directory, a
-// device, a FIFO) or not writable, its directory is missing or not writable, or the path holds a symbolic link another
-// user may have planted (see follow_symbolic_links).
+// device, a FIFO) or not writable, its directory is missing or not writable, or the path holds a symbolic link of
+// another user (POSIX: see posix/path_walk.h). A replaced file's read, write and execute bits are kept, not its
+// set-user-ID, set-group-ID or sticky bits.
 bool output_create(OutputFile& file, const char* dos_name);
 
 // A file that only ever lives in its buffer, for text made in memory (buffer, buffered): a
@@ -77,7 +83,9 @@ inline std::string_view output_buffered(const OutputFile& file) { return {file.b
 // target, and the directory reaches the disk too; without it, the file stays open and pending
 // for output_reopen_for_append. False when any write, the flush to disk, the close or the
 // replacement failed ("Can't write"); the target is then left as it was and no temporary
-// file is left behind. (Only a failed flush of the directory comes after the replacement.)
+// file is left behind. Only a failed flush of the directory comes after the replacement: then
+// replaced is set. A directory that cannot be opened to be flushed (it may be entered and
+// written but not read) is not flushed, and that is no failure.
 bool output_close(OutputFile& file, bool commit);
 
 }  // namespace quiven

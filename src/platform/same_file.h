@@ -1,4 +1,5 @@
-// Whether two DOS names lead to one file, however they are spelled.
+// Whether two DOS names lead to one file, however they are spelled, and whether a name leads
+// to the run's own log.
 #pragma once
 
 namespace quiven {
@@ -8,5 +9,9 @@ namespace quiven {
 // by its directory's device and inode and its last name, letters compared as DOS does, since
 // the second name would find the file the first one creates.
 bool names_same_file(const char* dos_name, const char* other_dos_name);
+
+// True when the name leads to the regular file standard output or standard error goes to:
+// the log a cron line appends to, which a bulletin must not replace.
+bool names_standard_output_or_error(const char* dos_name);
 
 }  // namespace quiven

@@ -1,8 +1,11 @@
 // Faults while the built program replaces yesterday's bulletins, end to end in a real
-// directory: failing writes and closes, paths that cannot take a bulletin, interrupting
-// signals, and callers reading the bulletin while runs replace it.
+// directory: failing writes, closes and flushes to disk, and their order, paths that cannot
+// take a bulletin or cannot be listed, interrupting signals, runs killed outright and their
+// leftovers, and callers reading the bulletin while runs replace it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
@@ -193,6 +196,86 @@ TEST(BulletinWriteFaultTest, AFailingPageWriteKeepsYesterdaysPage) {
     EXPECT_GE(page_writes, 2);
 }
 
+// The flush to disk fails: of the temporary file, which then never replaces yesterday's
+// bulletin; or of the directory after the rename, when the new bulletin is already in place
+// and the log line says so.
+TEST(BulletinFlushFaultTest, StopsWithCantWriteAndTheLogLineTellsWhatIsInPlace) {
+    ScratchDirectory reference;
+    set_up_sample_league(reference);
+    ASSERT_EQ(run_program(quiven_binary(), reference.path()).exit_status, 0);
+    const std::string new_ansi = reference.read("BRSCORES.ANS");
+    const struct {
+        const char* fault;
+        bool new_ansi_in_place;
+    } cases[] = {{"fsync", false}, {"directory-fsync", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ScratchDirectory league;
+        set_up_sample_league(league);
+        const std::set<std::string> before = entries_of(league.path());
+        const ProgramResult result = run_with_fault(league, c.fault);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.standard_error, "quiven: Can't write BRSCORES.ANS: " + std::string(std::strerror(EIO)) + "\n");
+        EXPECT_TRUE(contains(result.standard_output, "Can't write BRSCORES.ANS")) << result.standard_output;
+        EXPECT_TRUE(league.read("BRSCORES.ANS") == (c.new_ansi_in_place ? new_ansi : kOldAnsi));
+        EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText) << "the run stopped at the ANSI bulletin";
+        EXPECT_EQ(entries_of(league.path()), before);
+        const std::vector<std::string> lines = testing::split_lines(result.standard_output);
+        ASSERT_FALSE(lines.empty());
+        const std::string stopped = "quiven: stopped: Can't write BRSCORES.ANS: " + std::string(std::strerror(EIO));
+        const std::string in_place = "; wrote BRSCORES.ANS (" + std::to_string(new_ansi.size()) + " bytes)";
+        EXPECT_TRUE(contains(lines.back(), c.new_ansi_in_place ? stopped + in_place : stopped)) << lines.back();
+        if (!c.new_ansi_in_place) {
+            EXPECT_FALSE(contains(lines.back(), "wrote")) << lines.back();
+        }
+    }
+}
+
+// The order that makes a bulletin survive a power cut, seen in the run's own system calls:
+// the temporary file reaches the disk, then it is renamed over the target, then the directory
+// holding the new name reaches the disk.
+TEST(BulletinFlushOrderTest, FileThenRenameThenDirectory) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    ScratchDirectory trace_directory;
+    const std::string trace = trace_directory.file("trace");
+    testing::RunArrangements arrangements;
+    arrangements.arguments = {"-f", "-qq",         "-y", "-e",  "trace=fsync,fdatasync,rename,renameat,renameat2",
+                              "-e", "signal=none", "-o", trace, quiven_binary()};
+    arrangements.environment = {"ASAN_OPTIONS=detect_leaks=0"};  // the leak checker cannot work traced
+    const ProgramResult result = testing::run_program_arranged("/usr/bin/strace", league.path(), arrangements);
+    if (result.exit_status != 0 && contains(result.standard_error, "strace: ") &&
+        contains(result.standard_error, "PTRACE")) {
+        GTEST_SKIP() << "this machine does not let strace trace: " << result.standard_error;
+    }
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    std::vector<std::string> calls;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) calls.push_back(line);
+    const std::string directory = std::filesystem::canonical(league.path()).string();
+    // The first call at or after from that holds every part, or calls.size().
+    const auto find = [&](std::size_t from, const std::vector<std::string>& parts) {
+        for (std::size_t at = from; at < calls.size(); ++at) {
+            bool all = true;
+            for (const std::string& part : parts) all = all && contains(calls[at], part);
+            if (all) return at;
+        }
+        return calls.size();
+    };
+    for (const std::string bulletin : {"BRSCORES.ANS", "BRSCORES.TXT"}) {
+        SCOPED_TRACE(bulletin);
+        const std::string temporary = "." + bulletin + ".quiven-";
+        const std::size_t file_flush = find(0, {"fsync(", "<" + directory + "/" + temporary});
+        const std::size_t rename = find(0, {"rename", "\"" + temporary, ", \"" + bulletin + "\")"});
+        const std::size_t directory_flush = find(rename, {"fsync(", "<" + directory + ">)"});
+        ASSERT_LT(file_flush, calls.size()) << "no flush of the temporary file";
+        ASSERT_LT(rename, calls.size()) << "no rename";
+        EXPECT_LT(file_flush, rename);
+        EXPECT_LT(directory_flush, calls.size()) << "no flush of the directory after the rename";
+    }
+}
+
 // Paths that cannot take a bulletin: the run stops before writing anything, yesterday's
 // bulletins stay and nothing is left behind.
 struct UnusablePath {
@@ -230,7 +313,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnusableBulletinPathTest,
                              return std::string(info.param.name);
                          });
 
-// Root may write anywhere, so the run drops to nobody; anyone else meets a read-only directory.
+// Root may read and write anywhere, so a run that must meet a directory's permissions runs as
+// nobody when the tests run as root, and as the tests' own user otherwise.
+ProgramResult run_as_an_ordinary_user(const ScratchDirectory& league) {
+    if (geteuid() != 0) return run_program(quiven_binary(), league.path());
+    return testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
+}
+
 TEST(UnwritableBulletinDirectoryTest, StopsWithCantOpenAndKeepsYesterdaysBulletin) {
     ScratchDirectory league;
     set_up_sample_league(league);
@@ -238,19 +327,132 @@ TEST(UnwritableBulletinDirectoryTest, StopsWithCantOpenAndKeepsYesterdaysBulleti
     chmod(league.file("BRSCORES.ANS").c_str(), 0666);
     chmod(league.file("BRSCORES.TXT").c_str(), 0666);
     const std::set<std::string> before = entries_of(league.path());
-    ProgramResult result;
-    if (geteuid() == 0) {
-        chmod(league.path().c_str(), 0755);
-        result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
-    } else {
-        chmod(league.path().c_str(), 0555);
-        result = run_program(quiven_binary(), league.path());
-        chmod(league.path().c_str(), 0755);
-    }
+    chmod(league.path().c_str(), 0555);
+    const ProgramResult result = run_as_an_ordinary_user(league);
+    chmod(league.path().c_str(), 0755);
     EXPECT_EQ(result.exit_status, 1) << result.standard_error;
     EXPECT_EQ(result.standard_error, "quiven: Can't open BRSCORES.ANS: " + std::string(std::strerror(EACCES)) + "\n");
     EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
     EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
+    EXPECT_EQ(entries_of(league.path()), before);
+}
+
+// A directory the runner may enter and write but not list cannot be opened to be flushed
+// after the rename: the bulletins are replaced all the same and the run completes.
+TEST(UnlistableBulletinDirectoryTest, CompletesTheRun) {
+    ScratchDirectory reference;
+    set_up_sample_league(reference);
+    ASSERT_EQ(run_program(quiven_binary(), reference.path()).exit_status, 0);
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    const std::set<std::string> before = entries_of(league.path());
+    if (geteuid() == 0) {  // the run's user owns the directory and yesterday's bulletins
+        for (const char* owned : {"", "/BRSCORES.ANS", "/BRSCORES.TXT"}) {
+            chown((league.path() + owned).c_str(), testing::kNobodyId, testing::kNobodyId);
+        }
+    }
+    chmod(league.path().c_str(), 0311);
+    const ProgramResult result = run_as_an_ordinary_user(league);
+    chmod(league.path().c_str(), 0755);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_TRUE(league.read("BRSCORES.ANS") == reference.read("BRSCORES.ANS"));
+    EXPECT_TRUE(league.read("BRSCORES.TXT") == reference.read("BRSCORES.TXT"));
+    EXPECT_EQ(entries_of(league.path()), before);
+}
+
+std::vector<std::string> temporary_files_in(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const std::string& name : entries_of(directory)) {
+        if (name[0] == '.' && contains(name, ".quiven-")) names.push_back(name);
+    }
+    return names;
+}
+
+// A run killed outright (SIGKILL, a power cut) leaves its temporary file, which it held locked
+// while it wrote it. The next run in that directory removes it, and every other one of
+// Quiven's kind there that is the running user's and that no live run holds locked; nothing
+// else.
+TEST(LeftoverTemporaryFileTest, TheNextRunRemovesTheRunningUsersUnlockedOnes) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    slow_down(league);
+    bool locked_while_written = false;
+    testing::RunArrangements killed;
+    killed.time_limit_seconds = 60;
+    killed.while_running = [&](int pid) {
+        if (wait_for_temporary_bulletin(league)) {
+            for (const std::string& name : temporary_files_in(league.path())) {
+                const int held = open(league.file(name).c_str(), O_RDONLY | O_CLOEXEC);
+                locked_while_written = held >= 0 && flock(held, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+                if (held >= 0) close(held);
+            }
+        }
+        kill(pid, SIGKILL);
+    };
+    const ProgramResult result = testing::run_program_arranged(quiven_binary(), league.path(), killed);
+    ASSERT_EQ(result.signal, SIGKILL);
+    EXPECT_TRUE(locked_while_written) << "the temporary file is locked while the run writes it";
+    const std::vector<std::string> left = temporary_files_in(league.path());
+    ASSERT_EQ(left.size(), 1u) << "a killed run leaves its temporary file";
+
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* name;  // below the league
+        bool removed;
+        bool locked;         // held locked by the test, as a live run would
+        bool another_users;  // root only
+    } others[] = {
+        {".BRSCORES.TXT.quiven-Ab3dE9", true, false, false},
+        {".BRSCORES.ANS.quiven-Locked", false, true, false},
+        {".BRSCORES.ANS.quiven-Others", false, false, true},
+        {".BRSCORES.ANS.Ab3dE9", false, false, false},  // not Quiven's kind
+        {"BRSCORES.ANS.quiven-Ab3dE9", false, false, false},
+        {"DATA/.PLANET.BRE.quiven-Ab3dE9", false, false, false},  // a directory the run writes nothing to
+    };
+    std::vector<int> locks;
+    // Named as Quiven's own but no file: a FIFO would block a careless clean-up, and a link
+    // would have it remove or lock what the link leads to. Both stay, and so does the victim.
+    ASSERT_EQ(mkfifo(league.file(".BRSCORES.ANS.quiven-Fifo00").c_str(), 0600), 0);
+    league.write("VICTIM", "precious");
+    ASSERT_EQ(symlink("VICTIM", league.file(".BRSCORES.ANS.quiven-Link00").c_str()), 0);
+    for (const auto& other : others) {
+        if (other.another_users && !root) continue;
+        league.write(other.name, "half a bulletin");
+        if (other.another_users) chown(league.file(other.name).c_str(), 4321, 4321);
+        if (other.locked) {
+            locks.push_back(open(league.file(other.name).c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
+    copy_tree(source_directory() + "/examples/sample-league/BBS.CFG", league.file("BBS.CFG"));
+    const ProgramResult next = run_program(quiven_binary(), league.path());
+    for (const int lock : locks) close(lock);
+    EXPECT_EQ(next.exit_status, 0) << next.standard_error;
+    EXPECT_FALSE(league.exists(left[0])) << left[0];
+    for (const auto& other : others) {
+        if (other.another_users && !root) continue;
+        EXPECT_EQ(league.exists(other.name), !other.removed) << other.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(league.file(".BRSCORES.ANS.quiven-Fifo00")));
+    EXPECT_TRUE(std::filesystem::is_symlink(league.file(".BRSCORES.ANS.quiven-Link00")));
+    EXPECT_EQ(league.read("VICTIM"), "precious");
+}
+
+// A run's clean-up of leftovers holds the directory's lock alone, for one listing, and a run
+// making or renaming its temporary file waits for it; a lock that another program holds for
+// longer holds up no run.
+TEST(LockedBulletinDirectoryTest, DoesNotHoldUpTheRun) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    league.write("RESOURCE.DAT", "QuivenAnsi \"BRSCORES.ANS\"\r\nQuivenText FALSE\r\n");
+    const std::set<std::string> before = entries_of(league.path());
+    const int directory = open(league.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(directory, LOCK_EX), 0);
+    const ProgramResult result = testing::run_program_for_at_most(quiven_binary(), league.path(), 30);
+    close(directory);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_NE(league.read("BRSCORES.ANS"), kOldAnsi);
     EXPECT_EQ(entries_of(league.path()), before);
 }
 

@@ -1,6 +1,8 @@
 // Bulletin names that could be turned against the board, end to end on the built program:
-// names of the run's inputs, two names of one file, links planted by another user, targets
-// and inputs that are no regular file, and signals landing while temporary files come and go.
+// names of the run's inputs or its log, two names of one file, links of other users all along
+// the way, links and temporary files swapped while the run goes on, files that would hand on
+// privileges, targets and inputs that are no regular file, and signals landing while
+// temporary files come and go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +19,14 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "testing/eventually.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 #include "testing/yesterdays_bulletins.h"
@@ -35,6 +40,7 @@ using quiven::testing::kOldText;
 using quiven::testing::set_up_sample_league;
 
 using quiven::testing::contains;
+using quiven::testing::fault_injection_binary;
 using quiven::testing::ProgramResult;
 using quiven::testing::quiven_binary;
 using quiven::testing::run_program;
@@ -128,10 +134,9 @@ TEST(OneFileTwoNamesTest, CountAsOneNameForTheCombinedFileAndTheRealNameRefusal)
         bool existing;  // X.ANS is there before the run
         bool link;      // LINK.ANS is a symbolic link to X.ANS
     } cases[] = {
-        {".\\X.ANS", false, false},
-        {"x.ans", false, false},
-        {"DATA\\..\\X.ANS", true, false},
-        {"LINK.ANS", true, true},
+        {".\\X.ANS", false, false}, {"x.ans", false, false},
+        {".\\x.ans", false, false}, {"DATA\\..\\X.ANS", true, false},
+        {"LINK.ANS", true, true},   {"LINK.ANS", false, true},  // a dangling link to the file the ANSI pass creates
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -190,7 +195,7 @@ TEST(PlantedLinkTest, IsNotFollowedInASharedDirectory) {
     const auto before = snapshot(league);
     result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\PLANTED.ANS\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\PLANTED.ANS: a link owned by another user\n");
     EXPECT_EQ(league.read("VICTIM"), "precious");
     EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
 
@@ -199,8 +204,287 @@ TEST(PlantedLinkTest, IsNotFollowedInASharedDirectory) {
     league.write("RESOURCE.DAT", "QuivenAnsi \"SHARED\\UP\\VICTIM\"\r\nQuivenText FALSE\r\n");
     result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\UP\\VICTIM\n");
+    EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\UP\\VICTIM: a link owned by another user\n");
     EXPECT_EQ(league.read("VICTIM"), "precious");
+}
+
+constexpr unsigned kOtherUser = 4321;  // a local user: the game directory's owner, say
+
+// A symbolic link made as owner, which lchown gives it.
+void make_link(const ScratchDirectory& league, const char* target, const char* at, unsigned owner) {
+    ASSERT_EQ(symlink(target, league.file(at).c_str()), 0) << at;
+    ASSERT_EQ(lchown(league.file(at).c_str(), owner, owner), 0) << at;
+}
+
+// Every link met on the way to a bulletin, in the path as written and in each link's target,
+// is followed only when it belongs to the running user or root, and, in a sticky
+// world-writable directory, to the running user or the directory's owner. The game directory
+// belongs to an ordinary user, who may plant links in it, and is writable by the runner.
+TEST(LinkTrustTest, FollowsOnlyTheRunningUsersAndRootsLinksAllAlongTheWay) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make links of other users and run as one";
+    const unsigned nobody = testing::kNobodyId;
+    struct Link {
+        const char* at;
+        const char* target;
+        unsigned owner;
+    };
+    const struct {
+        const char* what;
+        unsigned runner;
+        const char* bulletin;  // QuivenAnsi's name; every link leads to VICTIM in the end
+        std::vector<Link> links;
+        bool followed;
+    } cases[] = {
+        {"the directory owner's link, root running", 0, "LINK.ANS", {{"LINK.ANS", "VICTIM", kOtherUser}}, false},
+        {"root's own link, root running", 0, "LINK.ANS", {{"LINK.ANS", "VICTIM", 0}}, true},
+        {"the runner's own link", nobody, "LINK.ANS", {{"LINK.ANS", "VICTIM", nobody}}, true},
+        {"root's link, a user running", nobody, "LINK.ANS", {{"LINK.ANS", "VICTIM", 0}}, true},
+        {"the directory owner's link, a user running", nobody, "LINK.ANS", {{"LINK.ANS", "VICTIM", kOtherUser}}, false},
+        {"a directory on the way is another user's link", 0, "HOP\\VICTIM", {{"HOP", ".", kOtherUser}}, false},
+        {"a chain of the runner's own links",
+         nobody,
+         "OWN.ANS",
+         {{"OWN.ANS", "SUB/NEXT.ANS", nobody}, {"SUB/NEXT.ANS", "../VICTIM", nobody}},
+         true},
+        {"the runner's link to another user's link",
+         nobody,
+         "OWN.ANS",
+         {{"OWN.ANS", "SUB/NEXT.ANS", nobody}, {"SUB/NEXT.ANS", "../VICTIM", kOtherUser}},
+         false},
+        {"the runner's link to root's link in a sticky directory owned by another",
+         nobody,
+         "OWN.ANS",
+         {{"OWN.ANS", "SHARED/PLANTED.ANS", nobody}, {"SHARED/PLANTED.ANS", "../VICTIM", 0}},
+         false},
+        {"the runner's link through another user's directory link",
+         nobody,
+         "OWN.ANS",
+         {{"OWN.ANS", "HOP/VICTIM", nobody}, {"HOP", ".", kOtherUser}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory league;
+        set_up_sample_league(league);
+        league.write("RESOURCE.DAT", std::string("QuivenAnsi \"") + c.bulletin + "\"\r\nQuivenText FALSE\r\n");
+        chown(league.path().c_str(), kOtherUser, kOtherUser);
+        chmod(league.path().c_str(), 0777);
+        std::filesystem::create_directory(league.file("SUB"));
+        chown(league.file("SUB").c_str(), kOtherUser, kOtherUser);
+        chmod(league.file("SUB").c_str(), 0777);
+        std::filesystem::create_directory(league.file("SHARED"));
+        chown(league.file("SHARED").c_str(), kOtherUser, kOtherUser);
+        chmod(league.file("SHARED").c_str(), 01777);
+        league.write("VICTIM", "precious");
+        chmod(league.file("VICTIM").c_str(), 0666);
+        for (const Link& link : c.links) make_link(league, link.target, link.at, link.owner);
+        const auto before = snapshot(league);
+
+        const ProgramResult result = testing::run_program_as_user(quiven_binary(), league.path(), c.runner, c.runner);
+        if (c.followed) {
+            EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+            EXPECT_TRUE(contains(league.read("VICTIM"), "Northern Star Exchange")) << "the link is followed";
+        } else {
+            EXPECT_EQ(result.exit_status, 1);
+            EXPECT_EQ(result.standard_error,
+                      std::string("quiven: Can't open ") + c.bulletin + ": a link owned by another user\n");
+            EXPECT_TRUE(contains(result.standard_output, std::string("Can't open ") + c.bulletin));
+            EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
+        }
+    }
+}
+
+// The stopped run's state, as the kernel shows it.
+bool is_stopped(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+}
+
+// The names of Quiven's temporary files in directory.
+std::vector<std::string> temporary_files_in(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const std::string& name : entries_of(directory)) {
+        if (name[0] == '.' && contains(name, ".quiven-")) names.push_back(name);
+    }
+    return names;
+}
+
+// Runs the fault-injection program stopped at stop: once it has stopped there, change runs,
+// then the program is continued (after signal, when one is given).
+ProgramResult run_stopped_at(const ScratchDirectory& league, const std::string& stop,
+                             const std::function<void()>& change, int signal_number = 0) {
+    testing::RunArrangements arrangements;
+    arrangements.environment = {"QUIVEN_FAULT=stop:" + stop};
+    arrangements.time_limit_seconds = 30;
+    arrangements.while_running = [&](int pid) {
+        if (!testing::eventually([&] { return is_stopped(pid); }, 10000)) return;
+        change();
+        if (signal_number != 0) kill(pid, signal_number);
+        kill(pid, SIGCONT);
+    };
+    return testing::run_program_arranged(fault_injection_binary(), league.path(), arrangements);
+}
+
+// The sysop's own link OUT, to the directory GOOD, is swapped for one to EVIL: the run goes on
+// in the directory it walked to, and leaves nothing in the other one.
+void point_out_at_evil(const ScratchDirectory& league) {
+    ASSERT_EQ(symlink("EVIL", league.file("OUT.NEW").c_str()), 0);
+    ASSERT_EQ(rename(league.file("OUT.NEW").c_str(), league.file("OUT").c_str()), 0);
+}
+
+void set_up_swappable_link(const ScratchDirectory& league) {
+    league.write("GOOD/BRSCORES.ANS", kOldAnsi);
+    league.write("EVIL/BRSCORES.ANS", "precious");
+    ASSERT_EQ(symlink("GOOD", league.file("OUT").c_str()), 0);
+    league.write("RESOURCE.DAT", "QuivenAnsi \"OUT\\BRSCORES.ANS\"\r\nQuivenText FALSE\r\n");
+}
+
+TEST(LinkSwappedDuringTheRunTest, TheBulletinGoesWhereThePathLedWhenItWasChecked) {
+    ScratchDirectory reference;
+    set_up_sample_league(reference);
+    reference.write("RESOURCE.DAT", "QuivenAnsi \"BRSCORES.ANS\"\r\nQuivenText FALSE\r\n");
+    ASSERT_EQ(run_program(quiven_binary(), reference.path()).exit_status, 0);
+
+    for (const char* stop : {"before-create", "before-replace"}) {
+        SCOPED_TRACE(stop);
+        ScratchDirectory league;
+        set_up_sample_league(league);
+        set_up_swappable_link(league);
+        const ProgramResult result = run_stopped_at(league, stop, [&] { point_out_at_evil(league); });
+        EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+        EXPECT_TRUE(league.read("GOOD/BRSCORES.ANS") == reference.read("BRSCORES.ANS"));
+        EXPECT_EQ(entries_of(league.file("GOOD")), std::set<std::string>{"BRSCORES.ANS"});
+        EXPECT_EQ(league.read("EVIL/BRSCORES.ANS"), "precious");
+        EXPECT_EQ(entries_of(league.file("EVIL")), std::set<std::string>{"BRSCORES.ANS"});
+    }
+}
+
+// A signal after the swap: the half-written file is removed from the directory the run holds.
+TEST(LinkSwappedDuringTheRunTest, AnInterruptedRunRemovesItsTemporaryFileFromTheDirectoryItHolds) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    set_up_swappable_link(league);
+    const ProgramResult result = run_stopped_at(
+        league, "before-replace", [&] { point_out_at_evil(league); }, SIGTERM);
+    EXPECT_EQ(result.signal, SIGTERM);
+    EXPECT_EQ(league.read("GOOD/BRSCORES.ANS"), kOldAnsi);
+    EXPECT_EQ(entries_of(league.file("GOOD")), std::set<std::string>{"BRSCORES.ANS"});
+    EXPECT_EQ(entries_of(league.file("EVIL")), std::set<std::string>{"BRSCORES.ANS"});
+}
+
+// Someone swaps the temporary file for another before its rename (for the combined file,
+// anywhere between its two passes and its end): the other file is neither installed nor
+// removed, yesterday's bulletin stays and the run says why.
+TEST(TemporaryFileSwappedTest, IsNotInstalled) {
+    for (const char* text : {"BRSCORES.TXT", "BRSCORES.ANS"}) {  // the second: one combined file
+        SCOPED_TRACE(text);
+        ScratchDirectory league;
+        set_up_sample_league(league);
+        write_settings(league, "BRSCORES.ANS", text);
+        std::string swapped_name;
+        const ProgramResult result = run_stopped_at(league, "before-replace", [&] {
+            const std::vector<std::string> temporary = temporary_files_in(league.path());
+            ASSERT_EQ(temporary.size(), 1u);
+            swapped_name = temporary[0];
+            ASSERT_EQ(rename(league.file(swapped_name).c_str(), league.file("MOVED").c_str()), 0);
+            league.write(swapped_name, "another file");
+        });
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.standard_error,
+                  "quiven: Can't write BRSCORES.ANS: its temporary file was replaced by another file\n");
+        EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
+        EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
+        EXPECT_EQ(league.read(swapped_name), "another file");
+    }
+}
+
+// A bulletin or the page named after the log a cron line appends standard output or error to
+// would replace the log: refused before the first pass, and the log goes on.
+TEST(BulletinOverTheLogTest, IsRefusedBeforeTheFirstPass) {
+    const struct {
+        const char* setting;
+        int stream;  // the one that appends to quiven.log
+    } cases[] = {
+        {"QuivenText \"QUIVEN.LOG\"\r\n", STDOUT_FILENO},
+        {"QuivenAnsi \"QUIVEN.LOG\"\r\n", STDERR_FILENO},
+        {"QuivenHtml \"QUIVEN.LOG\"\r\n", STDOUT_FILENO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        ScratchDirectory league;
+        set_up_sample_league(league);
+        league.write("RESOURCE.DAT", league.read("RESOURCE.DAT") + c.setting);
+        const std::string earlier = "2025-03-14 04:30:01 quiven: wrote BRSCORES.ANS (81234 bytes)\n";
+        league.write("quiven.log", earlier);
+        struct stat log_before;
+        ASSERT_EQ(stat(league.file("quiven.log").c_str(), &log_before), 0);
+        const int log = open(league.file("quiven.log").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(log, 0);
+        testing::RunArrangements arrangements;
+        const int stream = c.stream;
+        arrangements.in_child = [log, stream] { dup2(log, stream); };
+        const ProgramResult result = testing::run_program_arranged(quiven_binary(), league.path(), arrangements);
+        close(log);
+
+        const std::string message = "quiven: Can't write QUIVEN.LOG over the log\n";
+        EXPECT_EQ(result.exit_status, 1);
+        const std::string logged = league.read("quiven.log");
+        EXPECT_EQ(logged.rfind(earlier, 0), 0u) << "the log is not replaced";
+        EXPECT_TRUE(contains(c.stream == STDERR_FILENO ? logged : result.standard_error, message));
+        EXPECT_TRUE(contains(c.stream == STDOUT_FILENO ? logged : result.standard_output,
+                             "stopped: Can't write QUIVEN.LOG over the log"));
+        struct stat log_after;
+        ASSERT_EQ(stat(league.file("quiven.log").c_str(), &log_after), 0);
+        EXPECT_EQ(log_after.st_ino, log_before.st_ino);
+        EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
+        EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
+    }
+}
+
+// A replaced bulletin keeps its read, write and execute bits and its group, never a
+// set-user-ID or set-group-ID bit, and its owner only where no other user could have planted
+// the file: one link, and no sticky directory, when root runs.
+TEST(ReplacedBulletinOwnerTest, KeepsPermissionsNotPrivileges) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to own files of other users";
+    const struct {
+        const char* what;
+        const char* bulletin;  // below the league
+        unsigned mode;
+        bool hard_link;  // a second name for the old file
+        unsigned mode_after;
+        unsigned owner_after;
+    } cases[] = {
+        {"a set-user-ID file of another user", "BRSCORES.ANS", 04755, false, 0755, kOtherUser},
+        {"a hard link to a set-group-ID file", "BRSCORES.ANS", 02640, true, 0640, 0},
+        {"another user's file in a sticky directory", "SHARED/BRSCORES.ANS", 0644, false, 0644, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory league;
+        set_up_sample_league(league);
+        std::filesystem::create_directory(league.file("SHARED"));
+        chmod(league.file("SHARED").c_str(), 01777);
+        league.write(c.bulletin, kOldAnsi);
+        chown(league.file(c.bulletin).c_str(), kOtherUser, kOtherUser);
+        chmod(league.file(c.bulletin).c_str(), c.mode);
+        if (c.hard_link) {
+            ASSERT_EQ(link(league.file(c.bulletin).c_str(), league.file("HARD").c_str()), 0);
+        }
+        std::string name = c.bulletin;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        league.write("RESOURCE.DAT", "QuivenAnsi \"" + name + "\"\r\nQuivenText FALSE\r\n");
+        const ProgramResult result = run_program(quiven_binary(), league.path());
+        EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+        struct stat info;
+        ASSERT_EQ(stat(league.file(c.bulletin).c_str(), &info), 0);
+        EXPECT_NE(league.read(c.bulletin), kOldAnsi);
+        EXPECT_EQ(info.st_mode & 07777, c.mode_after);
+        EXPECT_EQ(info.st_uid, c.owner_after);
+        EXPECT_EQ(info.st_gid, kOtherUser) << "the group is kept";
+    }
 }
 
 // Only regular files: a FIFO or a device neither blocks the run nor takes a bulletin.

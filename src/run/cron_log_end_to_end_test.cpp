@@ -130,7 +130,11 @@ TEST_F(CronLogTest, StandardErrorAndTheLogLineNameFilesAsWrittenInUtf8) {
         }
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.standard_error, "quiven: " + c.on_standard_error + "\n");
-        EXPECT_EQ(lines[25].substr(lines[25].find(" quiven: ")), " quiven: stopped: " + c.on_standard_error);
+        // The page comes after the ANSI bulletin, which is in place when the page fails.
+        const std::string in_place = std::strstr(c.settings, "QuivenHtml")
+                                         ? "; wrote QUIVEN.ANS (" + file_size(league, "QUIVEN.ANS") + " bytes)"
+                                         : "";
+        EXPECT_EQ(lines[25].substr(lines[25].find(" quiven: ")), " quiven: stopped: " + c.on_standard_error + in_place);
         // The box, in the dump: the PC's glyphs of the capitals.
         char box_text[kFileNameCapacity + 40];
         const std::size_t box_length = append_shown_text(c.in_the_box, box_text, sizeof box_text, 0);

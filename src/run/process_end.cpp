@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/failure_reason.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "platform/shown_text.h"
@@ -36,18 +37,21 @@ void compose_log_line(const RunState& run, char* line, std::size_t capacity) {
     line[0] = '\0';
     std::size_t length = 0;
     const LocalClockTime& at = run.started;
-    append(line, capacity, length, "%04d-%02d-%02d %02d:%02d:%02d quiven: ", at.year, at.month, at.day, at.hour,
+    append(line, capacity, length, "%04d-%02d-%02d %02d:%02d:%02d quiven:", at.year, at.month, at.day, at.hour,
            at.minute, at.second);
-    if (run.failure_message[0] != '\0') {
-        append(line, capacity, length, "stopped: ");
+    const bool failed = run.failure_message[0] != '\0';
+    if (failed) {
+        append(line, capacity, length, " stopped: ");
         append_shown(line, capacity, length, run.failure_message_as_written);
         if (run.failure_error_number != 0) {
             append(line, capacity, length, ": ");
-            append_shown(line, capacity, length, system_error_text(run.failure_error_number));
+            append_shown(line, capacity, length, failure_reason_text(run.failure_error_number));
         }
-        return;
+        // What is in place all the same: the bulletins before the failure, or the one whose
+        // directory could not be flushed after it replaced yesterday's.
+        if (run.written_count > 0) append(line, capacity, length, ";");
     }
-    append(line, capacity, length, "wrote");
+    if (!failed || run.written_count > 0) append(line, capacity, length, " wrote");
     for (int i = 0; i < run.written_count; ++i) {
         append(line, capacity, length, "%s ", i == 0 ? "" : ",");
         append_shown(line, capacity, length, run.written[i].name);
@@ -64,7 +68,7 @@ void end_process_after_run(int status, const RunState& run) {
     if (failed && (!screen_is_painting() || !standard_error_is_a_terminal())) {
         const int error = run.failure_error_number;
         write_standard_error_line("quiven: ", run.failure_message_as_written, error ? ": " : nullptr,
-                                  error ? system_error_text(error) : nullptr);
+                                  error ? failure_reason_text(error) : nullptr);
     }
     static char log_line[kLogLineCapacity];
     compose_log_line(run, log_line, sizeof log_line);

@@ -105,6 +105,29 @@ bool page_over_bulletin(const RunSettings& settings) {
     return false;
 }
 
+// A bulletin or the page over the log that standard output or error appends to would end the
+// log, and the next run's lines would go into the bulletin.
+const char* bulletin_over_log(const RunSettings& settings) {
+    for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
+        const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
+        if (on && names_standard_output_or_error(bulletin_file_name_as_written(pass, settings))) {
+            return bulletin_file_name(pass, settings);
+        }
+    }
+    if (settings.html_output && names_standard_output_or_error(settings.html_file_name_as_written)) {
+        return settings.html_file_name;
+    }
+    return nullptr;
+}
+
+// A file in its target's place, for the log line: also one whose directory then failed to
+// reach the disk.
+void note_written(RunState& run, const char* name_as_written) {
+    if (run.written_count < kMostWrittenFiles) {
+        run.written[run.written_count++] = WrittenBulletin{name_as_written, run.bulletin_file.written_bytes};
+    }
+}
+
 // No bulletin pass: the run writes the web page alone (a run with no output is refused).
 bool writes_no_bulletin(const RunSettings& settings) { return !settings.ansi_output && !settings.text_output; }
 
@@ -121,17 +144,15 @@ bool run_html_pass(RunState& run, Console& console) {
     }
     const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.planet, run.today, nullptr};
     const int nodes_without_data = write_html_page(run.bulletin_file, run.section_memory, context);
-    if (!output_close(run.bulletin_file, true)) {
+    const bool closed = output_close(run.bulletin_file, true);
+    if (run.bulletin_file.replaced) note_written(run, run.settings.html_file_name_as_written);
+    if (!closed) {
         fatal_file_error(run, console, "Can't write ", name, "", clear_body, run.bulletin_file.error_number);
         return false;
     }
     if (writes_no_bulletin(run.settings)) {
         run.counters.zero_recon_count += nodes_without_data;
         advance_gauge(console, run.gauge);
-    }
-    if (run.written_count < kMostWrittenFiles) {
-        run.written[run.written_count++] =
-            WrittenBulletin{run.settings.html_file_name_as_written, run.bulletin_file.written_bytes};
     }
     return true;
 }
@@ -196,16 +217,16 @@ bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
         advance_gauge(console, run.gauge);
         screen_refresh();
     }
-    if (!close_bulletin_file(run.bulletin_file, pass, run.settings)) {
-        fatal_file_error(run, console, "Can't write ", name, "", clears_body(pass), run.bulletin_file.error_number);
-        return false;
-    }
+    const bool closed = close_bulletin_file(run.bulletin_file, pass, run.settings);
     // The ANSI pass of a combined file leaves it open; the TEXT pass finishes the file, which
     // has the name the ANSI pass created it with.
-    if (!run.bulletin_file.pending && run.written_count < kMostWrittenFiles) {
+    if (run.bulletin_file.replaced) {
         const OutputPass created_by = writes_combined_file(run.settings) ? OutputPass::ansi : pass;
-        run.written[run.written_count++] =
-            WrittenBulletin{bulletin_file_name_as_written(created_by, run.settings), run.bulletin_file.written_bytes};
+        note_written(run, bulletin_file_name_as_written(created_by, run.settings));
+    }
+    if (!closed) {
+        fatal_file_error(run, console, "Can't write ", name, "", clears_body(pass), run.bulletin_file.error_number);
+        return false;
     }
     console_write(console, "\r\n\n");
     return true;
@@ -258,6 +279,9 @@ int run_quiven(RunState& run, Console& console) {
     if (page_over_bulletin(run.settings)) {
         return fatal_file_error(run, console, "Can't write ", run.settings.html_file_name, " over a bulletin", false,
                                 0);
+    }
+    if (const char* bulletin = bulletin_over_log(run.settings)) {
+        return fatal_file_error(run, console, "Can't write ", bulletin, " over the log", false, 0);
     }
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     run.gauge.total = writes_no_bulletin(run.settings) ? 1 : gauge_total(run.counters.node_count, both_passes);

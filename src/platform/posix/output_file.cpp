@@ -1,34 +1,22 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdio>  // renameat
 #include <cstring>
 
+#include "platform/failure_reason.h"
 #include "platform/output_descriptor.h"
 #include "platform/output_fault.h"
+#include "platform/posix/path_walk.h"
+#include "platform/posix/temporary_files.h"
 #include "platform/process.h"
-#include "platform/symbolic_links.h"
 
 namespace quiven {
 namespace {
-
-// "dir/name" becomes "dir/.name.XXXXXX", "name" becomes "./.name.XXXXXX".
-bool temporary_template_for(const char* target, char* result, std::size_t capacity) {
-    const char* slash = std::strrchr(target, '/');
-    int directory_length = slash ? static_cast<int>(slash - target) : 1;
-    const char* directory = slash ? target : ".";
-    const char* base = slash ? slash + 1 : target;
-    if (slash == target) {  // a file in the root directory
-        directory = "/";
-        directory_length = 0;
-    }
-    const int written = std::snprintf(result, capacity, "%.*s/.%s.XXXXXX", directory_length, directory, base);
-    return written > 0 && static_cast<std::size_t>(written) < capacity;
-}
 
 unsigned int mode_for_new_files() {
     const mode_t mask = umask(0);
@@ -55,9 +43,21 @@ bool write_all(int descriptor, const char* data, std::size_t length) {
     return true;
 }
 
+void release_directory(OutputFile& file) {
+    if (file.directory >= 0) ::close(file.directory);
+    file.directory = -1;
+    file.directory_readable = false;
+}
+
 bool fail(OutputFile& file, int error_number) {
     output_note_failure(file, error_number);
     return false;
+}
+
+// The flush to disk: 0, or the error number.
+int synchronise(int descriptor, bool (*fault)()) {
+    if (fault()) return EIO;
+    return fsync(descriptor) == 0 || errno == EINVAL ? 0 : errno;  // EINVAL: a file system without it
 }
 
 bool close_descriptor(OutputFile& file) {
@@ -70,37 +70,51 @@ bool close_descriptor(OutputFile& file) {
     return closed;
 }
 
+// Removes the temporary file by its name in the held directory, unless it was forgotten.
 void discard_temporary(OutputFile& file) {
-    if (file.pending) ::close(file.descriptor);
+    if (file.pending || file.open) ::close(file.descriptor);
+    file.open = false;
     if (file.temporary_path[0] != '\0') {
         hold_ending_signals();
-        unlink(file.temporary_path);
+        unlinkat(file.directory, file.temporary_path, 0);
         forget_temporary_file();
         release_ending_signals();
         file.temporary_path[0] = '\0';
     }
     file.pending = false;
+    release_directory(file);
 }
 
-// The name of the directory that holds path, in directory.
-bool directory_of(const char* path, char* directory, std::size_t capacity) {
-    const char* slash = std::strrchr(path, '/');
-    if (!slash) path = ".";  // a name without a directory is in the current one
-    const std::size_t length = !slash || slash == path ? 1 : static_cast<std::size_t>(slash - path);
-    if (length + 1 > capacity) return false;
-    std::memcpy(directory, path, length);
-    directory[length] = '\0';
-    return true;
+bool in_sticky_directory(const OutputFile& file) {
+    struct stat holder;
+    return fstat(file.directory, &holder) != 0 || (holder.st_mode & S_ISVTX) != 0;
 }
 
-// After a rename, the directory entry itself must reach the disk for the new file to last.
-bool flush_directory_of(const char* path) {
-    char directory[kPathCapacity];
-    if (!directory_of(path, directory, sizeof directory)) return false;
-    const int descriptor = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return false;
-    const bool flushed = fsync(descriptor) == 0 || errno == EINVAL;  // a file system without it
-    return ::close(descriptor) == 0 && flushed;
+// A replaced file keeps its permissions, never privileges: the read, write and execute bits
+// and the group (a 0640 bulletin stays readable by the board's group), and its owner only
+// where nobody could have planted it: a file of one link, the running user's, or in a
+// directory without the sticky bit when root runs. A failure to keep the group is no fault.
+bool take_permissions(OutputFile& file, const WalkedPath& walked) {
+    if (!walked.exists) {
+        file.mode = mode_for_new_files();
+    } else {
+        const struct stat& old = walked.file;
+        file.mode = static_cast<unsigned int>(old.st_mode & 0777);
+        const uid_t user = geteuid();
+        const bool keeps_owner = old.st_nlink == 1 && (old.st_uid == user || (user == 0 && !in_sticky_directory(file)));
+        if (fchown(file.descriptor, keeps_owner ? old.st_uid : static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // not permitted: the file then belongs to the running user's group
+        }
+    }
+    return fchmod(file.descriptor, static_cast<mode_t>(file.mode)) == 0;
+}
+
+bool names_the_file_written(const OutputFile& file) {
+    struct stat written;
+    struct stat named;
+    return fstat(file.descriptor, &written) == 0 &&
+           fstatat(file.directory, file.temporary_path, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           written.st_dev == named.st_dev && written.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -112,42 +126,42 @@ int write_to_descriptor(const OutputFile& file, const char* data, std::size_t le
 
 bool output_create(OutputFile& file, const char* dos_name) {
     output_reset(file);
-    if (!resolve_dos_path(dos_name, file.target_path, sizeof file.target_path)) return fail(file, ENAMETOOLONG);
-    // A refused link is the run's own judgement, not a failed call: no error number.
-    if (!follow_symbolic_links(file.target_path, sizeof file.target_path, true)) return fail(file, 0);
+    char path[kPathCapacity];
+    if (!resolve_dos_path(dos_name, path, sizeof path)) return fail(file, ENAMETOOLONG);
+    WalkedPath walked;
+    if (const int error = walk_path(path, LinkTrust::running_user_or_root, walked)) return fail(file, error);
+    file.directory = walked.directory;
+    std::memcpy(file.target_path, walked.name, std::strlen(walked.name) + 1);
 
-    struct stat existing;
-    const bool exists = stat(file.target_path, &existing) == 0;
     // A device or a FIFO would be written raw, or block the run: only a regular file is a
     // bulletin.
-    if (exists && !S_ISREG(existing.st_mode)) return fail(file, S_ISDIR(existing.st_mode) ? EISDIR : 0);
-    if (exists && access(file.target_path, W_OK) != 0) return fail(file, errno);
-
-    if (!temporary_template_for(file.target_path, file.temporary_path, sizeof file.temporary_path)) {
-        return fail(file, ENAMETOOLONG);
+    const bool regular = !walked.exists || S_ISREG(walked.file.st_mode);
+    if (!regular || (walked.exists && faccessat(file.directory, file.target_path, W_OK, 0) != 0)) {
+        const int error = regular ? errno : S_ISDIR(walked.file.st_mode) ? EISDIR : 0;
+        release_directory(file);
+        return fail(file, error);
     }
-    // A signal between creating the file and registering it would leave the file behind.
-    hold_ending_signals();
-    file.descriptor = mkstemp(file.temporary_path);
-    const int create_error = errno;
-    if (file.descriptor >= 0) register_temporary_file(file.temporary_path);
-    release_ending_signals();
+    // Read permission lets the run flush the directory and clean up after killed runs; one
+    // that may only be entered and written is used without.
+    const int readable = openat(file.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable >= 0) {
+        ::close(file.directory);
+        file.directory = readable;
+        file.directory_readable = true;
+    }
+
+    output_stop_point(OutputStop::before_create);
+    file.descriptor = create_temporary_file(file.directory, file.directory_readable, file.target_path,
+                                            file.temporary_path, sizeof file.temporary_path);
     if (file.descriptor < 0) {
+        const int create_error = errno;
         file.temporary_path[0] = '\0';
+        release_directory(file);
         return fail(file, create_error);
     }
     file.open = true;
-    file.mode = exists ? static_cast<unsigned int>(existing.st_mode & 07777) : mode_for_new_files();
-    if (exists) {
-        // Keeping owner and group needs privileges the run may lack; the mode is what counts.
-        if (fchown(file.descriptor, existing.st_uid, existing.st_gid) != 0) {
-            // not permitted: the file then belongs to whoever runs the program
-        }
-    }
-    if (fchmod(file.descriptor, static_cast<mode_t>(file.mode)) != 0) {
+    if (!take_permissions(file, walked)) {
         output_note_failure(file, errno);
-        ::close(file.descriptor);
-        file.open = false;
         discard_temporary(file);
         return false;
     }
@@ -157,7 +171,19 @@ bool output_create(OutputFile& file, const char* dos_name) {
 bool replace_target_with_temporary(OutputFile& file) {
     // The data reaches the disk before the name does, so a power cut finds yesterday's
     // bulletin or the whole new one.
-    if (!file.failed && fsync(file.descriptor) != 0) output_note_failure(file, errno);
+    if (!file.failed) {
+        if (const int error = synchronise(file.descriptor, output_file_sync_fails)) output_note_failure(file, error);
+    }
+    output_stop_point(OutputStop::before_replace);
+    // A file swapped in under the temporary name is not installed, nor removed: it is not ours.
+    if (!file.failed && !names_the_file_written(file)) {
+        output_note_failure(file, kReasonTemporaryFileReplaced);
+        forget_temporary_file();
+        file.temporary_path[0] = '\0';
+    }
+    // Unlocked from its close to its rename, the file is kept from other runs' clean-up by
+    // the directory's lock, which their clean-up takes alone.
+    const bool locked = file.directory_readable && lock_directory_shared(file.directory);
     const bool closed = close_descriptor(file);
     if (!closed) output_note_failure(file, errno);
     if (file.failed) {
@@ -165,10 +191,11 @@ bool replace_target_with_temporary(OutputFile& file) {
         return false;
     }
     hold_ending_signals();
-    const bool renamed = rename(file.temporary_path, file.target_path) == 0;
+    const bool renamed = renameat(file.directory, file.temporary_path, file.directory, file.target_path) == 0;
     const int rename_error = errno;
     if (renamed) forget_temporary_file();
     release_ending_signals();
+    if (locked) flock(file.directory, LOCK_UN);
     if (!renamed) {
         output_note_failure(file, rename_error);
         discard_temporary(file);
@@ -176,8 +203,11 @@ bool replace_target_with_temporary(OutputFile& file) {
     }
     file.temporary_path[0] = '\0';
     file.pending = false;
-    if (!flush_directory_of(file.target_path)) return fail(file, errno);
-    return true;
+    file.replaced = true;
+    // After the rename the directory's entry must reach the disk too for the new file to last.
+    const int directory_error = file.directory_readable ? synchronise(file.directory, output_directory_sync_fails) : 0;
+    release_directory(file);
+    return directory_error == 0 || fail(file, directory_error);
 }
 
 }  // namespace quiven

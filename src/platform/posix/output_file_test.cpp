@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -11,11 +12,14 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/failure_reason.h"
 #include "platform/output_fault.h"
+#include "platform/posix/temporary_files.h"
 #include "platform/process.h"
 #include "testing/scratch_directory.h"
 
@@ -62,7 +66,10 @@ struct OutputFileTest : ::testing::Test {
     ScratchDirectory scratch;
     std::unique_ptr<OutputFile> file = std::make_unique<OutputFile>();
 
-    void TearDown() override { set_output_fault_for_tests(0, false); }
+    void TearDown() override {
+        set_output_fault_for_tests(0, false);
+        set_output_sync_fault_for_tests(false, false);
+    }
 
     void write(const std::string& text) { output_write(*file, text.data(), text.size()); }
     void write_in_pieces(const std::string& text, std::size_t piece) {
@@ -138,6 +145,25 @@ TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissions) {
     ASSERT_TRUE(output_close(*file, true));
     EXPECT_EQ(scratch.read("QUIVEN.TXT"), "new\r\n");
     EXPECT_EQ(mode_of(scratch.file("QUIVEN.TXT")), 0604u);
+}
+
+// Permissions, not privileges: a set-user-ID, set-group-ID or sticky bit of the old file is
+// not handed on to a file of bulletin text.
+TEST_F(OutputFileTest, ReplacedFileKeepsOnlyItsReadWriteAndExecuteBits) {
+    const struct {
+        unsigned old_mode;
+        unsigned new_mode;
+    } cases[] = {{04755, 0755}, {02750, 0750}, {01644, 0644}, {06777, 0777}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.old_mode);
+        scratch.write("QUIVEN.ANS", "old");
+        ASSERT_EQ(chmod(scratch.file("QUIVEN.ANS").c_str(), c.old_mode), 0);
+        ASSERT_EQ(mode_of(scratch.file("QUIVEN.ANS")), c.old_mode);
+        ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.ANS").c_str()));
+        write("new\n");
+        ASSERT_TRUE(output_close(*file, true));
+        EXPECT_EQ(mode_of(scratch.file("QUIVEN.ANS")), c.new_mode);
+    }
 }
 
 TEST_F(OutputFileTest, NewFileGetsTheUsualModeLessTheUmask) {
@@ -221,21 +247,73 @@ TEST_F(OutputFileTest, FailedWriteOrCloseLeavesThePreviousFileAndNoTemporary) {
     }
 }
 
+// A failed flush of the temporary file keeps yesterday's file; a failed flush of the
+// directory comes after the rename, with the new file in place, and says so.
+TEST_F(OutputFileTest, FailedFlushToDiskIsAFailure) {
+    const struct {
+        const char* what;
+        bool file_sync_fails;
+        bool directory_sync_fails;
+        const char* left;
+    } cases[] = {
+        {"the temporary file's flush", true, false, "previous bulletin"},
+        {"the directory's flush", false, true, "new\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch.write("QUIVEN.TXT", "previous bulletin");
+        ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.TXT").c_str()));
+        write("new\n");
+        set_output_sync_fault_for_tests(c.file_sync_fails, c.directory_sync_fails);
+        EXPECT_FALSE(output_close(*file, true));
+        set_output_sync_fault_for_tests(false, false);
+        EXPECT_EQ(file->error_number, EIO);
+        EXPECT_EQ(file->replaced, c.directory_sync_fails);
+        EXPECT_EQ(scratch.read("QUIVEN.TXT"), c.left);
+        EXPECT_EQ(entries_of(scratch.path()), std::vector<std::string>{"QUIVEN.TXT"});
+    }
+}
+
+// The temporary file carries Quiven's mark, so that a later run knows it, and is locked for
+// as long as the run holds it, so that a later run leaves it alone.
+TEST_F(OutputFileTest, TemporaryFileIsMarkedAndLockedWhileWritten) {
+    ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.ANS").c_str()));
+    write("ansi part\n");
+    ASSERT_TRUE(output_close(*file, false));  // pending: still held
+    EXPECT_TRUE(is_temporary_file_name(file->temporary_path)) << file->temporary_path;
+    EXPECT_EQ(std::string(file->temporary_path).rfind(".QUIVEN.ANS.quiven-", 0), 0u) << file->temporary_path;
+    const int other = open(scratch.file(file->temporary_path).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    ASSERT_TRUE(output_reopen_for_append(*file));
+    ASSERT_TRUE(output_close(*file, true));
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "a finished file is no longer locked";
+    close(other);
+    for (const char* not_ours : {".QUIVEN.ANS.AbC123", "QUIVEN.ANS.quiven-AbC123", ".QUIVEN.ANS.quiven-AbC12",
+                                 ".QUIVEN.ANS.quiven-AbC1_3", ".quiven-AbC123"}) {
+        EXPECT_FALSE(is_temporary_file_name(not_ours)) << not_ours;
+    }
+}
+
 // Between the parts another user may swap the temporary file for a link to any file: the
-// second part still goes where the first did.
+// second part still goes where the first did, and the swapped-in file is never installed.
 TEST_F(OutputFileTest, PendingFileIsAppendedThroughItsDescriptorNotItsName) {
     scratch.write("victim", "precious");
     ASSERT_TRUE(output_create(*file, scratch.file("QUIVEN.ANS").c_str()));
     write("ansi part\n");
     ASSERT_TRUE(output_close(*file, false));
-    const std::string temporary = file->temporary_path;
+    const std::string temporary = scratch.file(file->temporary_path);
     ASSERT_EQ(rename(temporary.c_str(), scratch.file("moved").c_str()), 0);
     ASSERT_EQ(symlink(scratch.file("victim").c_str(), temporary.c_str()), 0);
     ASSERT_TRUE(output_reopen_for_append(*file));
     write("text part\n");
-    output_close(*file, true);
+    EXPECT_FALSE(output_close(*file, true));
+    EXPECT_EQ(file->error_number, kReasonTemporaryFileReplaced);
     EXPECT_EQ(scratch.read("victim"), "precious");
     EXPECT_EQ(scratch.read("moved"), "ansi part\r\ntext part\r\n");
+    EXPECT_FALSE(scratch.exists("QUIVEN.ANS"));
+    EXPECT_TRUE(std::filesystem::is_symlink(temporary)) << "another's file is left where it was put";
 }
 
 TEST_F(OutputFileTest, FailureInTheAppendedPartLeavesThePreviousFile) {

@@ -13,13 +13,6 @@
 #include <initializer_list>
 
 namespace quiven {
-namespace {
-
-// Read by the signal handlers too, so it is a plain array and a flag.
-char g_temporary_path[4096];
-volatile std::sig_atomic_t g_temporary_registered = 0;
-
-}  // namespace
 
 LocalClockTime local_clock_time() {
     const std::time_t now = std::time(nullptr);
@@ -38,25 +31,6 @@ int sleep_milliseconds(int milliseconds) {
     const long long left =
         (static_cast<long long>(remaining.tv_sec) * 1000000000LL + remaining.tv_nsec + 999999) / 1000000;
     return left > 0 ? static_cast<int>(left) : 1;
-}
-
-void register_temporary_file(const char* path) {
-    g_temporary_registered = 0;
-    // A name cut to fit would be another file's name, and removing that is worse than
-    // leaving a temporary file behind.
-    const int length = std::snprintf(g_temporary_path, sizeof g_temporary_path, "%s", path);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof g_temporary_path) return;
-    g_temporary_registered = 1;
-}
-
-void forget_temporary_file() { g_temporary_registered = 0; }
-
-// Async-signal-safe: the screen's signal handler calls it before the process dies.
-void remove_temporary_file_now() {
-    if (g_temporary_registered) {
-        unlink(g_temporary_path);
-        g_temporary_registered = 0;
-    }
 }
 
 void add_run_ending_signals(sigset_t& signals) {

@@ -240,6 +240,7 @@ bool replace_target_with_temporary(OutputFile& file) {
     }
     file.temporary_path[0] = '\0';
     file.pending = false;
+    file.replaced = true;
     return true;
 }
 

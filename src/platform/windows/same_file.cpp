@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 
 #include "platform/dos_file.h"
 #include "platform/same_file.h"
@@ -81,6 +82,21 @@ bool names_same_file(const char* dos_name, const char* other_dos_name) {
         return false;
     }
     return first.exists || CompareStringOrdinal(first.name, -1, second.name, -1, TRUE) == CSTR_EQUAL;
+}
+
+bool names_standard_output_or_error(const char* dos_name) {
+    static FileIdentity named;
+    if (!identify(dos_name, named) || !named.exists) return false;
+    for (const DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE log = GetStdHandle(stream);
+        BY_HANDLE_FILE_INFORMATION info;
+        if (log != INVALID_HANDLE_VALUE && log != nullptr && GetFileType(log) == FILE_TYPE_DISK &&
+            GetFileInformationByHandle(log, &info) && info.dwVolumeSerialNumber == named.volume &&
+            info.nFileIndexHigh == named.index_high && info.nFileIndexLow == named.index_low) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace quiven

@@ -1,0 +1,18 @@
+#include "platform/failure_reason.h"
+
+#include "platform/process.h"
+
+namespace quiven {
+
+const char* failure_reason_text(int reason) {
+    switch (reason) {
+        case kReasonLinkOfAnotherUser:
+            return "a link owned by another user";
+        case kReasonTemporaryFileReplaced:
+            return "its temporary file was replaced by another file";
+        default:
+            return system_error_text(reason);
+    }
+}
+
+}  // namespace quiven

@@ -1,0 +1,13 @@
+// Why a file could not be used: an error number when a system call failed, or a reason of
+// the run's own, below zero, when the run refused something no call would have refused.
+#pragma once
+
+namespace quiven {
+
+constexpr int kReasonLinkOfAnotherUser = -1;
+constexpr int kReasonTemporaryFileReplaced = -2;
+
+// The words for an error number or a reason of the run's own.
+const char* failure_reason_text(int reason);
+
+}  // namespace quiven
