@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/process.h"
+
 namespace quiven {
 namespace {
 
@@ -41,9 +43,9 @@ TEST(LogLineTest, AStoppedRunGivesTheMessageAsWrittenAndTheSystemsReason) {
     std::snprintf(run->failure_message, sizeof run->failure_message, "Can't open /TMP/X/SCORES.HTM");
     std::snprintf(run->failure_message_as_written, sizeof run->failure_message_as_written,
                   "Can't open /tmp/x/Scores.htm");
-    run->failure_error_number = ENOENT;
+    run->failure_error_number = ENOENT;  // a code of the system's own: on Windows, "file not found"
     EXPECT_EQ(log_line_of(*run), "2025-03-14 04:07:09 quiven: stopped: Can't open /tmp/x/Scores.htm: " +
-                                     std::string(std::strerror(ENOENT)));
+                                     std::string(system_error_text(ENOENT)));
     run->failure_error_number = 0;  // a refusal of the settings: no system call failed
     EXPECT_EQ(log_line_of(*run), "2025-03-14 04:07:09 quiven: stopped: Can't open /tmp/x/Scores.htm");
 }
