@@ -11,6 +11,7 @@
 #include "platform/output_fault.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
+#include "platform/windows/interrupted_run.h"
 #include "platform/windows/regular_file.h"
 #include "platform/windows/temporary_files.h"
 #include "platform/windows/wide_path.h"
@@ -122,6 +123,12 @@ DWORD move_into_place(const wchar_t* temporary, const wchar_t* target) {
     DWORD waited = 0;
     for (DWORD wait = kFirstReplaceWait;; wait = wait * 2 < kLongestReplaceWait ? wait * 2 : kLongestReplaceWait) {
         hold_ending_signals();
+        // Removed by an interrupted run's ending while the run still holds it open: gone, as
+        // far as the run is concerned, though the name stays until the handle is closed.
+        if (!temporary_file_still_registered()) {
+            release_ending_signals();
+            return ERROR_FILE_NOT_FOUND;
+        }
         const bool moved = MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         DWORD error = moved ? 0 : GetLastError();
         if (moved) forget_temporary_file();

@@ -98,42 +98,43 @@ bool locked_for_others(const char* path) {
 }
 
 // The temporary file carries the mark a later run knows, and is locked while the run holds it;
-// a later run's create removes the leftovers of killed runs (the mark, no holder) in the
-// target's directory, and leaves a live run's file and every other name alone.
+// a run's create removes the leftovers of killed runs (the mark, no holder) in the target's
+// directory, and leaves a live run's file (held for writing and locked, as a run holds it) and
+// every other name alone.
 TEST(WindowsBulletinReplacement, TemporaryFilesAreMarkedLockedAndLeftoversRemoved) {
     ScratchDirectory scratch;
     WorkingDirectory inside(scratch.path());
-    const std::set<std::string> not_ours = {".QUIVEN.ANS.AbC123", "QUIVEN.ANS.quiven-AbC123",
-                                            ".QUIVEN.ANS.quiven-AbC12", ".QUIVEN.ANS.quiven-AbC1_3"};
-    for (const std::string& name : not_ours) scratch.write(name, "the board's");
+    std::set<std::string> expected = {".QUIVEN.ANS.AbC123", "QUIVEN.ANS.quiven-AbC123", ".QUIVEN.ANS.quiven-AbC12",
+                                      ".QUIVEN.ANS.quiven-AbC1_3", ".QUIVEN.TXT.quiven-Live01"};
+    for (const std::string& name : expected) scratch.write(name, "not a leftover");
     scratch.write(".QUIVEN.TXT.quiven-Left01", "a killed run's");
     scratch.write(".QUIVEN.ANS.quiven-Left02", "a killed run's");
+    const HANDLE live = CreateFileA(".QUIVEN.TXT.quiven-Live01", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(live, INVALID_HANDLE_VALUE);
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x40000000u;
+    ASSERT_TRUE(LockFileEx(live, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+
     ASSERT_TRUE(output_create(g_bulletin, "QUIVEN.ANS"));
     output_write(g_bulletin, "ansi part", 9);
     ASSERT_TRUE(output_close(g_bulletin, false));  // pending: still held
     const char* last = std::strrchr(g_bulletin.temporary_path, '\\');
     ASSERT_NE(last, nullptr) << g_bulletin.temporary_path;
-    const std::string live = last + 1;
-    EXPECT_TRUE(is_temporary_file_name(live.c_str())) << live;
-    EXPECT_EQ(live.rfind(".QUIVEN.ANS.quiven-", 0), 0u) << live;
+    const std::string made = last + 1;
+    EXPECT_TRUE(is_temporary_file_name(made.c_str())) << made;
+    EXPECT_EQ(made.rfind(".QUIVEN.ANS.quiven-", 0), 0u) << made;
     EXPECT_TRUE(locked_for_others(g_bulletin.temporary_path));
-    std::set<std::string> expected = not_ours;
-    expected.insert(live);
-    EXPECT_EQ(entries_of(scratch.path()), expected) << "the leftovers are not removed";
-
-    // Another run's create beside it: the live file stays, and so does the board's.
-    static OutputFile second;
-    ASSERT_TRUE(output_create(second, "QUIVEN.TXT"));
-    ASSERT_TRUE(output_close(second, true));
-    expected.insert("QUIVEN.TXT");
+    expected.insert(made);
     EXPECT_EQ(entries_of(scratch.path()), expected);
 
     ASSERT_TRUE(output_reopen_for_append(g_bulletin));
     ASSERT_TRUE(output_close(g_bulletin, true));
-    expected.erase(live);
+    expected.erase(made);
     expected.insert("QUIVEN.ANS");
     EXPECT_EQ(entries_of(scratch.path()), expected);
     EXPECT_EQ(scratch.read("QUIVEN.ANS"), "ansi part");
+    CloseHandle(live);
 }
 
 }  // namespace
