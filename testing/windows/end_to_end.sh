@@ -58,6 +58,13 @@ expect_written() {
   [ "$(ls -A "$run")" = "$entries_before" ] || fail "left behind: $(ls -A "$run" | tr '\n' ' ')"
 }
 set_resource() { sed -i -e "$1" "$run/RESOURCE.DAT"; }
+# The line is $1 and a reason in Windows' words: neither Linux's nor the fallback's.
+expect_windows_reason() {
+  local reason=${2#"$1"}
+  [ "$reason" != "$2" ] && [ -n "$reason" ] && [ "${reason#Windows error}" = "$reason" ] &&
+    [ "$reason" != "No such file or directory" ] && [ "$reason" != "No space left on device" ] ||
+    fail "not \"$1\" and Windows' reason: $2"
+}
 
 case $case_name in
   ctrl_c)
@@ -210,12 +217,37 @@ case $case_name in
     set_resource 's/^QuivenText .*/QuivenText "NODIR\\BRSCORES.TXT"/'
     on_files -q
     [ "$status" = 1 ] || fail "a bulletin in a missing directory: exit status $status"
+    expect_windows_reason "quiven: Can't open NODIR\\BRSCORES.TXT: " "$(head -1 "$scratch/err")"
     reason=$(sed -n "s/^quiven: Can't open NODIR.BRSCORES.TXT: //p" "$scratch/err")
-    [ -n "$reason" ] && [ "$reason" != "No such file or directory" ] && [ "${reason#Windows error}" = "$reason" ] ||
-      fail "standard error: $(cat "$scratch/err")"
     grep -qxE "[0-9-]{10} [0-9:]{8} quiven: stopped: Can't open NODIR.BRSCORES.TXT: .+; wrote BRSCORES.ANS \([0-9]+ bytes\)" \
       "$scratch/out" && grep -qF "TXT: $reason; wrote" "$scratch/out" && [ "$(wc -l <"$scratch/out")" = 1 ] ||
       fail "output: $(cat "$scratch/out")"
+    ;;
+  read_error)
+    # A failed read of the planet file (Windows' ERROR_CRC): "Can't read" with Windows' words
+    # for it, nothing written.
+    (cd "$run" && QUIVEN_INPUT_FAULT='DATA\PLANET.BRE:1:23' "$wine" "$build/quiven_fault_injection.exe" \
+      >"$scratch/out" 2>"$scratch/err")
+    status=$?
+    [ "$status" = 1 ] || fail "exit status $status"
+    expect_windows_reason "quiven: Can't read DATA\\PLANET.BRE: " "$(head -1 "$scratch/err")"
+    expect_yesterday_kept
+    ;;
+  screen_write_error)
+    # Standard output on a full disk, or closed: the bulletins are written, then the write
+    # error with Windows' words for it, exit status 1.
+    for output in /dev/full closed; do
+      printf '%s' "$yesterday_text" >"$run/BRSCORES.TXT"
+      if [ "$output" = closed ]; then
+        (cd "$run" && "$wine" "$build/quiven.exe" >&- 2>"$scratch/err")
+      else
+        (cd "$run" && "$wine" "$build/quiven.exe" >"$output" 2>"$scratch/err")
+      fi
+      status=$?
+      [ "$status" = 1 ] || fail "standard output $output: exit status $status"
+      expect_windows_reason "quiven: write error: " "$(tail -1 "$scratch/err")"
+      expect_written
+    done
     ;;
   over_the_log)
     # A bulletin named as the log the batch line appends to (cmd's redirection, as a board's
