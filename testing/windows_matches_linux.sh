@@ -52,7 +52,7 @@ if [ -n "$prepare" ]; then
   (cd "$scratch/linux" && sh -c "$prepare") && (cd "$scratch/windows" && sh -c "$prepare") || exit 1
 fi
 
-# shellcheck disable=SC2086 # the arguments are split at spaces
+# $arguments unquoted: split at spaces into the command line.
 (cd "$scratch/linux" && "$linux_program" $arguments >"$scratch/linux.out" 2>"$scratch/linux.err")
 linux_status=$?
 # The Windows build's own prefix when there is one, so that wine is initialised once.
