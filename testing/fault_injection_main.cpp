@@ -5,7 +5,8 @@
 //   write:N                the N-th low-level bulletin write of the run fails (ENOSPC)
 //   close                  the first bulletin close fails (EIO)
 //   fsync                  the first flush to disk of a finished temporary file fails (EIO)
-//   directory-fsync        the first flush to disk of a directory, after a rename, fails (EIO)
+//   directory-fsync        the first flush to disk of a directory, after a rename, fails (EIO);
+//                          Windows has no such flush, so quiven_fault_injection.exe never asks
 //   stop:before-create     the run stops itself (SIGSTOP) once a bulletin's path is checked,
 //                          before its temporary file is made
 //   stop:before-replace    the run stops itself once a temporary file is complete and flushed,

@@ -7,16 +7,19 @@
 # GENERATOR (make_sample_league) writes; a sed expression, when given, edits RESOURCE.DAT.
 # Options, first:
 #   --prepare=COMMAND     a shell command run in each copy of the league before the runs
+#   --arguments=ARGUMENTS the command line both programs get (split at spaces)
 #   --fails-with=MESSAGE  both runs stop with this message (letter case aside), exit status 1:
 #                         standard error is "quiven: MESSAGE"
 #                         on both, followed by ": REASON" in each system's own words with
-#                         --with-reason (a system call failed) and by nothing without it
+#                         --with-reason (a system call failed) and by nothing without it;
+#                         the log line's "; wrote ..." after the reason is the same on both
 # Usage: windows_matches_linux.sh [OPTION...] LINUX_PROGRAM WINDOWS_PROGRAM LEAGUE [RESOURCE_SED]
 set -uo pipefail
-prepare='' failure='' with_reason=0
+prepare='' failure='' with_reason=0 arguments=''
 while [ $# -gt 0 ]; do
   case $1 in
     --prepare=*) prepare=${1#--prepare=} ;;
+    --arguments=*) arguments=${1#--arguments=} ;;
     --fails-with=*) failure=${1#--fails-with=} ;;
     --with-reason) with_reason=1 ;;
     *) break ;;
@@ -49,12 +52,13 @@ if [ -n "$prepare" ]; then
   (cd "$scratch/linux" && sh -c "$prepare") && (cd "$scratch/windows" && sh -c "$prepare") || exit 1
 fi
 
-(cd "$scratch/linux" && "$linux_program" >"$scratch/linux.out" 2>"$scratch/linux.err")
+# $arguments unquoted: split at spaces into the command line.
+(cd "$scratch/linux" && "$linux_program" $arguments >"$scratch/linux.out" 2>"$scratch/linux.err")
 linux_status=$?
 # The Windows build's own prefix when there is one, so that wine is initialised once.
 prefix=$(dirname "$windows_program")/wine-prefix
 (cd "$scratch/windows" && WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-  "$wine" "$windows_program" >"$scratch/windows.out" 2>"$scratch/windows.err")
+  "$wine" "$windows_program" $arguments >"$scratch/windows.out" 2>"$scratch/windows.err")
 windows_status=$?
 
 failed=0
@@ -91,6 +95,9 @@ if [ -n "$failure" ]; then
     grep -qiE "^[0-9 :-]+ quiven: stopped: $(printf '%s' "$failure" | sed 's/[][\\.*^$/]/\\&/g')(: .+)?$" "$scratch/$side.out" ||
       { echo "$side's log line: $(tail -1 "$scratch/$side.out")"; failed=1; }
   done
+  wrote() { tail -1 "$scratch/$1.out" | sed -n 's/.*; wrote /; wrote /p'; }
+  [ "$(wrote linux)" = "$(wrote windows)" ] ||
+    { echo "after the reason: Linux \"$(wrote linux)\", Windows \"$(wrote windows)\""; failed=1; }
   [ "$linux_status" = 1 ] || { echo "exit status $linux_status, not 1"; failed=1; }
 elif ! cmp "$scratch/linux.err" "$scratch/windows.err"; then
   echo "standard error differs"

@@ -11,7 +11,7 @@ bool output_write_fails();
 // Asked at every bulletin close.
 bool output_close_fails();
 // Asked at the flush to disk of a finished temporary file, and of its directory after the
-// rename.
+// rename (POSIX only: Windows has no flush of a directory, so its adapter never asks).
 bool output_file_sync_fails();
 bool output_directory_sync_fails();
 

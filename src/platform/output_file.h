@@ -80,12 +80,13 @@ inline void output_commit(OutputFile& file, const char* end) {
 inline std::string_view output_buffered(const OutputFile& file) { return {file.buffer, file.buffered}; }
 
 // Flushes and closes. With commit, the finished file reaches the disk (fsync) and replaces its
-// target, and the directory reaches the disk too; without it, the file stays open and pending
-// for output_reopen_for_append. False when any write, the flush to disk, the close or the
-// replacement failed ("Can't write"); the target is then left as it was and no temporary
-// file is left behind. Only a failed flush of the directory comes after the replacement: then
-// replaced is set. A directory that cannot be opened to be flushed (it may be entered and
-// written but not read) is not flushed, and that is no failure.
+// target, and the directory reaches the disk too (POSIX: Windows has no flush of a directory);
+// without it, the file stays open and pending for output_reopen_for_append. False when any
+// write, the flush to disk, the close or the replacement failed ("Can't write"); the target is
+// then left as it was and no temporary file is left behind. Only a failed flush of the
+// directory comes after the replacement: then replaced is set. A directory that cannot be
+// opened to be flushed (it may be entered and written but not read) is not flushed, and that
+// is no failure.
 bool output_close(OutputFile& file, bool commit);
 
 }  // namespace quiven

@@ -38,14 +38,28 @@ TEST(LogLineTest, ACompleteRunGivesItsStartAndEveryFileWrittenWithItsSize) {
               "/var/www/Scores.htm (0 bytes)");
 }
 
+// A missing file's error number and the words its system has for it: on Windows a
+// GetLastError code, worded by the system (Wine's words differ from Windows' own).
+#ifdef _WIN32
+constexpr int kNoSuchFile = 2;  // ERROR_FILE_NOT_FOUND
+std::string words_for_no_such_file() {
+    const std::string words = system_error_text(kNoSuchFile);
+    EXPECT_EQ(words.rfind("Windows error", 0), std::string::npos) << "Windows has no words for it: " << words;
+    return words;
+}
+#else
+constexpr int kNoSuchFile = ENOENT;
+std::string words_for_no_such_file() { return std::strerror(ENOENT); }
+#endif
+
 TEST(LogLineTest, AStoppedRunGivesTheMessageAsWrittenAndTheSystemsReason) {
     const auto run = run_started_on_the_14th_of_march();
     std::snprintf(run->failure_message, sizeof run->failure_message, "Can't open /TMP/X/SCORES.HTM");
     std::snprintf(run->failure_message_as_written, sizeof run->failure_message_as_written,
                   "Can't open /tmp/x/Scores.htm");
-    run->failure_error_number = ENOENT;  // a code of the system's own: on Windows, "file not found"
-    EXPECT_EQ(log_line_of(*run), "2025-03-14 04:07:09 quiven: stopped: Can't open /tmp/x/Scores.htm: " +
-                                     std::string(system_error_text(ENOENT)));
+    run->failure_error_number = kNoSuchFile;
+    EXPECT_EQ(log_line_of(*run),
+              "2025-03-14 04:07:09 quiven: stopped: Can't open /tmp/x/Scores.htm: " + words_for_no_such_file());
     run->failure_error_number = 0;  // a refusal of the settings: no system call failed
     EXPECT_EQ(log_line_of(*run), "2025-03-14 04:07:09 quiven: stopped: Can't open /tmp/x/Scores.htm");
 }

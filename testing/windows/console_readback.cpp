@@ -9,6 +9,9 @@
 //   --ctrl-c-when=PREFIX   sends Ctrl-C to the console once an entry of the current directory
 //                          starts with PREFIX (a half-written bulletin), at most after 30 s
 //   --status               one more line at the end: "status 0xXXXXXXXX", the exit code
+//   --colours=AA           the console starts with attribute AA (hexadecimal) instead of 07,
+//                          as a user's own colours; one more line at the end: "attribute AA
+//                          cursor shown" (or "hidden"), the console's as the program left it
 // Usage: console_readback [OPTION...] PROGRAM [ARGUMENT...]
 #include <windows.h>
 
@@ -62,6 +65,8 @@ int wmain(int argc, wchar_t** argv) {
     int rows = 25;
     bool print_cursor = false;
     bool print_status = false;
+    bool print_colours = false;
+    unsigned start_attribute = 0x07;
     std::wstring interrupt_prefix;
     int first = 1;
     for (; first < argc && std::wcsncmp(argv[first], L"--", 2) == 0; ++first) {
@@ -70,6 +75,9 @@ int wmain(int argc, wchar_t** argv) {
             if (std::swscanf(option.c_str() + 9, L"%dx%d", &columns, &rows) != 2) return 2;
         } else if (option == L"--cursor") {
             print_cursor = true;
+        } else if (option.rfind(L"--colours=", 0) == 0) {
+            if (std::swscanf(option.c_str() + 10, L"%x", &start_attribute) != 1) return 2;
+            print_colours = true;
         } else if (option == L"--status") {
             print_status = true;
         } else if (option.rfind(L"--ctrl-c-when=", 0) == 0) {
@@ -106,7 +114,7 @@ int wmain(int argc, wchar_t** argv) {
     SetConsoleScreenBufferSize(buffer, COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)});
     SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
     SetConsoleWindowInfo(buffer, TRUE, &window);
-    SetConsoleTextAttribute(buffer, 0x07);
+    SetConsoleTextAttribute(buffer, static_cast<WORD>(start_attribute));
     CONSOLE_SCREEN_BUFFER_INFO made;
     if (!GetConsoleScreenBufferInfo(buffer, &made) || made.srWindow.Right - made.srWindow.Left + 1 != columns ||
         made.srWindow.Bottom - made.srWindow.Top + 1 != rows) {
@@ -156,6 +164,13 @@ int wmain(int argc, wchar_t** argv) {
     if (print_cursor && GetConsoleScreenBufferInfo(buffer, &after)) {
         out += "cursor " + std::to_string(after.dwCursorPosition.X + 1) + " " +
                std::to_string(after.dwCursorPosition.Y + 1) + "\n";
+    }
+    CONSOLE_CURSOR_INFO shape;
+    if (print_colours && GetConsoleScreenBufferInfo(buffer, &after) && GetConsoleCursorInfo(buffer, &shape)) {
+        char line[48];
+        std::snprintf(line, sizeof line, "attribute %02X cursor %s\n", after.wAttributes & 0xFF,
+                      shape.bVisible ? "shown" : "hidden");
+        out += line;
     }
     if (print_status) {
         char line[32];

@@ -26,11 +26,24 @@ fail() {
   failed=1
 }
 
-# Runs quiven.exe in a console of its own with console_readback's options; the cells, cursor
-# and status land in $scratch/cells, standard error in $scratch/err.
+# Runs quiven.exe (with $arguments) in a console of its own with console_readback's options;
+# the cells, cursor and status land in $scratch/cells, standard error in $scratch/err.
+arguments=''
 in_console() {
   script -qec "cd '$run' && '$wine' '$build/console_readback.exe' --cursor --status $* '$build/quiven.exe' \
-    >'$scratch/cells' 2>'$scratch/err'" /dev/null >/dev/null
+    $arguments >'$scratch/cells' 2>'$scratch/err'" /dev/null >/dev/null
+}
+# Runs quiven.exe with its output on files: $scratch/out and $scratch/err, the exit status in
+# $status.
+on_files() {
+  (cd "$run" && "$wine" "$build/quiven.exe" "$@" >"$scratch/out" 2>"$scratch/err")
+  status=$?
+}
+slow_bbs_cfg() { printf 'Oswin Grimsbeck\r\nNorthern Star Exchange\r\n1:261/1000\r\n' >"$run/BBS.CFG"; }
+# Waits up to 30 s for an entry of the league's directory that starts with $1.
+wait_for_entry() {
+  for _ in $(seq 300); do ls -A "$run" | grep -q "^$1" && return 0; sleep 0.1; done
+  return 1
 }
 # The cells' glyphs, one line a row, without their colours.
 cell_text() { sed -E 's/(.):[0-9A-F]{2} /\1/g' "$scratch/cells"; }
@@ -45,19 +58,28 @@ expect_written() {
   [ "$(ls -A "$run")" = "$entries_before" ] || fail "left behind: $(ls -A "$run" | tr '\n' ' ')"
 }
 set_resource() { sed -i -e "$1" "$run/RESOURCE.DAT"; }
+# The line is $1 and a reason in Windows' words: neither Linux's nor the fallback's.
+expect_windows_reason() {
+  local reason=${2#"$1"}
+  [ "$reason" != "$2" ] && [ -n "$reason" ] && [ "${reason#Windows error}" = "$reason" ] &&
+    [ "$reason" != "No such file or directory" ] && [ "$reason" != "No space left on device" ] ||
+    fail "not \"$1\" and Windows' reason: $2"
+}
 
 case $case_name in
   ctrl_c)
-    # A slowed run, interrupted once its ANSI bulletin is half written.
-    printf 'Oswin Grimsbeck\r\nNorthern Star Exchange\r\n1:261/1000\r\n' >"$run/BBS.CFG"
+    # A slowed run, interrupted once its ANSI bulletin is half written, in a console of the
+    # user's own colours: they are the console's again, and its cursor is shown.
+    slow_bbs_cfg
     entries_before=$(ls -A "$run")
-    in_console --ctrl-c-when=.BRSCORES.ANS.
+    in_console --ctrl-c-when=.BRSCORES.ANS. --colours=1E
     expect_line "status 0xC000013A"
     expect_line "cursor 1 25"
+    expect_line "attribute 1E cursor shown"
     expect_yesterday_kept
     # Its output to a log, in a console all the same: Ctrl-C typed in the terminal, which wine
     # passes on as Windows' Ctrl-C; wine gives the shell the status's low byte.
-    (for _ in $(seq 300); do ls -A "$run" | grep -q '^\.BRSCORES\.ANS\.' && break; sleep 0.1; done
+    (wait_for_entry '\.BRSCORES\.ANS\.'
       printf '\003'; sleep 2) |
       script -qec "cd '$run' && '$wine' '$build/quiven.exe' >'$scratch/out' 2>'$scratch/err'; echo \$? >'$scratch/status'" \
         /dev/null >/dev/null
@@ -138,6 +160,106 @@ case $case_name in
     grep -q '^  /? ' "$scratch/help" || fail "the help does not name /?: $(cat "$scratch/help")"
     cmp -s "$scratch/help" "$scratch/slash" || fail "/? is not --help"
     head -1 "$scratch/version" | grep -q '^quiven [0-9]' || fail "version: $(cat "$scratch/version")"
+    ;;
+  killed_run)
+    # A run killed outright (as TerminateProcess ends it) leaves its temporary file; a run
+    # beside a live one leaves the live one's file, and the next run removes the killed one's
+    # and no other name.
+    slow_bbs_cfg
+    (cd "$run" && exec "$wine" "$build/quiven.exe" >"$scratch/slow.out" 2>"$scratch/slow.err") &
+    slow=$!
+    wait_for_entry '\.BRSCORES\.ANS\.quiven-' || fail "the slowed run made no temporary file"
+    held=$(ls -A "$run" | grep '^\.BRSCORES\.ANS\.quiven-')
+    cp "$league/BBS.CFG" "$run/BBS.CFG"
+    for name in .BRSCORES.ANS.AbC123 BRSCORES.ANS.quiven-AbC123 .BRSCORES.TXT.quiven-AbC12; do
+      printf "the board's" >"$run/$name"
+    done
+    entries_before=$(ls -A "$run")
+    on_files
+    [ "$status" = 0 ] || fail "beside a live run: exit status $status, $(cat "$scratch/err")"
+    [ -e "$run/$held" ] || fail "a live run's temporary file was removed"
+    kill -KILL "$slow"
+    wait "$slow" 2>/dev/null
+    [ -e "$run/$held" ] || fail "the killed run left no temporary file"
+    on_files
+    [ "$status" = 0 ] || fail "after a killed run: exit status $status, $(cat "$scratch/err")"
+    [ ! -e "$run/$held" ] || fail "the killed run's temporary file is still there"
+    entries_before=$(printf '%s\n' "$entries_before" | grep -vxF "$held")
+    expect_written
+    ;;
+  flush_fault)
+    # The file's flush to disk fails: the run stops with Windows' reason, yesterday's bulletin
+    # and no temporary file. (Windows has no flush of a directory: that fault never fires.)
+    (cd "$run" && QUIVEN_FAULT=fsync "$wine" "$build/quiven_fault_injection.exe" >"$scratch/out" 2>"$scratch/err")
+    status=$?
+    [ "$status" = 1 ] || fail "exit status $status"
+    grep -qE "^quiven: Can't write BRSCORES.ANS: .+" "$scratch/err" || fail "standard error: $(cat "$scratch/err")"
+    expect_yesterday_kept
+    ;;
+  quiet)
+    # -q: the log line alone, on a file and in a console; a failing run's line carries
+    # Windows' reason, as standard error does, and names the bulletin already in place.
+    on_files -q
+    [ "$status" = 0 ] || fail "exit status $status, $(cat "$scratch/err")"
+    grep -qxE "[0-9-]{10} [0-9:]{8} quiven: wrote BRSCORES.ANS \([0-9]+ bytes\), BRSCORES.TXT \([0-9]+ bytes\)" \
+      "$scratch/out" && [ "$(wc -l <"$scratch/out")" = 1 ] || fail "output: $(cat "$scratch/out")"
+    [ ! -s "$scratch/err" ] || fail "standard error: $(cat "$scratch/err")"
+    arguments=-q
+    in_console
+    expect_line "status 0x00000000"
+    # The line is longer than a row: it goes on in the second.
+    { cell_text | sed -n 1p; cell_text | sed -n 2p | sed 's/ *$//'; } | tr -d '\n' |
+      grep -qxE "[0-9-]{10} [0-9:]{8} quiven: wrote BRSCORES.ANS \([0-9]+ bytes\), BRSCORES.TXT \([0-9]+ bytes\)" ||
+      fail "first rows: $(cell_text | head -2)"
+    [ -z "$(cell_text | sed -n '3,25p' | tr -d ' \n')" ] || fail "more than the log line: $(cell_text | sed -n 3,25p)"
+    colours=$(grep -oE ':[0-9A-F]{2} ' "$scratch/cells" | sort -u | tr -d '\n')
+    [ "$colours" = ":07 " ] || fail "painted in colours $colours"
+    set_resource 's/^QuivenText .*/QuivenText "NODIR\\BRSCORES.TXT"/'
+    on_files -q
+    [ "$status" = 1 ] || fail "a bulletin in a missing directory: exit status $status"
+    expect_windows_reason "quiven: Can't open NODIR\\BRSCORES.TXT: " "$(head -1 "$scratch/err")"
+    reason=$(sed -n "s/^quiven: Can't open NODIR.BRSCORES.TXT: //p" "$scratch/err")
+    grep -qxE "[0-9-]{10} [0-9:]{8} quiven: stopped: Can't open NODIR.BRSCORES.TXT: .+; wrote BRSCORES.ANS \([0-9]+ bytes\)" \
+      "$scratch/out" && grep -qF "TXT: $reason; wrote" "$scratch/out" && [ "$(wc -l <"$scratch/out")" = 1 ] ||
+      fail "output: $(cat "$scratch/out")"
+    ;;
+  read_error)
+    # A failed read of the planet file (Windows' ERROR_CRC): "Can't read" with Windows' words
+    # for it, nothing written.
+    (cd "$run" && QUIVEN_INPUT_FAULT='DATA\PLANET.BRE:1:23' "$wine" "$build/quiven_fault_injection.exe" \
+      >"$scratch/out" 2>"$scratch/err")
+    status=$?
+    [ "$status" = 1 ] || fail "exit status $status"
+    expect_windows_reason "quiven: Can't read DATA\\PLANET.BRE: " "$(head -1 "$scratch/err")"
+    expect_yesterday_kept
+    ;;
+  screen_write_error)
+    # Standard output on a full disk, or closed: the bulletins are written, then the write
+    # error with Windows' words for it, exit status 1.
+    for output in /dev/full closed; do
+      printf '%s' "$yesterday_text" >"$run/BRSCORES.TXT"
+      if [ "$output" = closed ]; then
+        (cd "$run" && "$wine" "$build/quiven.exe" >&- 2>"$scratch/err")
+      else
+        (cd "$run" && "$wine" "$build/quiven.exe" >"$output" 2>"$scratch/err")
+      fi
+      status=$?
+      [ "$status" = 1 ] || fail "standard output $output: exit status $status"
+      expect_windows_reason "quiven: write error: " "$(tail -1 "$scratch/err")"
+      expect_written
+    done
+    ;;
+  over_the_log)
+    # A bulletin named as the log the batch line appends to (cmd's redirection, as a board's
+    # event runs it) is refused before anything is written.
+    set_resource 's/^QuivenText .*/QuivenText "QUIVEN.LOG"/'
+    printf 'last night\n' >"$run/quiven.log"
+    # wine's drive Z: is the root of the Linux file system.
+    (cd "$run" && "$wine" cmd /c "Z:$(printf '%s' "$build/quiven.exe" | tr / '\\') -q >> quiven.log 2>&1")
+    status=$?
+    [ "$status" = 1 ] || fail "exit status $status"
+    [ "$(head -1 "$run/quiven.log")" = "last night" ] || fail "the log was replaced: $(head -2 "$run/quiven.log")"
+    grep -qxF "quiven: Can't write QUIVEN.LOG over the log" "$run/quiven.log" || fail "log: $(cat "$run/quiven.log")"
     ;;
   *)
     echo "no such case: $case_name" >&2

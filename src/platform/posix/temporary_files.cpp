@@ -8,30 +8,22 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "platform/dos_file.h"
 #include "platform/process.h"
+#include "platform/temporary_file_name.h"
 
 namespace quiven {
 namespace {
-
-// ".NAME.quiven-" and six letters or digits: the mark tells a later run its own kind.
-constexpr char kMark[] = ".quiven-";
-constexpr std::size_t kMarkLength = sizeof kMark - 1;
-constexpr std::size_t kUniqueLength = 6;
-constexpr char kUniqueLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // Read by the signal handlers too, so plain storage and a flag.
 int g_registered_directory = -1;
 char g_registered_name[kPathCapacity];
 volatile std::sig_atomic_t g_temporary_registered = 0;
 
-bool is_unique_letter(char c) { return c != '\0' && std::strchr(kUniqueLetters, c) != nullptr; }
-
 void make_unique_part(char* unique) {
-    unsigned char entropy[kUniqueLength];
+    unsigned char entropy[kTemporaryUniqueLength];
     if (getentropy(entropy, sizeof entropy) != 0) {
         // No entropy source: the clock and the process still differ between tries and runs.
         timespec now{};
@@ -43,8 +35,7 @@ void make_unique_part(char* unique) {
             mixed = mixed * 6364136223846793005u + 1442695040888963407u;
         }
     }
-    for (std::size_t i = 0; i < kUniqueLength; ++i)
-        unique[i] = kUniqueLetters[entropy[i] % (sizeof kUniqueLetters - 1)];
+    fill_temporary_unique_part(unique, entropy);
 }
 
 // Removes the running user's temporary files in directory that no live run holds locked. Each
@@ -89,24 +80,12 @@ bool lock_directory_shared(int directory) {
     return false;
 }
 
-bool is_temporary_file_name(const char* name) {
-    const std::size_t length = std::strlen(name);
-    if (name[0] != '.' || length < 2 + kMarkLength + kUniqueLength) return false;
-    const char* mark = name + length - kUniqueLength - kMarkLength;
-    if (std::memcmp(mark, kMark, kMarkLength) != 0) return false;
-    for (std::size_t i = 0; i < kUniqueLength; ++i) {
-        if (!is_unique_letter(mark[kMarkLength + i])) return false;
-    }
-    return true;
-}
-
 int create_temporary_file(int directory, bool readable, const char* target, char* name, std::size_t capacity) {
-    const int written = std::snprintf(name, capacity, ".%s%sXXXXXX", target, kMark);
-    if (written < 0 || static_cast<std::size_t>(written) >= capacity) {
+    char* unique = start_temporary_file_name(name, capacity, target);
+    if (!unique) {
         errno = ENAMETOOLONG;
         return -1;
     }
-    char* unique = name + written - kUniqueLength;
     // Another run's clean-up takes the directory's lock alone, so it never finds a file of a
     // live run in the moment between its creation and its lock.
     bool locked = false;

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "platform/temporary_file_name.h"  // is_temporary_file_name: the names it makes
+
 namespace quiven {
 
 // Creates a new temporary file beside target in directory (a descriptor held open), locked for
@@ -18,9 +20,6 @@ int create_temporary_file(int directory, bool readable, const char* target, char
 // run is there unlocked; waits a second at most for a clean-up that holds it. False when it
 // could not be taken (a file system without locks, or a lock held for longer).
 bool lock_directory_shared(int directory);
-
-// Whether name is one create_temporary_file makes.
-bool is_temporary_file_name(const char* name);
 
 // Notes the file called name in directory for removal by an interrupted run, in place of any
 // noted before. The descriptor must stay open until the file is forgotten.

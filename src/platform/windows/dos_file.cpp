@@ -69,6 +69,7 @@ bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
 
 long read_input_descriptor(int descriptor, void* buffer, std::size_t size, int& error_number) {
     const unsigned int piece = size > 0x40000000u ? 0x40000000u : static_cast<unsigned int>(size);
+    _doserrno = 0;  // set only by a failure: not an earlier call's
     const int count = _read(descriptor, buffer, piece);
     // The reason as Windows words it, like every other error of this adapter.
     if (count < 0) error_number = _doserrno != 0 ? static_cast<int>(_doserrno) : ERROR_READ_FAULT;

@@ -17,6 +17,10 @@ BOOL WINAPI end_interrupted_run(DWORD event);
 // into place after the removal.
 void end_process_interrupted();
 
+// Whether the temporary file registered last is still there for the run: false once the
+// interrupted run's ending removed it (or it was forgotten). Asked with ending signals held.
+bool temporary_file_still_registered();
+
 // Tests: called instead of ending the process (nullptr: the real ending again). When it
 // returns, end_process_interrupted returns too and the file steps are free again.
 void set_interrupted_ending_for_tests(void (*end)(DWORD status));

@@ -11,7 +11,9 @@
 #include "platform/output_fault.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
+#include "platform/windows/interrupted_run.h"
 #include "platform/windows/regular_file.h"
+#include "platform/windows/temporary_files.h"
 #include "platform/windows/wide_path.h"
 
 namespace quiven {
@@ -44,31 +46,6 @@ bool adopt_handle(OutputFile& file, HANDLE handle) {
     return true;
 }
 
-// Shared for deleting: the console control handler removes the file while the run's thread
-// still holds it (closing it from the handler's thread would race the writer).
-HANDLE open_for_writing(const wchar_t* path) {
-    return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-// "DIR\NAME" becomes "DIR\.NAME.<process>.<n>" beside it, created new so that no other file is
-// hit; target is the full path, last its last name.
-HANDLE create_temporary_beside(const wchar_t* target, const wchar_t* last, wchar_t* temporary, std::size_t capacity) {
-    const int directory_length = static_cast<int>(last - target);
-    static unsigned attempt = 0;
-    for (int tries = 0; tries < 100; ++tries) {
-        const int written = std::swprintf(temporary, capacity, L"%.*ls.%ls.%lu.%u", directory_length, target, last,
-                                          static_cast<unsigned long>(GetCurrentProcessId()), attempt++);
-        if (written <= 0 || static_cast<std::size_t>(written) >= capacity) {
-            SetLastError(ERROR_FILENAME_EXCED_RANGE);
-            return INVALID_HANDLE_VALUE;
-        }
-        const HANDLE handle = open_for_writing(temporary);
-        if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
 bool write_all(const OutputFile& file, const char* data, std::size_t length) {
     const HANDLE handle = handle_of(file);
     while (length > 0) {
@@ -89,18 +66,9 @@ bool write_all(const OutputFile& file, const char* data, std::size_t length) {
     return true;
 }
 
-bool close_descriptor(OutputFile& file) {
-    file.open = false;
-    const bool closed = _close(file.descriptor) == 0;
-    if (output_close_fails() || !closed) {
-        output_note_failure(file, ERROR_IO_DEVICE);
-        return false;
-    }
-    return true;
-}
-
 void discard_temporary(OutputFile& file) {
-    if (file.pending) _close(file.descriptor);
+    if (file.pending || file.open) _close(file.descriptor);
+    file.open = false;
     if (file.temporary_path[0] != '\0') {
         wchar_t wide[kPathCapacity];
         hold_ending_signals();
@@ -155,6 +123,12 @@ DWORD move_into_place(const wchar_t* temporary, const wchar_t* target) {
     DWORD waited = 0;
     for (DWORD wait = kFirstReplaceWait;; wait = wait * 2 < kLongestReplaceWait ? wait * 2 : kLongestReplaceWait) {
         hold_ending_signals();
+        // Removed by an interrupted run's ending while the run still holds it open: gone, as
+        // far as the run is concerned, though the name stays until the handle is closed.
+        if (!temporary_file_still_registered()) {
+            release_ending_signals();
+            return ERROR_FILE_NOT_FOUND;
+        }
         const bool moved = MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         DWORD error = moved ? 0 : GetLastError();
         if (moved) forget_temporary_file();
@@ -196,10 +170,11 @@ bool output_create(OutputFile& file, const char* dos_name) {
     // No last name (a root, a device's own name) is no file, and one with a ":" would be an
     // alternate data stream of another file.
     if (!last || *last == L'\0' || std::wcschr(last, L':')) return fail(file, 0);
+    remove_leftover_temporary_files(target, last);
     wchar_t temporary[kPathCapacity];
     // The console control handler must not run between creating the file and registering it.
     hold_ending_signals();
-    const HANDLE handle = create_temporary_beside(target, last, temporary, kPathCapacity);
+    const HANDLE handle = create_temporary_file(target, last, temporary, kPathCapacity);
     const bool adopted =
         adopt_handle(file, handle) && utf8_from_wide_path(temporary, file.temporary_path, sizeof file.temporary_path);
     const DWORD error = GetLastError();
@@ -219,21 +194,32 @@ bool output_create(OutputFile& file, const char* dos_name) {
 
 bool replace_target_with_temporary(OutputFile& file) {
     // The data reaches the disk before the name does, so a power cut finds yesterday's
-    // bulletin or the whole new one.
-    if (!file.failed && !FlushFileBuffers(handle_of(file))) output_note_failure(file, static_cast<int>(GetLastError()));
-    const bool closed = close_descriptor(file);
-    if (file.failed || !closed) {
+    // bulletin or the whole new one. Windows has no flush of a directory's entries: the move
+    // is asked to be written through instead.
+    if (!file.failed) {
+        if (output_file_sync_fails()) {
+            output_note_failure(file, ERROR_IO_DEVICE);
+        } else if (!FlushFileBuffers(handle_of(file))) {
+            output_note_failure(file, static_cast<int>(GetLastError()));
+        }
+    }
+    if (!file.failed && output_close_fails()) output_note_failure(file, ERROR_IO_DEVICE);
+    wchar_t temporary[kPathCapacity];
+    wchar_t target[kPathCapacity];
+    if (!file.failed && (!wide_path_from_utf8(file.temporary_path, temporary, kPathCapacity) ||
+                         !wide_path_from_utf8(file.target_path, target, kPathCapacity))) {
+        output_note_failure(file, ERROR_FILENAME_EXCED_RANGE);
+    }
+    if (file.failed) {
         discard_temporary(file);
         return false;
     }
-    wchar_t temporary[kPathCapacity];
-    wchar_t target[kPathCapacity];
-    if (!wide_path_from_utf8(file.temporary_path, temporary, kPathCapacity) ||
-        !wide_path_from_utf8(file.target_path, target, kPathCapacity)) {
-        discard_temporary(file);
-        return fail(file, ERROR_FILENAME_EXCED_RANGE);
-    }
-    if (const DWORD error = move_into_place(temporary, target)) {
+    // Moved while still open and locked, so that no later run's clean-up takes it for a
+    // leftover; the data is on the disk already, so the close has nothing left to lose.
+    const DWORD error = move_into_place(temporary, target);
+    file.open = false;
+    _close(file.descriptor);
+    if (error) {
         output_note_failure(file, static_cast<int>(error));
         discard_temporary(file);
         return false;

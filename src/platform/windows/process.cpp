@@ -56,6 +56,8 @@ void register_temporary_file(const char* path) {
 
 void forget_temporary_file() { InterlockedExchange(&g_temporary_registered, 0); }
 
+bool temporary_file_still_registered() { return g_temporary_registered != 0; }
+
 void remove_temporary_file_now() {
     AcquireSRWLockExclusive(&g_hold_lock);
     if (InterlockedExchange(&g_temporary_registered, 0)) DeleteFileW(g_temporary_path);
