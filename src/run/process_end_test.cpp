@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/local_date.h"
+
 namespace quiven {
 namespace {
 

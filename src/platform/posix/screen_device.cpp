@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/posix/run_ending_signals.h"
-#include "platform/process.h"
+#include "platform/posix/ending_signals.h"
+#include "platform/temporary_files.h"
 #include "platform/terminal_painter.h"
 
 namespace quiven {

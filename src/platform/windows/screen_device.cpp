@@ -8,9 +8,9 @@
 
 #include "platform/console_dump.h"
 #include "platform/cp437.h"
-#include "platform/process.h"
 #include "platform/screen_device.h"
 #include "platform/screen_size.h"
+#include "platform/standard_error.h"
 #include "platform/windows/interrupted_run.h"
 
 namespace quiven {
