@@ -1,6 +1,7 @@
-// The run's date, with the hook that lets tests fix it, the same on every system; the clock
-// is the system's.
+// The run's date and time of day, with the hook that lets tests fix the date, the same on
+// every system; the local time is the system's.
 #include "platform/local_date.h"
+#include "platform/local_date_adapter.h"
 
 namespace quiven {
 namespace {
@@ -9,6 +10,12 @@ bool g_date_fixed = false;
 CalendarDate g_fixed_date{};
 
 }  // namespace
+
+LocalClockTime local_clock_time() {
+    const std::tm local = local_time_of(std::time(nullptr));
+    return LocalClockTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
 
 CalendarDate local_date() {
     if (g_date_fixed) return g_fixed_date;

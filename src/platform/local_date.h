@@ -10,8 +10,7 @@ namespace quiven {
 CalendarDate local_date();
 void set_local_date_for_tests(const CalendarDate* date);  // nullptr: the real date again
 
-// The local date and time of day, to the second, for the line a log keeps of the run; each
-// system's (posix/local_date.cpp, windows/local_date.cpp).
+// The local date and time of day, to the second, for the line a log keeps of the run.
 struct LocalClockTime {
     int year;
     int month;

@@ -1,15 +1,11 @@
-#include "platform/local_date.h"
-
-#include <ctime>
+#include "platform/local_date_adapter.h"
 
 namespace quiven {
 
-LocalClockTime local_clock_time() {
-    const std::time_t now = std::time(nullptr);
+std::tm local_time_of(std::time_t time) {
     std::tm local{};
-    localtime_r(&now, &local);
-    return LocalClockTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                          local.tm_hour,        local.tm_min,     local.tm_sec};
+    localtime_r(&time, &local);
+    return local;
 }
 
 }  // namespace quiven
