@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/local_date.h"
+#include "platform/system_error_text.h"
 
 namespace quiven {
 namespace {
@@ -45,7 +46,7 @@ TEST(LogLineTest, AStoppedRunGivesTheMessageAsWrittenAndTheSystemsReason) {
                   "Can't open /tmp/x/Scores.htm");
     run->failure_error_number = ENOENT;
     EXPECT_EQ(log_line_of(*run), "2025-03-14 04:07:09 quiven: stopped: Can't open /tmp/x/Scores.htm: " +
-                                     std::string(std::strerror(ENOENT)));
+                                     std::string(system_error_text(ENOENT)));
     run->failure_error_number = 0;  // a refusal of the settings: no system call failed
     EXPECT_EQ(log_line_of(*run), "2025-03-14 04:07:09 quiven: stopped: Can't open /tmp/x/Scores.htm");
 }

@@ -1,6 +1,7 @@
 #include "platform/windows/interrupted_run.h"
 
 #include "platform/ending_signals.h"
+#include "platform/windows/screen_device.h"
 #include "platform/windows/temporary_files.h"
 
 namespace quiven {
@@ -14,6 +15,17 @@ namespace {
 void (*g_interrupted_ending)(DWORD status) = nullptr;
 
 }  // namespace
+
+BOOL WINAPI end_interrupted_run(DWORD event) {
+    const char* name = event == CTRL_C_EVENT       ? "Ctrl-C"
+                       : event == CTRL_BREAK_EVENT ? "Ctrl-Break"
+                       : event == CTRL_CLOSE_EVENT ? "closing the window"
+                                                   : nullptr;
+    if (!name) return FALSE;
+    give_console_back_interrupted(name);
+    end_process_interrupted();
+    return TRUE;
+}
 
 void end_process_interrupted() {
     // Not released: the run's thread waits here at its next file step until the process ends,

@@ -12,6 +12,7 @@
 #include "platform/screen_size.h"
 #include "platform/standard_error.h"
 #include "platform/windows/interrupted_run.h"
+#include "platform/windows/screen_device.h"
 
 namespace quiven {
 namespace {
@@ -123,23 +124,16 @@ bool write_to_console(HANDLE handle, const char* bytes, std::size_t length, Scre
 
 }  // namespace
 
-BOOL WINAPI end_interrupted_run(DWORD event) {
-    const char* name = event == CTRL_C_EVENT       ? "Ctrl-C"
-                       : event == CTRL_BREAK_EVENT ? "Ctrl-Break"
-                       : event == CTRL_CLOSE_EVENT ? "closing the window"
-                                                   : nullptr;
-    if (!name) return FALSE;
+void give_console_back_interrupted(const char* event_name) {
     EnterCriticalSection(&g_paint_lock);
     if (g_painting && !g_interrupted) restore_console_below_frame();
     // Without a painted console, the log says why the run ended without its screen.
     if (g_report_ending) {
-        write_standard_error_line("quiven: stopped by ", name,
+        write_standard_error_line("quiven: stopped by ", event_name,
                                   "; bulletins not yet replaced keep their previous contents");
     }
     g_interrupted = true;
     LeaveCriticalSection(&g_paint_lock);
-    end_process_interrupted();
-    return TRUE;
 }
 
 ScreenDeviceChoice screen_device_choose(bool quiet) {
