@@ -18,8 +18,8 @@
 
 #include "bulletin/bulletin_document.h"
 #include "fuzz/fuzz_input.h"
+#include "platform/calendar_date.h"
 #include "platform/output_file.h"
-#include "platform/process.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
-#include "platform/process.h"
+#include "platform/pauses.h"
 #include "platform/screen.h"
 #include "run/run_driver.h"
 #include "run/run_state.h"

@@ -11,7 +11,6 @@
 
 #include "league/node_list.h"
 #include "league/planet_file.h"
-#include "platform/process.h"
 #include "run/host_identity.h"
 #include "run/settings_file.h"
 #include "testing/scratch_directory.h"

@@ -10,6 +10,7 @@
 #include "platform/console_model.h"
 #include "platform/output_fault.h"
 #include "platform/screen.h"
+#include "platform/temporary_files.h"
 
 namespace quiven {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "league/node_table.h"
 #include "league/planet_record.h"
+#include "platform/calendar_date.h"
 #include "platform/output_file.h"
-#include "platform/process.h"
 #include "testing/scratch_directory.h"
 
 namespace quiven::testing {

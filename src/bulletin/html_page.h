@@ -8,7 +8,7 @@
 
 #include "bulletin/text_buffer.h"
 #include "league/node_table.h"
-#include "platform/process.h"
+#include "platform/calendar_date.h"
 
 namespace quiven {
 

@@ -13,7 +13,7 @@ constexpr std::size_t kPathCapacity = 4096;
 // so a file created new takes the name as given. False when the result does not fit.
 bool resolve_dos_path(const char* dos_name, char* path, std::size_t path_capacity);
 
-// Bytes read from the system at a time; the reading itself is portable (input_file.cpp).
+// Bytes read from the system at a time; the reading itself is portable (dos_file.cpp).
 constexpr std::size_t kInputChunkSize = 4096;
 
 // An input file open for reading. It is read once, front to back, and never past the size it

@@ -1,6 +1,6 @@
 #include "platform/failure_reason.h"
 
-#include "platform/process.h"
+#include "platform/system_error_text.h"
 
 namespace quiven {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/console_model.h"
-#include "platform/process.h"
+#include "platform/standard_error.h"
 
 namespace quiven {
 

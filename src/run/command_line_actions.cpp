@@ -4,7 +4,10 @@
 
 #include "console/banner_texts.h"
 #include "console/program_version.h"
-#include "platform/process.h"
+#include "platform/process_exit.h"
+#include "platform/standard_error.h"
+#include "platform/system_error_text.h"
+#include "platform/working_directory.h"
 
 namespace quiven {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "league/node_list.h"
-#include "platform/process.h"
 #include "platform/screen.h"
 #include "testing/league_fixture.h"
 #include "testing/scratch_directory.h"

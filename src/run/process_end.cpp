@@ -4,9 +4,12 @@
 #include <cstdio>
 
 #include "platform/failure_reason.h"
-#include "platform/process.h"
+#include "platform/local_date.h"
+#include "platform/process_exit.h"
 #include "platform/screen.h"
 #include "platform/shown_text.h"
+#include "platform/standard_error.h"
+#include "platform/system_error_text.h"
 
 namespace quiven {
 namespace {

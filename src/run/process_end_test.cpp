@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/process.h"
+#include "platform/local_date.h"
+#include "platform/system_error_text.h"
 
 namespace quiven {
 namespace {

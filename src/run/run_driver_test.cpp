@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "console/status_screen.h"
-#include "platform/process.h"
+#include "platform/calendar_date.h"
+#include "platform/local_date.h"
+#include "platform/pauses.h"
 #include "platform/screen.h"
 #include "platform/terminal_painter.h"
 #include "testing/league_fixture.h"

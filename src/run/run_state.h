@@ -11,8 +11,8 @@
 #include "league/planet_file.h"
 #include "league/planet_record.h"
 #include "platform/calendar_date.h"
+#include "platform/local_date.h"
 #include "platform/output_file.h"
-#include "platform/process.h"
 #include "run/host_identity.h"
 #include "run/run_counters.h"
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
 #include "platform/screen.h"
 #include "testing/league_fixture.h"
 #include "testing/scratch_directory.h"

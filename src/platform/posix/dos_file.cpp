@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dos_file_adapter.h"
 #include "platform/dos_text.h"
-#include "platform/input_adapter.h"
 
 namespace quiven {
 namespace {

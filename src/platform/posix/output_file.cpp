@@ -8,12 +8,13 @@
 #include <cstdio>  // renameat
 #include <cstring>
 
+#include "platform/ending_signals.h"
 #include "platform/failure_reason.h"
-#include "platform/output_descriptor.h"
 #include "platform/output_fault.h"
+#include "platform/output_file_adapter.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/temporary_files.h"
-#include "platform/process.h"
+#include "platform/temporary_files.h"
 
 namespace quiven {
 namespace {

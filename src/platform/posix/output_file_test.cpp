@@ -20,7 +20,7 @@
 #include "platform/failure_reason.h"
 #include "platform/output_fault.h"
 #include "platform/posix/temporary_files.h"
-#include "platform/process.h"
+#include "platform/temporary_files.h"
 #include "testing/scratch_directory.h"
 
 namespace quiven {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/console_dump.h"
-#include "platform/process.h"
+#include "platform/temporary_files.h"
 #include "platform/terminal_emulator_test_support.h"
 #include "platform/terminal_painter.h"
 #include "testing/scratch_directory.h"

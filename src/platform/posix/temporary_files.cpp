@@ -11,8 +11,9 @@
 #include <ctime>
 
 #include "platform/dos_file.h"
-#include "platform/process.h"
+#include "platform/ending_signals.h"
 #include "platform/temporary_file_name.h"
+#include "platform/temporary_files.h"
 
 namespace quiven {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/dos_file.h"
-#include "platform/input_adapter.h"
+#include "platform/dos_file_adapter.h"
 #include "platform/windows/regular_file.h"
 #include "platform/windows/wide_path.h"
 

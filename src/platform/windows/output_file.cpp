@@ -7,10 +7,11 @@
 
 #include <cwchar>
 
-#include "platform/output_descriptor.h"
+#include "platform/ending_signals.h"
 #include "platform/output_fault.h"
 #include "platform/output_file.h"
-#include "platform/process.h"
+#include "platform/output_file_adapter.h"
+#include "platform/temporary_files.h"
 #include "platform/windows/interrupted_run.h"
 #include "platform/windows/regular_file.h"
 #include "platform/windows/temporary_files.h"

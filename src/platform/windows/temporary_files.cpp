@@ -1,3 +1,7 @@
+// Temporary files on Windows: the one an interrupted run removes (the console control handler
+// removes it too, from a thread of its own, so the removal holds the ending events back while a
+// file and its registration come and go together), and how bulletins' temporary files are made,
+// locked and, when a killed run left them, removed by a later run.
 #define _CRT_RAND_S  // rand_s: the system's random numbers, through the C runtime
 #include "platform/windows/temporary_files.h"
 
@@ -5,12 +9,18 @@
 #include <cwchar>
 
 #include "platform/dos_file.h"
+#include "platform/ending_signals.h"
 #include "platform/temporary_file_name.h"
+#include "platform/temporary_files.h"
+#include "platform/windows/interrupted_run.h"
 #include "platform/windows/regular_file.h"
 #include "platform/windows/wide_path.h"
 
 namespace quiven {
 namespace {
+
+wchar_t g_temporary_path[4096];
+volatile LONG g_temporary_registered = 0;
 
 // One byte far past any bulletin's end, so that the lock keeps no reader from the data.
 constexpr DWORD kLockOffsetHigh = 0x40000000u;
@@ -68,6 +78,28 @@ HANDLE open_for_removal(const wchar_t* path) {
 }
 
 }  // namespace
+
+void register_temporary_file(const char* path) {
+    InterlockedExchange(&g_temporary_registered, 0);
+    // The path as the output file keeps it, UTF-8 of the full path. A name cut to fit would be
+    // another file's name, and removing that is worse than leaving a temporary file behind.
+    if (!wide_path_from_utf8(path, g_temporary_path, sizeof g_temporary_path / sizeof g_temporary_path[0])) return;
+    InterlockedExchange(&g_temporary_registered, 1);
+}
+
+void forget_temporary_file() { InterlockedExchange(&g_temporary_registered, 0); }
+
+bool temporary_file_still_registered() { return g_temporary_registered != 0; }
+
+void remove_temporary_file_while_held() {
+    if (InterlockedExchange(&g_temporary_registered, 0)) DeleteFileW(g_temporary_path);
+}
+
+void remove_temporary_file_now() {
+    hold_ending_signals();
+    remove_temporary_file_while_held();
+    release_ending_signals();
+}
 
 void remove_leftover_temporary_files(const wchar_t* target, const wchar_t* last) {
     const int directory_length = static_cast<int>(last - target);

@@ -20,4 +20,8 @@ void remove_leftover_temporary_files(const wchar_t* target, const wchar_t* last)
 // The handle, or INVALID_HANDLE_VALUE with the reason in GetLastError.
 HANDLE create_temporary_file(const wchar_t* target, const wchar_t* last, wchar_t* temporary, std::size_t capacity);
 
+// Removes the registered temporary file (the registry of temporary_files.h, for the end of an
+// interrupted run); the caller holds the ending events back.
+void remove_temporary_file_while_held();
+
 }  // namespace quiven

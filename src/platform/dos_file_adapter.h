@@ -1,5 +1,5 @@
 // What each system's file adapter (posix/ or windows/) gives the portable reading of an input
-// file in input_file.cpp.
+// file in dos_file.cpp.
 #pragma once
 
 #include <cstddef>

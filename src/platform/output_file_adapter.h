@@ -1,5 +1,5 @@
 // What a bulletin file's adapter (posix/ or windows/) and the portable buffering of
-// output_buffer.cpp give each other: the low-level write and the replacement of the target,
+// output_file.cpp give each other: the low-level write and the replacement of the target,
 // and a record made ready for a new file.
 #pragma once
 

@@ -1,5 +1,5 @@
-// What each system's process adapter (posix/ or windows/) gives the portable date and pause
-// code of pauses_and_date.cpp.
+// What each system (posix/pauses.cpp, windows/pauses.cpp) gives the portable pauses of
+// pauses.cpp.
 #pragma once
 
 namespace quiven {

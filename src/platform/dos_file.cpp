@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/dos_file.h"
-#include "platform/input_adapter.h"
+#include "platform/dos_file_adapter.h"
 #include "platform/input_fault.h"
 
 namespace quiven {

@@ -1,4 +1,6 @@
-#include "platform/screen.h"
+// The screen on a POSIX terminal: frames as escape sequences on the terminal opened anew,
+// non-blocking, and signal handlers that give the terminal back however the run ends.
+#include "platform/screen_device.h"
 #include "platform/screen_size.h"
 
 #include <fcntl.h>
@@ -7,22 +9,17 @@
 #include <time.h>
 #include <unistd.h>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console_dump.h"
-#include "platform/posix/run_ending_signals.h"
-#include "platform/process.h"
+#include "platform/posix/ending_signals.h"
+#include "platform/temporary_files.h"
 #include "platform/terminal_painter.h"
 
 namespace quiven {
 namespace {
-
-// About 30 paints a second: a fast run paints about one frame, a slow one shows progress.
-constexpr long long kPaintIntervalNanoseconds = 1000000000LL / 30;
 
 // How long a handler waits for a terminal, or standard error, that takes no bytes (paused by
 // Ctrl-S): the rest is dropped rather than hold off the end of the run.
@@ -54,33 +51,13 @@ constexpr SignalName kSignalNames[] = {
 #endif
 };
 
-enum class ScreenMode { kNotStarted, kPainting, kDumping, kFinished };
-
-Console g_console;
-ScreenMode g_mode = ScreenMode::kNotStarted;
-// Standard output, or a test's descriptor: the dump and the log line go there.
-int g_output_descriptor = STDOUT_FILENO;
 // The frames go here: the terminal opened anew, non-blocking, so that a paused terminal never
 // holds a write (and the signals held while a frame goes out) without end; or the output's
 // descriptor where that cannot be had. -1 when the screen is not painted.
 int g_paint_descriptor = -1;
-// The terminal opened anew by screen_start, or -1.
+// The terminal opened anew by screen_device_choose, or -1.
 int g_own_terminal_descriptor = -1;
-// With quiet only the log line comes at exit, without the dump.
-bool g_dump_at_finish = true;
-long long (*g_clock)() = nullptr;
-long long g_last_paint_time = 0;
-
-// What the terminal shows, valid once the first paint went out.
-ScreenCells g_painted;
-bool g_have_painted = false;
 char g_paint_bytes[kMaxPaintBytes + 64];
-
-std::size_t g_painted_byte_count = 0;
-long g_paint_count = 0;
-
-// The first error of a write to the screen's descriptor, or 0.
-int g_output_error = 0;
 
 // Read by the signal handlers: the descriptor being painted, or -1; whether a signal that ends
 // the run is told on standard error (when there is no painted screen to show it).
@@ -99,11 +76,6 @@ struct SignalLine {
 };
 SignalLine g_signal_lines[NSIG];
 
-long long system_monotonic_nanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // False, with errno set, when not every byte went out.
 bool write_all(int descriptor, const char* bytes, std::size_t length) {
     while (length > 0) {
@@ -117,14 +89,6 @@ bool write_all(int descriptor, const char* bytes, std::size_t length) {
         length -= static_cast<std::size_t>(written);
     }
     return true;
-}
-
-void note_output_error(int error) {
-    if (g_output_error == 0) g_output_error = error;
-}
-
-void write_output(const char* bytes, std::size_t length) {
-    if (!write_all(g_output_descriptor, bytes, length)) note_output_error(errno);
 }
 
 long long monotonic_milliseconds() {
@@ -170,7 +134,7 @@ bool handled_signal_pending() {
 // does; but a handled signal that comes meanwhile drops the rest of the frame, so that it is
 // acted on at once, and the whole screen is painted again if the run goes on. Returns the
 // bytes written.
-std::size_t write_frame_bytes(const char* bytes, std::size_t length) {
+std::size_t write_frame_bytes(const char* bytes, std::size_t length, ScreenOutput& output) {
     std::size_t written_bytes = 0;
     while (written_bytes < length) {
         pollfd ready{g_paint_descriptor, POLLOUT, 0};
@@ -188,7 +152,7 @@ std::size_t write_frame_bytes(const char* bytes, std::size_t length) {
         } else if (written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
             continue;
         } else {
-            note_output_error(written < 0 ? errno : EIO);
+            note_screen_error(output, written < 0 ? errno : EIO);
             break;
         }
     }
@@ -197,10 +161,10 @@ std::size_t write_frame_bytes(const char* bytes, std::size_t length) {
 
 // The handled signals wait while a frame goes out, so a handler's sequence never lands
 // inside one of the frame's sequences.
-void write_frame(const char* bytes, std::size_t length) {
+void write_frame(const char* bytes, std::size_t length, ScreenOutput& output) {
     sigset_t previous;
     sigprocmask(SIG_BLOCK, &g_handled_signals, &previous);
-    g_painted_byte_count += write_frame_bytes(bytes, length);
+    output.painted_bytes += write_frame_bytes(bytes, length, output);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -340,64 +304,11 @@ int terminal_rows(int descriptor) {
     return terminal_size(descriptor, columns, rows) ? rows : 0;
 }
 
-// Starts the dump's way of showing the screen: nothing painted, and a signal that ends the run
-// told on standard error, since no screen shows it.
+// The dump's way of showing the screen: nothing painted, and a signal that ends the run told
+// on standard error, since no screen shows it.
 void show_screen_as_dump() {
-    g_mode = ScreenMode::kDumping;
     g_interrupt_descriptor = -1;
     g_report_ending_signal = 1;
-}
-
-// A terminal made smaller than the frame while the run goes on is given back, cleared of the
-// cut frame, and not painted again: the run ends with the dump, as on a small terminal.
-bool stop_painting_a_shrunk_terminal() {
-    if (!terminal_is_too_small(g_paint_descriptor)) return false;
-    write_frame(kTerminalReleaseSequence, sizeof kTerminalReleaseSequence - 1);
-    show_screen_as_dump();
-    return true;
-}
-
-void paint_now() {
-    if (g_repaint_wanted) {
-        g_repaint_wanted = 0;
-        // A resize, or a continue after which it came, may have left too small a terminal.
-        if (stop_painting_a_shrunk_terminal()) return;
-        g_have_painted = false;
-        write_frame(kTerminalStartSequence, sizeof kTerminalStartSequence - 1);
-    }
-    PaintBuffer out{g_paint_bytes, sizeof g_paint_bytes, 0};
-    append_paint(g_console.cells, g_have_painted ? &g_painted : nullptr, out);
-    g_last_paint_time = g_clock();
-    if (out.length == 0) return;
-    write_frame(out.bytes, out.length);
-    std::memcpy(g_painted, g_console.cells, sizeof g_painted);
-    g_have_painted = true;
-    ++g_paint_count;
-}
-
-}  // namespace
-
-Console& process_console() { return g_console; }
-
-namespace {
-
-void start_screen(const ScreenSetup& setup, int paint_descriptor, bool dump_at_finish) {
-    console_reset(g_console);
-    g_output_descriptor = setup.output_descriptor;
-    g_paint_descriptor = setup.paint ? paint_descriptor : -1;
-    g_dump_at_finish = dump_at_finish;
-    g_clock = setup.monotonic_nanoseconds ? setup.monotonic_nanoseconds : system_monotonic_nanoseconds;
-    g_have_painted = false;
-    g_painted_byte_count = 0;
-    g_paint_count = 0;
-    g_output_error = 0;
-    g_repaint_wanted = 0;
-    g_last_paint_time = g_clock();
-    g_mode = setup.paint ? ScreenMode::kPainting : ScreenMode::kDumping;
-    g_interrupt_descriptor = g_paint_descriptor;
-    g_report_ending_signal = setup.paint ? 0 : 1;
-    install_signal_handlers();
-    if (setup.paint) write_frame(kTerminalStartSequence, sizeof kTerminalStartSequence - 1);
 }
 
 // The terminal of standard output opened anew, non-blocking, or standard output itself.
@@ -411,47 +322,56 @@ int open_own_terminal_descriptor() {
 
 }  // namespace
 
-void screen_start_with(const ScreenSetup& setup) { start_screen(setup, setup.output_descriptor, true); }
-
-void screen_start(bool quiet) {
+ScreenDeviceChoice screen_device_choose(bool quiet) {
     hold_closed_standard_descriptors();
     const bool paint = !quiet && standard_output_is_a_capable_terminal() && !terminal_is_too_small(STDOUT_FILENO);
-    start_screen(ScreenSetup{paint, STDOUT_FILENO, nullptr}, paint ? open_own_terminal_descriptor() : -1, !quiet);
+    return ScreenDeviceChoice{paint, paint ? open_own_terminal_descriptor() : -1};
 }
 
-void screen_refresh() {
-    if (g_mode != ScreenMode::kPainting) return;
-    if (!g_repaint_wanted && g_clock() - g_last_paint_time < kPaintIntervalNanoseconds) return;
-    paint_now();
+void screen_device_start(bool paint, int paint_descriptor, ScreenOutput& output) {
+    g_paint_descriptor = paint ? paint_descriptor : -1;
+    g_repaint_wanted = 0;
+    g_interrupt_descriptor = g_paint_descriptor;
+    g_report_ending_signal = paint ? 0 : 1;
+    install_signal_handlers();
+    if (paint) write_frame(kTerminalStartSequence, sizeof kTerminalStartSequence - 1, output);
 }
 
-void screen_refresh_now() {
-    if (g_mode == ScreenMode::kPainting) paint_now();
-}
-
-void screen_finish(const char* dump_trailer) {
-    if (g_mode == ScreenMode::kPainting) paint_now();  // which may find the terminal shrunk
-    g_report_ending_signal = 0;
-    if (g_mode == ScreenMode::kPainting) {
-        PaintBuffer out{g_paint_bytes, sizeof g_paint_bytes, 0};
-        append_finish(g_console, out, terminal_rows(g_paint_descriptor));
-        write_frame(out.bytes, out.length);
-        g_interrupt_descriptor = -1;
-    } else if (g_mode == ScreenMode::kDumping) {
-        static char dump[kConsoleDumpCapacity];
-        if (g_dump_at_finish) write_output(dump, render_console_dump(g_console, dump));
-        if (dump_trailer) {
-            write_output(dump_trailer, std::strlen(dump_trailer));
-            write_output("\n", 1);
-        }
+ScreenPaintStart screen_device_begin_paint(ScreenOutput& output) {
+    if (!g_repaint_wanted) return ScreenPaintStart::kChanges;
+    g_repaint_wanted = 0;
+    // A resize, or a continue after which it came, may have left too small a terminal: it is
+    // given back, cleared of the cut frame, and not painted again.
+    if (terminal_is_too_small(g_paint_descriptor)) {
+        write_frame(kTerminalReleaseSequence, sizeof kTerminalReleaseSequence - 1, output);
+        show_screen_as_dump();
+        return ScreenPaintStart::kStopPainting;
     }
-    if (g_mode != ScreenMode::kNotStarted) g_mode = ScreenMode::kFinished;
+    write_frame(kTerminalStartSequence, sizeof kTerminalStartSequence - 1, output);
+    return ScreenPaintStart::kWhole;
 }
 
-bool screen_is_painting() { return g_mode == ScreenMode::kPainting; }
+bool screen_device_wants_repaint() { return g_repaint_wanted != 0; }
 
-std::size_t screen_painted_bytes() { return g_painted_byte_count; }
-long screen_paint_count() { return g_paint_count; }
-int screen_output_error() { return g_output_error; }
+bool screen_device_paint(const ScreenCells& cells, const ScreenCells* painted, ScreenOutput& output) {
+    PaintBuffer out{g_paint_bytes, sizeof g_paint_bytes, 0};
+    append_paint(cells, painted, out);
+    if (out.length == 0) return false;
+    write_frame(out.bytes, out.length, output);
+    return true;
+}
+
+void screen_device_finish(const Console& console, bool painting, ScreenOutput& output) {
+    g_report_ending_signal = 0;
+    if (!painting) return;
+    PaintBuffer out{g_paint_bytes, sizeof g_paint_bytes, 0};
+    append_finish(console, out, terminal_rows(g_paint_descriptor));
+    write_frame(out.bytes, out.length, output);
+    g_interrupt_descriptor = -1;
+}
+
+void screen_device_write_output(int descriptor, const char* bytes, std::size_t length, ScreenOutput& output) {
+    if (!write_all(descriptor, bytes, length)) note_screen_error(output, errno);
+}
 
 }  // namespace quiven

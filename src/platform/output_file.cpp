@@ -3,8 +3,8 @@
 // asks for it.
 #include <cstring>
 
-#include "platform/output_descriptor.h"
 #include "platform/output_file.h"
+#include "platform/output_file_adapter.h"
 #include "platform/utf8_bulletin.h"
 
 namespace quiven {

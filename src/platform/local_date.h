@@ -1,0 +1,24 @@
+// The local date and time of day: the date a bulletin is made for, and the time a log line
+// keeps of the run.
+#pragma once
+
+#include "platform/calendar_date.h"
+
+namespace quiven {
+
+// The local calendar date, unless a test has fixed it.
+CalendarDate local_date();
+void set_local_date_for_tests(const CalendarDate* date);  // nullptr: the real date again
+
+// The local date and time of day, to the second, for the line a log keeps of the run.
+struct LocalClockTime {
+    int year;
+    int month;
+    int day;
+    int hour;
+    int minute;
+    int second;
+};
+LocalClockTime local_clock_time();
+
+}  // namespace quiven

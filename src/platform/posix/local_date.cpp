@@ -1,0 +1,11 @@
+#include "platform/local_date_adapter.h"
+
+namespace quiven {
+
+std::tm local_time_of(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    return local;
+}
+
+}  // namespace quiven

@@ -1,0 +1,10 @@
+#include "platform/working_directory.h"
+
+#include <unistd.h>
+#include <cerrno>
+
+namespace quiven {
+
+int change_directory(const char* path) { return chdir(path) == 0 ? 0 : errno; }
+
+}  // namespace quiven
