@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/output_file.h"
 #include "platform/shown_text.h"
@@ -359,24 +360,39 @@ char* write_fixed_by_to_chars(char* out, const Field& field, double value);
     return out + field.as_written.size();
 }
 
-// One use of format at out, which has room for it; returns the end of what it wrote. arguments
-// holds count arguments and one of kind none after them, for the fields left without one.
-[[gnu::always_inline]] inline char* write_format(char* out, const CompiledFormat& format, const Argument* arguments,
-                                                 std::size_t count) {
-    std::size_t next = 0;
-    for (int i = 0; i < format.piece_count; ++i) {
-        const FormatPiece& piece = format.pieces[i];
-        std::memcpy(out, piece.literal.data(), piece.literal.size());
-        out += piece.literal.size();
-        if (piece.line_end) {
-            *out++ = '\r';
-            *out++ = '\n';
-        } else if (piece.has_field) {
-            out = write_field(out, piece.field, arguments[next < count ? next : count]);
-            ++next;
-        }
+[[gnu::always_inline]] inline char* write_piece(char* out, const FormatPiece& piece, const Argument* arguments,
+                                                std::size_t count, std::size_t& next) {
+    std::memcpy(out, piece.literal.data(), piece.literal.size());
+    out += piece.literal.size();
+    if (piece.line_end) {
+        *out++ = '\r';
+        *out++ = '\n';
+    } else if (piece.has_field) {
+        out = write_field(out, piece.field, arguments[next < count ? next : count]);
+        ++next;
     }
     return out;
+}
+
+// One use of format at out, which has room for it; returns the end of what it wrote. arguments
+// holds count arguments and one of kind none after them, for the fields left without one.
+// The pieces are written as a fold over their indices, not a loop: where the format is known
+// when the program is compiled, each piece becomes its own code, with its literal, its field
+// and its argument's kind folded in.
+template <std::size_t... index>
+[[gnu::always_inline]] inline char* write_pieces(char* out, const CompiledFormat& format, const Argument* arguments,
+                                                 std::size_t count, std::index_sequence<index...>) {
+    std::size_t next = 0;
+    ((out = static_cast<int>(index) < format.piece_count
+                ? write_piece(out, format.pieces[index], arguments, count, next)
+                : out),
+     ...);
+    return out;
+}
+
+[[gnu::always_inline]] inline char* write_format(char* out, const CompiledFormat& format, const Argument* arguments,
+                                                 std::size_t count) {
+    return write_pieces(out, format, arguments, count, std::make_index_sequence<kMostFormatPieces>());
 }
 
 // The most bytes one use writes: a text's bytes count twice, as each "\n" takes two.
