@@ -210,8 +210,12 @@ Argument format_argument(Integer value) {
 }
 Argument format_argument(bool) = delete;
 
-[[gnu::always_inline]] inline char* fill(char* out, char c, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) out[i] = c;
+// count bytes of c, count being at most the field's width. It stores the whole width, a
+// constant where the format is known, so that the compiler writes a few moves instead of
+// calling memset; what lies past the padding is room reserved for the field, and what the
+// field writes next goes over it.
+[[gnu::always_inline]] inline char* pad(char* out, char c, std::size_t count, const Field& field) {
+    std::memset(out, c, static_cast<std::size_t>(field.width));
     return out + count;
 }
 
@@ -226,7 +230,7 @@ Argument format_argument(bool) = delete;
     if (field.precision >= 0 && length > static_cast<std::size_t>(field.precision))
         length = static_cast<std::size_t>(field.precision);
     const std::size_t padding = padding_for(field, length);
-    if (!field.left_align) out = fill(out, ' ', padding);
+    if (!field.left_align) out = pad(out, ' ', padding, field);
     if (bytes == TextBytes::line_free) {
         std::memcpy(out, data, length);
         out += length;
@@ -239,52 +243,108 @@ Argument format_argument(bool) = delete;
             *out++ = data[i];
         }
     }
-    if (field.left_align) out = fill(out, ' ', padding);
+    if (field.left_align) out = pad(out, ' ', padding, field);
     return out;
 }
 
-// A number: its sign, its whole digits (grouped when the field says so; "inf" or "nan" take no
-// zeros), then its point and decimals if it has any, padded to the width.
-[[gnu::always_inline]] inline char* write_number(char* out, const Field& field, bool negative, std::string_view whole,
-                                                 std::string_view point_and_decimals) {
+// The padding before a number and its sign: spaces, or zeros after the sign when the field
+// asks for them and the number has digits ("inf" and "nan" take none). length counts what
+// follows the sign; returns where it goes, and how much padding goes after it.
+[[gnu::always_inline]] inline char* start_number(char* out, const Field& field, bool negative, std::size_t length,
+                                                 bool has_digits, std::size_t& padding_after) {
     const char sign = negative ? '-' : field.positive_sign;
-    const std::size_t commas = field.group_thousands ? (whole.size() - 1) / 3 : 0;
-    const std::size_t padding = padding_for(field, (sign != '\0') + whole.size() + commas + point_and_decimals.size());
-    const bool zeros = field.zero_pad && !field.left_align && whole[0] >= '0' && whole[0] <= '9';
-    if (!field.left_align && !zeros) out = fill(out, ' ', padding);
+    const std::size_t padding = padding_for(field, (sign != '\0') + length);
+    const bool zeros = field.zero_pad && !field.left_align && has_digits;
+    padding_after = field.left_align ? padding : 0;
+    if (!field.left_align && !zeros) out = pad(out, ' ', padding, field);
     if (sign != '\0') *out++ = sign;
-    if (zeros) out = fill(out, '0', padding);
-    for (std::size_t left = whole.size(); left > 0; --left) {
-        *out++ = whole[whole.size() - left];
-        if (commas > 0 && left != 1 && left % 3 == 1) *out++ = ',';
-    }
-    std::memcpy(out, point_and_decimals.data(), point_and_decimals.size());
-    out += point_and_decimals.size();
-    if (field.left_align) out = fill(out, ' ', padding);
+    if (zeros) out = pad(out, '0', padding, field);
     return out;
 }
 
-// Decimal digits of value, ending at end; returns where they start.
-[[gnu::always_inline]] inline char* digits_before(char* end, unsigned long long value) {
+inline constexpr unsigned long long kPowersOfTen[20] = {1ull,
+                                                        10ull,
+                                                        100ull,
+                                                        1000ull,
+                                                        10000ull,
+                                                        100000ull,
+                                                        1000000ull,
+                                                        10000000ull,
+                                                        100000000ull,
+                                                        1000000000ull,
+                                                        10000000000ull,
+                                                        100000000000ull,
+                                                        1000000000000ull,
+                                                        10000000000000ull,
+                                                        100000000000000ull,
+                                                        1000000000000000ull,
+                                                        10000000000000000ull,
+                                                        100000000000000000ull,
+                                                        1000000000000000000ull,
+                                                        10000000000000000000ull};
+
+[[gnu::always_inline]] inline std::size_t digit_count(unsigned long long value) {
+    std::size_t count = 1;
+    for (; value >= 10000; value /= 10000) count += 4;
+    return count + (value >= 10) + (value >= 100) + (value >= 1000);
+}
+
+// ",000" to ",999": a group of three digits and the comma before it are one move.
+struct CommaGroups {
+    char groups[1000][4];
+};
+
+constexpr CommaGroups make_comma_groups() {
+    CommaGroups table{};
+    for (int value = 0; value < 1000; ++value) {
+        table.groups[value][0] = ',';
+        table.groups[value][1] = static_cast<char>('0' + value / 100);
+        table.groups[value][2] = static_cast<char>('0' + value / 10 % 10);
+        table.groups[value][3] = static_cast<char>('0' + value % 10);
+    }
+    return table;
+}
+
+inline constexpr CommaGroups kCommaGroups = make_comma_groups();
+
+// The whole part's digits ending at end, grouped when asked.
+[[gnu::always_inline]] inline void write_whole_digits(char* end, unsigned long long value, bool grouped) {
+    if (grouped) {
+        for (; value >= 1000; value /= 1000) std::memcpy(end -= 4, kCommaGroups.groups[value % 1000], 4);
+    }
     do {
         *--end = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    return end;
+}
+
+// A number of whole units and decimals (fraction holds them), written in place.
+[[gnu::always_inline]] inline char* write_number(char* out, const Field& field, bool negative, unsigned long long whole,
+                                                 unsigned long long fraction, int decimals) {
+    const std::size_t digits = digit_count(whole);
+    const std::size_t whole_length = field.group_thousands ? digits + (digits - 1) / 3 : digits;
+    std::size_t padding_after = 0;
+    out = start_number(out, field, negative, whole_length + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0),
+                       true, padding_after);
+    out += whole_length;
+    write_whole_digits(out, whole, field.group_thousands);
+    if (decimals > 0) {
+        *out++ = '.';
+        for (int i = decimals; i > 0; --i) {
+            out[i - 1] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        out += decimals;
+    }
+    return pad(out, ' ', padding_after, field);
 }
 
 [[gnu::always_inline]] inline char* write_integer(char* out, const Field& field, long long value) {
     const bool negative = value < 0;
     const unsigned long long magnitude =
         negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    char digits[20];
-    char* const end = digits + sizeof digits;
-    const char* const start = digits_before(end, magnitude);
-    return write_number(out, field, negative, {start, static_cast<std::size_t>(end - start)}, {});
+    return write_number(out, field, negative, magnitude, 0, 0);
 }
-
-inline constexpr unsigned long long kPowersOfTen[kMostDecimals + 1] = {
-    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
 
 // magnitude x 10^decimals rounded half to even, when it is below 2^64: the value is m x 2^e with
 // an integer m below 2^53, so m x 10^decimals is exact and the bits shifted out decide the
@@ -332,19 +392,8 @@ char* write_fixed_by_to_chars(char* out, const Field& field, double value);
     unsigned long long units = 0;
     if (!std::isfinite(value) || !scaled_units(std::fabs(value), decimals, units))
         return write_fixed_by_to_chars(out, field, value);
-    char whole[20];
-    char* const whole_end = whole + sizeof whole;
-    const char* const whole_start = digits_before(whole_end, units / kPowersOfTen[decimals]);
-    char point_and_decimals[1 + kMostDecimals];
-    unsigned long long fraction = units % kPowersOfTen[decimals];
-    for (int i = decimals; i > 0; --i) {
-        point_and_decimals[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
-    point_and_decimals[0] = '.';
-    return write_number(out, field, std::signbit(value),
-                        {whole_start, static_cast<std::size_t>(whole_end - whole_start)},
-                        {point_and_decimals, decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0});
+    return write_number(out, field, std::signbit(value), units / kPowersOfTen[decimals], units % kPowersOfTen[decimals],
+                        decimals);
 }
 
 // The field for one argument; the directive as written when the argument is not of its kind.

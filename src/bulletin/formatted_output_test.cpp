@@ -16,25 +16,25 @@ namespace quiven {
 namespace {
 
 // One use of format, compiled at run time by the code the build runs on the program's own
-// formats, and written by the writer that fills a bulletin file's reserved room: it must stay
-// within the room it asks for, and write nothing past the end it returns.
+// formats, and written by the writer that fills a bulletin file's reserved room: it must write
+// nothing beyond the room it asks for.
 template <typename... Arguments>
 std::string formatted(const char* format, const Arguments&... arguments) {
     using namespace format_writing;
     const CompiledFormat compiled = compile_format(format);
     const Argument packed[sizeof...(Arguments) + 1] = {format_argument(arguments)..., Argument{}};
+    constexpr std::size_t kBeyond = 64;
     static char room[1 << 16];
     const std::size_t longest = longest_use(compiled, packed, sizeof...(Arguments));
-    if (longest > sizeof room) {
+    if (longest + kBeyond > sizeof room) {
         ADD_FAILURE() << format << " needs " << longest << " bytes";
         return "";
     }
-    std::memset(room, '#', longest);
+    std::memset(room, '#', longest + kBeyond);
     const char* end = write_format(room, compiled, packed, sizeof...(Arguments));
-    const auto written = static_cast<std::size_t>(end - room);
-    EXPECT_LE(written, longest) << format;
-    EXPECT_EQ(std::string(end, longest - written), std::string(longest - written, '#')) << format;
-    return std::string(room, written);
+    EXPECT_LE(end, room + longest) << format;
+    EXPECT_EQ(std::string(room + longest, kBeyond), std::string(kBeyond, '#')) << format;
+    return std::string(room, static_cast<std::size_t>(end - room));
 }
 
 template <typename... Arguments>

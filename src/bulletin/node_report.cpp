@@ -187,8 +187,11 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
                   fill_run(t.fill_source, header_filler + static_cast<long>(city.text.size()) + 8));
     }
     // Two digits of the year keep the header 79 columns wide after 1999.
-    format_to(file, is_stale_date(planet, today) ? t.stale_date : t.current_date, planet.month, planet.day,
-              planet.year % 100);
+    // Each format named where it is used, so that the compiler folds it.
+    if (is_stale_date(planet, today))
+        format_to(file, t.stale_date, planet.month, planet.day, planet.year % 100);
+    else
+        format_to(file, t.current_date, planet.month, planet.day, planet.year % 100);
 }
 
 // One body per template, so that every format is a constant where it is used.
