@@ -114,18 +114,12 @@ constexpr CompiledFormat compile_format(const char* format) {
         }
         Field field;
         for (;; ++cursor) {
-            if (*cursor == '-')
-                field.left_align = true;
-            else if (*cursor == '0')
-                field.zero_pad = true;
-            else if (*cursor == '\'')
-                field.group_thousands = true;
-            else if (*cursor == '+')
-                field.positive_sign = '+';
-            else if (*cursor == ' ')
-                field.positive_sign = field.positive_sign == '+' ? '+' : ' ';
-            else
-                break;
+            const char flag = *cursor;
+            if (flag == '-') field.left_align = true;
+            if (flag == '0') field.zero_pad = true;
+            if (flag == '\'') field.group_thousands = true;
+            if (flag == '+' || (flag == ' ' && field.positive_sign != '+')) field.positive_sign = flag;
+            if (std::string_view("-0'+ ").find(flag) == std::string_view::npos) break;
         }
         for (; *cursor >= '0' && *cursor <= '9'; ++cursor) field.width = field.width * 10 + (*cursor - '0');
         if (*cursor == '.') {
@@ -159,54 +153,29 @@ enum class TextBytes : unsigned char {
 
 // One argument, with its kind. Arguments are packed into these by value and never escape the
 // inlined writer, so that the compiler keeps knowing each one's kind and folds the checks.
-struct TextSpan {
-    const char* data;
-    std::size_t length;
-};
-
 struct Argument {
-    enum class Kind : unsigned char { none, integer, real, character, text } kind;
-    TextBytes bytes;
-    union {
-        long long integer;
-        double real;
-        char character;
-        TextSpan text;
-    };
+    enum class Kind : unsigned char { none, integer, real, character, text } kind = Kind::none;
+    TextBytes bytes = TextBytes::line_free;
+    std::string_view text;
+    long long integer = 0;
+    double real = 0;
+    char character = '\0';
 };
 
-inline Argument text_argument(std::string_view text, TextBytes bytes) {
-    Argument argument{};
-    argument.kind = Argument::Kind::text;
-    argument.bytes = bytes;
-    argument.text = {text.data(), text.size()};
-    return argument;
+inline Argument format_argument(std::string_view value) {
+    return {Argument::Kind::text, TextBytes::may_hold_line_end, value};
 }
-inline Argument format_argument(std::string_view value) { return text_argument(value, TextBytes::may_hold_line_end); }
 inline Argument format_argument(const char* value) {
     return format_argument(std::string_view(value ? value : "(null)"));
 }
-inline Argument format_argument(LineFreeText value) { return text_argument(value.text, TextBytes::line_free); }
-inline Argument format_argument(LeagueText value) { return text_argument(value.text, TextBytes::from_league); }
-inline Argument format_argument(char value) {
-    Argument argument{};
-    argument.kind = Argument::Kind::character;
-    argument.character = value;
-    return argument;
-}
-inline Argument format_argument(double value) {
-    Argument argument{};
-    argument.kind = Argument::Kind::real;
-    argument.real = value;
-    return argument;
-}
+inline Argument format_argument(LineFreeText value) { return {Argument::Kind::text, TextBytes::line_free, value.text}; }
+inline Argument format_argument(LeagueText value) { return {Argument::Kind::text, TextBytes::from_league, value.text}; }
+inline Argument format_argument(double value) { return {Argument::Kind::real, {}, {}, 0, value}; }
+inline Argument format_argument(char value) { return {Argument::Kind::character, {}, {}, 0, 0, value}; }
 template <typename Integer, typename = std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, char> &&
                                                         !std::is_same_v<Integer, bool>>>
 Argument format_argument(Integer value) {
-    Argument argument{};
-    argument.kind = Argument::Kind::integer;
-    argument.integer = static_cast<long long>(value);
-    return argument;
+    return {Argument::Kind::integer, {}, {}, static_cast<long long>(value)};
 }
 Argument format_argument(bool) = delete;
 
@@ -262,26 +231,8 @@ Argument format_argument(bool) = delete;
     return out;
 }
 
-inline constexpr unsigned long long kPowersOfTen[20] = {1ull,
-                                                        10ull,
-                                                        100ull,
-                                                        1000ull,
-                                                        10000ull,
-                                                        100000ull,
-                                                        1000000ull,
-                                                        10000000ull,
-                                                        100000000ull,
-                                                        1000000000ull,
-                                                        10000000000ull,
-                                                        100000000000ull,
-                                                        1000000000000ull,
-                                                        10000000000000ull,
-                                                        100000000000000ull,
-                                                        1000000000000000ull,
-                                                        10000000000000000ull,
-                                                        100000000000000000ull,
-                                                        1000000000000000000ull,
-                                                        10000000000000000000ull};
+inline constexpr unsigned long long kPowersOfTen[kMostDecimals + 1] = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
 
 [[gnu::always_inline]] inline std::size_t digit_count(unsigned long long value) {
     std::size_t count = 1;
@@ -400,7 +351,7 @@ char* write_fixed_by_to_chars(char* out, const Field& field, double value);
 [[gnu::always_inline]] inline char* write_field(char* out, const Field& field, const Argument& argument) {
     using Kind = Argument::Kind;
     if (field.conversion == 's' && argument.kind == Kind::text)
-        return write_text(out, field, argument.text.data, argument.text.length, argument.bytes);
+        return write_text(out, field, argument.text.data(), argument.text.size(), argument.bytes);
     if (field.conversion == 'c' && argument.kind == Kind::character)
         return write_text(out, field, &argument.character, 1, TextBytes::may_hold_line_end);
     if (field.conversion == 'd' && argument.kind == Kind::integer) return write_integer(out, field, argument.integer);
@@ -449,7 +400,7 @@ template <std::size_t... index>
                                                       std::size_t count) {
     std::size_t longest = format.longest_without_texts;
     for (std::size_t i = 0; i < count; ++i) {
-        if (arguments[i].kind == Argument::Kind::text) longest += 2 * arguments[i].text.length;
+        longest += 2 * arguments[i].text.size();
     }
     return longest;
 }
