@@ -297,32 +297,41 @@ inline constexpr CommaGroups kCommaGroups = make_comma_groups();
     return write_number(out, field, negative, magnitude, 0, 0);
 }
 
-// magnitude x 10^decimals rounded half to even, when it is below 2^64: the value is m x 2^e
-// with an integer m below 2^53, so m x 10^decimals (below 2^83) is exact in 128 bits and the
-// bits shifted out decide the rounding. False for what 64 bits cannot hold.
+// magnitude x 10^decimals rounded half to even, when it is below 2^64: the value is m x 2^e with
+// an integer m below 2^53, so m x 10^decimals is exact and the bits shifted out decide the
+// rounding. False for what 64 bits cannot hold.
 [[gnu::always_inline]] inline bool scaled_units(double magnitude, int decimals, unsigned long long& units) {
-    __extension__ using Wide = unsigned __int128;
     std::uint64_t bits = 0;
     std::memcpy(&bits, &magnitude, sizeof bits);
-    const auto biased_exponent = static_cast<int>(bits >> 52);  // the sign bit is clear
-    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{biased_exponent != 0} << 52;
-    const int exponent = biased_exponent != 0 ? biased_exponent - 1075 : -1074;
-    const Wide scaled = Wide{mantissa} * kPowersOfTen[decimals];
+    const auto biased_exponent = static_cast<int>(bits >> 52);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;  // of the subnormals
+    if (biased_exponent != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biased_exponent - 1075;
+    }
+    const unsigned long long scale = kPowersOfTen[decimals];
+    while (mantissa > UINT64_MAX / scale && (mantissa & 1) == 0) {  // trailing zero bits make room
+        mantissa >>= 1;
+        ++exponent;
+    }
+    if (mantissa > UINT64_MAX / scale) return false;
+    const std::uint64_t scaled = mantissa * scale;
     if (exponent >= 0) {
-        if (exponent >= 45 || (scaled << exponent) >> 64 != 0) return false;
-        units = static_cast<unsigned long long>(scaled << exponent);
+        if (exponent >= 64 || scaled > (UINT64_MAX >> exponent)) return false;
+        units = scaled << exponent;
+        return true;
+    }
+    if (exponent <= -64) {
+        // Below one unit: only more than half of one rounds up, and half of one rounds to 0.
+        units = exponent == -64 && scaled > (std::uint64_t{1} << 63) ? 1 : 0;
         return true;
     }
     const int shift = -exponent;
-    if (shift >= 84) {  // below half a unit
-        units = 0;
-        return true;
-    }
-    const Wide whole = scaled >> shift;
-    const Wide rest = scaled - (whole << shift);
-    const Wide half = Wide{1} << (shift - 1);
-    if (whole >= UINT64_MAX) return false;
-    units = static_cast<unsigned long long>(whole) + (rest > half || (rest == half && (whole & 1) != 0));
+    units = scaled >> shift;
+    const std::uint64_t discarded = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (discarded > half || (discarded == half && (units & 1) != 0)) ++units;
     return true;
 }
 
