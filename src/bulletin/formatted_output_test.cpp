@@ -161,7 +161,7 @@ TEST(FormattedOutput, ArgumentOfTheWrongKindOrMissingShowsTheDirective) {
     EXPECT_EQ(formatted("[%c%d]", 65, 'A'), "[%c%d]");  // a character is not an integer, nor the reverse
 }
 
-// The file's writer reserves room for each use and keeps what the emitters wrote into it.
+// The file's writer reserves room for each use and keeps what the field writers wrote into it.
 TEST(FormattedOutput, FileFormMatchesTheEmittersWithTextModeLineEnds) {
     testing::CapturedFile capture;
     std::string expected;
