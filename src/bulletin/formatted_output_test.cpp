@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,20 +15,25 @@
 namespace quiven {
 namespace {
 
-// One use of format, parsed at run time by the parser the build runs on the program's own
-// formats, and written by the emitters that write into a bulletin file's reserved room.
+// One use of format, compiled at run time by the code the build runs on the program's own
+// formats, and written by the writer that fills a bulletin file's reserved room: it must write
+// nothing beyond the room it asks for.
 template <typename... Arguments>
 std::string formatted(const char* format, const Arguments&... arguments) {
-    const CompiledFormat compiled = parse_format(format);
-    EXPECT_TRUE(compiled.complete) << format;
-    const FormatArgument packed[sizeof...(Arguments) + 1] = {format_argument(arguments)...};
+    using namespace format_writing;
+    const CompiledFormat compiled = compile_format(format);
+    const Argument packed[sizeof...(Arguments) + 1] = {format_argument(arguments)..., Argument{}};
+    constexpr std::size_t kBeyond = 64;
     static char room[1 << 16];
-    const std::size_t longest = format_writing::longest_use(compiled, packed, sizeof...(Arguments));
-    if (longest > sizeof room) {
+    const std::size_t longest = longest_use(compiled, packed, sizeof...(Arguments));
+    if (longest + kBeyond > sizeof room) {
         ADD_FAILURE() << format << " needs " << longest << " bytes";
         return "";
     }
-    const char* end = format_writing::write_reserved(room, compiled, packed, sizeof...(Arguments));
+    std::memset(room, '#', longest + kBeyond);
+    const char* end = write_format(room, compiled, packed, sizeof...(Arguments));
+    EXPECT_LE(end, room + longest) << format;
+    EXPECT_EQ(std::string(room + longest, kBeyond), std::string(kBeyond, '#')) << format;
     return std::string(room, static_cast<std::size_t>(end - room));
 }
 
@@ -66,7 +72,7 @@ std::string first_difference(const std::string& written, const std::string& expe
 
 TEST(FormattedOutput, IntegersAsPrintfWritesThem) {
     const int values[] = {0, 1, -1, 7, 9, 10, 42, 99, 100, -99, 255, 999, 1000, 12345, -12345, INT_MAX, INT_MIN};
-    for (const char* format : {"%d", "%02d", "%3d", "<%3d>  ", "^ANS%d\n", "%-5d|", "%+d", "% d", "%.3d", "%5.3d"}) {
+    for (const char* format : {"%d", "%02d", "%3d", "<%3d>  ", "^ANS%d\n", "%-5d|", "%+d", "% d", "%+05d", "%- 6d|"}) {
         for (int value : values)
             EXPECT_EQ(formatted(format, value), as_printed(format, value)) << format << " " << value;
     }
@@ -152,15 +158,15 @@ TEST(FormattedOutput, ArgumentOfTheWrongKindOrMissingShowsTheDirective) {
     EXPECT_EQ(formatted("[%s]", 12), "[%s]");
     EXPECT_EQ(formatted("[%5.1f] [%3d]", 1, 2), "[%5.1f] [  2]");  // the mismatch uses up its argument
     EXPECT_EQ(formatted("[%3d] [%3d]", 1), "[  1] [%3d]");
-    EXPECT_EQ(formatted("[%q]", 1), "[%q]");
+    EXPECT_EQ(formatted("[%c%d]", 65, 'A'), "[%c%d]");  // a character is not an integer, nor the reverse
 }
 
-// The file's writer reserves room for each use and keeps what the emitters wrote into it.
+// The file's writer reserves room for each use and keeps what the field writers wrote into it.
 TEST(FormattedOutput, FileFormMatchesTheEmittersWithTextModeLineEnds) {
     testing::CapturedFile capture;
     std::string expected;
     const auto both = [&](const char* format, auto... arguments) {
-        const CompiledFormat compiled = parse_format(format);
+        const CompiledFormat compiled = compile_format(format);
         format_to(*capture.file, compiled, arguments...);
         format_to(*capture.file, compiled, arguments...);  // each use starts where the last one ended
         const std::string once = formatted(format, arguments...);
@@ -234,9 +240,8 @@ TEST(FormattedOutput, TextsKeepTheirBytesWhateverTheirLength) {
     static constexpr CompiledFormat kName = compile_format("<%-12s>");
     // A name may hold any byte; a line end in it becomes "\r\n" like every other.
     const std::string odd_name = std::string("a\nb%d\0c", 7) + "\n";
-    // Longer than the file's buffer: written piece by piece instead of in reserved room.
     std::string long_text;
-    while (long_text.size() < kOutputBufferSize + 1000) long_text += "line of a long text\n";
+    while (long_text.size() < kOutputBufferSize / 4) long_text += "line of a long text\n";
     testing::CapturedFile capture;
     format_to(*capture.file, kName, std::string_view(odd_name));
     format_to(*capture.file, kName, std::string_view(long_text));
@@ -244,6 +249,20 @@ TEST(FormattedOutput, TextsKeepTheirBytesWhateverTheirLength) {
     std::string expected =
         "<" + odd_name + std::string(12 - odd_name.size(), ' ') + ">" + "<" + long_text + ">" + "<12,345      >";
     EXPECT_EQ(first_difference(capture.bytes(), in_text_mode(expected)), "");
+}
+
+// A use that could take more than the whole buffer cannot be put down: the file fails instead
+// of going on without it.
+TEST(FormattedOutput, AUseLongerThanTheBufferFailsTheFile) {
+    static constexpr CompiledFormat kName = compile_format("<%s>");
+    const std::string long_text(kOutputBufferSize / 2 + 1, 'x');  // each byte may take two
+    auto file = std::make_unique<OutputFile>();
+    output_start_in_memory(*file);
+    format_to(*file, kName, LineFreeText{"fits"});
+    EXPECT_FALSE(file->failed);
+    format_to(*file, kName, std::string_view(long_text));
+    EXPECT_TRUE(file->failed);
+    EXPECT_EQ(output_buffered(*file), "<fits>");
 }
 
 TEST(FormattedOutput, LeagueTextsShowControlBytesAsQuestionMarks) {
@@ -275,33 +294,99 @@ TEST(FormattedOutput, LeagueTextsShowControlBytesAsQuestionMarks) {
         expected += "<" + cell + std::string(cell.size() < 12 ? 12 - cell.size() : 0, ' ') + "|" + cell.substr(0, 5) +
                     "|" + cell + ">\r\n";
     }
-    // Longer than the file's buffer: written piece by piece instead of in reserved room.
     std::string long_text;
-    while (long_text.size() < kOutputBufferSize + 1000) long_text += every_byte;
+    while (long_text.size() < kOutputBufferSize / 4) long_text += every_byte;
     format_to(*capture.file, kCells, LeagueText{""}, LeagueText{""}, LeagueText{long_text});
     expected += "<            ||" + shown(long_text) + ">\r\n";
     EXPECT_EQ(first_difference(capture.bytes(), expected), "");
 
     EXPECT_EQ(formatted("%s", LeagueText{high_before_tilde}), high_before_tilde);
 
-    // Padding wider than the emitters' padding block.
+    // Wide padding around league texts.
     EXPECT_EQ(formatted("%s%d%d%d%d%d%-300s|", LeagueText{every_byte}, 1, 2, 3, 4, 5, LeagueText{"\x1b!"}),
               shown(every_byte) + "12345" + "?!" + std::string(298, ' ') + "|");
 }
 
-TEST(FormattedOutput, CompiledFormatHoldsTheFormatInTextModeForm) {
-    constexpr CompiledFormat format = compile_format("100%% of %s\n and %");
-    static_assert(format.complete);
-    static_assert(format.piece_count == 2);
-    EXPECT_EQ(std::string(format.bytes + format.pieces[0].literal_offset, format.pieces[0].literal_length), "100% of ");
-    EXPECT_EQ(std::string(format.bytes + format.pieces[1].literal_offset, format.pieces[1].literal_length),
-              "\r\n and %");
-    // More directives or bytes than a CompiledFormat holds: compile_format stops the build.
-    EXPECT_FALSE(parse_format("%d%d%d%d%d%d%d%d%d").complete);
-    EXPECT_FALSE(parse_format("one %d two %d three %d four %d five %d six %d seven %d eight %d nine %d ten %d eleven "
-                              "%d twelve %d\n")
-                     .complete);
-    EXPECT_FALSE(parse_format(std::string(kCompiledFormatBytes + 1, 'x').c_str()).complete);
+TEST(FormattedOutput, CompiledFormatSplitsTheFormatAtLineEndsAndFields) {
+    constexpr CompiledFormat format = compile_format("100%% of %-5s\n and %");
+    static_assert(format.piece_count == 4);
+    EXPECT_EQ(format.pieces[0].literal, "100%");
+    EXPECT_FALSE(format.pieces[0].has_field || format.pieces[0].line_end);
+    EXPECT_EQ(format.pieces[1].literal, " of ");
+    EXPECT_TRUE(format.pieces[1].has_field);
+    EXPECT_EQ(format.pieces[1].field.as_written, "%-5s");
+    EXPECT_TRUE(format.pieces[1].field.left_align);
+    EXPECT_EQ(format.pieces[1].field.width, 5);
+    EXPECT_EQ(format.pieces[2].literal, "");
+    EXPECT_TRUE(format.pieces[2].line_end);
+    EXPECT_EQ(format.pieces[3].literal, " and %");
+    EXPECT_EQ(formatted("100%% of %-5s\n and %", "all"), "100% of all  \r\n and %");
+}
+
+// What compile_format refuses stops the build for the program's formats; here, at run time, it throws.
+TEST(FormattedOutput, FormatsTheWritersCannotTakeAreRefused) {
+    const std::string most(kMostFormatPieces, 'x');
+    std::string fields;
+    for (int i = 0; i < kMostFormatPieces; ++i) fields += "%d";
+    for (const std::string& format : {std::string("%q"), std::string("%.3d"), std::string("%5.2c"),
+                                      std::string("%.10f"), fields + "!", "one\ntwo\n" + fields}) {
+        EXPECT_THROW(compile_format(format.c_str()), const char*) << format;
+    }
+    EXPECT_EQ(compile_format(fields.c_str()).piece_count, kMostFormatPieces);
+    EXPECT_EQ(formatted("%.9f", 0.1), "0.100000000");
+}
+
+// Figures with a comma between groups of three digits, and what printf writes around them.
+const struct {
+    std::uint32_t value;
+    const char* grouped;
+} kGroupedFigures[] = {
+    {0, "0"},
+    {7, "7"},
+    {999, "999"},
+    {1000, "1,000"},
+    {12345, "12,345"},
+    {100000, "100,000"},
+    {999999, "999,999"},
+    {1000000, "1,000,000"},
+    {1001001, "1,001,001"},
+    {1234567, "1,234,567"},
+    {9999999, "9,999,999"},
+    {4294967295u, "4,294,967,295"},
+};
+
+TEST(GroupThousands, TheFlagGroupsFiguresInEveryShape) {
+    for (const auto& c : kGroupedFigures) {
+        static constexpr CompiledFormat kGrouped = compile_format("%'d|%'7d|%'-9d|");
+        testing::CapturedFile capture;
+        format_to(*capture.file, kGrouped, c.value, c.value, c.value);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%s|%7s|%-9s|", c.grouped, c.grouped, c.grouped);
+        EXPECT_EQ(capture.bytes(), expected) << c.value;
+        EXPECT_EQ(formatted("%'.1f", c.value + 0.25), std::string(c.grouped) + ".2") << c.value;
+    }
+    // Signs and fractions: only the whole part is grouped.
+    static constexpr CompiledFormat kSigned = compile_format("%'d %'+d %'.1f %'08d %'14.2f");
+    testing::CapturedFile capture;
+    format_to(*capture.file, kSigned, -1234567, 1234, 1234567.25, 1234, -9876543.125);
+    EXPECT_EQ(capture.bytes(), "-1,234,567 +1,234 1,234,567.2 0001,234  -9,876,543.12");
+}
+
+TEST(GroupThousands, TwoFiguresInOneOutputCallPrintEach) {
+    static constexpr CompiledFormat kTwo = compile_format("%'7d|%'13d\n");
+    testing::CapturedFile capture;
+    format_to(*capture.file, kTwo, 12345u, 4294967295u);
+    EXPECT_EQ(capture.bytes(), " 12,345|4,294,967,295\r\n");
+}
+
+TEST(GroupThousands, FiguresBeyondTheExactArithmeticAreGroupedToo) {
+    static constexpr CompiledFormat kHuge = compile_format("%'.0f|%'30.1f|%'f");
+    testing::CapturedFile capture;
+    format_to(*capture.file, kHuge, 1e20, -123456789012345678901234.0, 1e15);
+    EXPECT_EQ(capture.bytes(),
+              "100,000,000,000,000,000,000|-123,456,789,012,345,685,803,008.0|1,000,000,000,000,000.000000");
+    EXPECT_EQ(formatted("%'010.1f|%'-8.0f|%'f", HUGE_VAL, -HUGE_VAL, 1e300).substr(0, 26),
+              "       inf|-inf    |1,000,");
 }
 
 }  // namespace

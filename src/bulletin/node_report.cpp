@@ -32,7 +32,8 @@ constexpr Rule kTextRule = make_rule('+', '-', '+');
 constexpr Rule kTextFillSource = make_rule('-', '-', '-');
 
 // Every line of the report in one template; the two templates give the same figures in the
-// same columns. The formats are parsed when the program is compiled.
+// same columns. The formats are parsed when the program is compiled; each is set by its name,
+// its ANSI form beside its text form.
 struct ReportTemplate {
     CompiledFormat clear_screen;  // before the body in bulletin format
     // The same for a UTF-8 bulletin: the xterm-like terminals it is for clear without homing
@@ -61,75 +62,61 @@ struct ReportTemplate {
     CompiledFormat totals_net_worth_millions;
     CompiledFormat totals_net_worth_thousands;
     CompiledFormat bottom_line;
-    const Rule& middle_rule;
-    const Rule& bottom_rule;
-    const Rule& fill_source;
+    Rule middle_rule;
+    Rule bottom_rule;
+    Rule fill_source;
 };
 
-constexpr ReportTemplate kAnsiTemplate{
-    compile_format("\x1b[2J"),
-    compile_format("\x1b[2J\x1b[H"),
-    compile_format("\x1b[1;36mWe haven't detected any intelligent life on \x1b[1;33m%s \x1b[36myet!\x1b[0m\n"),
-    compile_format("\x1b[1;36mAll players on \x1b[1;33m%s \x1b[36mhave ABDICATED!!!\x1b[0m\n"),
-    compile_format("\x1b[0;1;34m\xD5\xCD[ \x1b[36m%0.30s \x1b[0;36m#%d \x1b[1;34m]"),
-    compile_format("%s[ \x1b[36m%s, \x1b[0;36m%s \x1b[1;34m]%s["),
-    compile_format("%s["),
-    compile_format(" \x1b[5;31m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;1;34m ]\xCD\xB8\n"),
-    compile_format(" \x1b[36m%02d\x1b[0;36m/\x1b[1m%02d\x1b[0;36m/\x1b[1m%02d\x1b[34m ]\xCD\xB8\n"),
-    compile_format(
+constexpr ReportTemplate report_template(OutputPass pass) {
+    const auto format = [pass](const char* ansi, const char* text) {
+        return compile_format(pass == OutputPass::ansi ? ansi : text);
+    };
+    const auto rule = [pass](const Rule& ansi, const Rule& text) { return pass == OutputPass::ansi ? ansi : text; };
+    ReportTemplate t{};
+    t.clear_screen = format("\x1b[2J", "\f");
+    t.clear_screen_in_utf8 = format("\x1b[2J\x1b[H", "\f");
+    t.no_data = format("\x1b[1;36mWe haven't detected any intelligent life on \x1b[1;33m%s \x1b[36myet!\x1b[0m\n",
+                       "We haven't detected any intelligent life on %s yet!\n");
+    t.no_empires = format("\x1b[1;36mAll players on \x1b[1;33m%s \x1b[36mhave ABDICATED!!!\x1b[0m\n",
+                          "All players on %s have ABDICATED!!!\n");
+    t.title = format("\x1b[0;1;34m\xD5\xCD[ \x1b[36m%0.30s \x1b[0;36m#%d \x1b[1;34m]", "+-[ %0.30s #%d ]");
+    t.place = format("%s[ \x1b[36m%s, \x1b[0;36m%s \x1b[1;34m]%s[", "%s[ %s, %s ]%s[");
+    t.place_left_out = format("%s[", "%s[");
+    t.stale_date = format(" \x1b[5;31m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;1;34m ]\xCD\xB8\n",
+                          " %02d/%02d/%02d ]-+\n");
+    t.current_date = format(" \x1b[36m%02d\x1b[0;36m/\x1b[1m%02d\x1b[0;36m/\x1b[1m%02d\x1b[34m ]\xCD\xB8\n",
+                            " %02d/%02d/%02d ]-+\n");
+    t.headings = format(
         "\x1b[1;34m\xB3  \x1b[37m#  Empire Name                    Regions    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  "
-        "\x1b[1;37mNetWorth    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  \x1b[1;37m%s \x1b[34m\xB3\n"),
-    compile_format("%s\n"),
-    compile_format("\x1b[1;34m\xB3 \x1b[31m<\x1b[33m%c\x1b[31m> \x1b[36m%-31s\x1b[33m%'7d \x1b[35m%5.1f\x1b[0;35m%"),
-    compile_format("\x1b[1;31m%'9d\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%"),
-    compile_format("\x1b[1;36m%'8d\x1b[0;36mk \x1b[0;1;34m\xB3\n"),
-    compile_format("\x1b[1;36m%'9d \x1b[0;1;34m\xB3\n"),
-    compile_format("\x1b[1;34m\xB3 \x1b[33m%2.0f  \x1b[36m<-- Players"),
-    compile_format("               Avg: \x1b[33m%'7d"),
-    compile_format(" \x1b[35m%5.1f\x1b[0;35m%"),
-    compile_format("\x1b[1;31m%'9d\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%"),
-    compile_format("\x1b[1;36m%'8d\x1b[0;36mk \x1b[1;34m\xB3\n"),
-    compile_format("\x1b[1;36m%'9d \x1b[1;34m\xB3\n"),
-    compile_format(
-        "\x1b[1;34m\xB3 \x1b[36mNode Number: \x1b[0;36m%-14.14s \x1b[1mTotal: \x1b[33m%'7d \x1b[35m100.0\x1b[0;35m%"),
-    compile_format("\x1b[1;31m%'9d\x1b[0;31mM \x1b[1;35m100.0\x1b[0;35m%"),
-    compile_format("\x1b[1;31m%'9d\x1b[0;31mk \x1b[1;35m100.0\x1b[0;35m%"),
-    compile_format("\x1b[1;34m%s\x1b[0m\n"),
-    kAnsiMiddleRule,
-    kAnsiBottomRule,
-    kAnsiFillSource,
-};
+        "\x1b[1;37mNetWorth    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  \x1b[1;37m%s \x1b[34m\xB3\n",
+        "|  #  Empire Name                    Regions    (%c)  NetWorth    (%c)  %s |\n");
+    t.rule_line = format("%s\n", "%s\n");
+    t.empire_letter_name_regions =
+        format("\x1b[1;34m\xB3 \x1b[31m<\x1b[33m%c\x1b[31m> \x1b[36m%-31s\x1b[33m%'7d \x1b[35m%5.1f\x1b[0;35m%",
+               "| <%c> %-31s%'7d %5.1f%");
+    t.empire_net_worth = format("\x1b[1;31m%'9d\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%", "%'9dk %5.1f%");
+    t.empire_score = format("\x1b[1;36m%'8d\x1b[0;36mk \x1b[0;1;34m\xB3\n", "%'8dk |\n");
+    t.empire_net_worth_per_region = format("\x1b[1;36m%'9d \x1b[0;1;34m\xB3\n", "%'9d |\n");
+    t.players_count = format("\x1b[1;34m\xB3 \x1b[33m%2.0f  \x1b[36m<-- Players", "| %2.0f  <-- Players");
+    t.players_regions = format("               Avg: \x1b[33m%'7d", "               Avg: %'7d");
+    t.players_region_share = format(" \x1b[35m%5.1f\x1b[0;35m%", " %5.1f%");
+    t.players_net_worth = format("\x1b[1;31m%'9d\x1b[0;31mk \x1b[1;35m%5.1f\x1b[0;35m%", "%'9dk %5.1f%");
+    t.summary_score = format("\x1b[1;36m%'8d\x1b[0;36mk \x1b[1;34m\xB3\n", "%'8dk |\n");
+    t.summary_net_worth_per_region = format("\x1b[1;36m%'9d \x1b[1;34m\xB3\n", "%'9d |\n");
+    t.totals_regions = format(
+        "\x1b[1;34m\xB3 \x1b[36mNode Number: \x1b[0;36m%-14.14s \x1b[1mTotal: \x1b[33m%'7d \x1b[35m100.0\x1b[0;35m%",
+        "| Node Number: %-14.14s Total: %'7d 100.0%");
+    t.totals_net_worth_millions = format("\x1b[1;31m%'9d\x1b[0;31mM \x1b[1;35m100.0\x1b[0;35m%", "%'9dM 100.0%");
+    t.totals_net_worth_thousands = format("\x1b[1;31m%'9d\x1b[0;31mk \x1b[1;35m100.0\x1b[0;35m%", "%'9dk 100.0%");
+    t.bottom_line = format("\x1b[1;34m%s\x1b[0m\n", "%s\n");
+    t.middle_rule = rule(kAnsiMiddleRule, kTextRule);
+    t.bottom_rule = rule(kAnsiBottomRule, kTextRule);
+    t.fill_source = rule(kAnsiFillSource, kTextFillSource);
+    return t;
+}
 
-constexpr ReportTemplate kTextTemplate{
-    compile_format("\f"),
-    compile_format("\f"),
-    compile_format("We haven't detected any intelligent life on %s yet!\n"),
-    compile_format("All players on %s have ABDICATED!!!\n"),
-    compile_format("+-[ %0.30s #%d ]"),
-    compile_format("%s[ %s, %s ]%s["),
-    compile_format("%s["),
-    compile_format(" %02d/%02d/%02d ]-+\n"),
-    compile_format(" %02d/%02d/%02d ]-+\n"),
-    compile_format("|  #  Empire Name                    Regions    (%c)  NetWorth    (%c)  %s |\n"),
-    compile_format("%s\n"),
-    compile_format("| <%c> %-31s%'7d %5.1f%"),
-    compile_format("%'9dk %5.1f%"),
-    compile_format("%'8dk |\n"),
-    compile_format("%'9d |\n"),
-    compile_format("| %2.0f  <-- Players"),
-    compile_format("               Avg: %'7d"),
-    compile_format(" %5.1f%"),
-    compile_format("%'9dk %5.1f%"),
-    compile_format("%'8dk |\n"),
-    compile_format("%'9d |\n"),
-    compile_format("| Node Number: %-14.14s Total: %'7d 100.0%"),
-    compile_format("%'9dM 100.0%"),
-    compile_format("%'9dk 100.0%"),
-    compile_format("%s\n"),
-    kTextRule,
-    kTextRule,
-    kTextFillSource,
-};
+constexpr ReportTemplate kAnsiTemplate = report_template(OutputPass::ansi);
+constexpr ReportTemplate kTextTemplate = report_template(OutputPass::text);
 
 constexpr int kSlowModePauseMilliseconds = 250;
 
@@ -182,8 +169,11 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
                   fill_run(t.fill_source, header_filler + static_cast<long>(city.text.size()) + 8));
     }
     // Two digits of the year keep the header 79 columns wide after 1999.
-    format_to(file, is_stale_date(planet, today) ? t.stale_date : t.current_date, planet.month, planet.day,
-              planet.year % 100);
+    // Each format named where it is used, so that the compiler folds it.
+    if (is_stale_date(planet, today))
+        format_to(file, t.stale_date, planet.month, planet.day, planet.year % 100);
+    else
+        format_to(file, t.current_date, planet.month, planet.day, planet.year % 100);
 }
 
 template <const ReportTemplate& t>
