@@ -7,10 +7,8 @@
 #include "bulletin/bulletin_document.h"
 #include "bulletin/html_page_file.h"
 #include "bulletin/node_report.h"
-#include "console/console_colours.h"
-#include "console/console_services.h"
 #include "console/fatal_error.h"
-#include "console/program_version.h"
+#include "console/log_window.h"
 #include "console/progress_gauge.h"
 #include "console/status_screen.h"
 #include "league/node_list.h"
@@ -21,22 +19,6 @@
 #include "run/settings_file.h"
 
 namespace quiven {
-
-void write_node_log_line(Console& console, int position, const char* name, bool first_node) {
-    if (!first_node) console_write(console, "\r\n");
-    console_set_foreground(console, kLightGrey);
-    console_write(console, " <");
-    console_set_foreground(console, kLightMagenta);
-    console_printf(console, "%3d", position + 1);
-    console_set_foreground(console, kLightGrey);
-    console_write(console, "> ");
-    console_set_foreground(console, kWhite);
-    console_write(console, name);
-    if (has_target_tag(name)) {
-        console_set_foreground(console, kLightRed);
-        console_write(console, "  <-- Wimps!");
-    }
-}
 
 namespace {
 
@@ -198,20 +180,18 @@ bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
         fatal_file_error(run, console, "Can't open ", name, "", clears_body(pass), run.bulletin_file.error_number);
         return false;
     }
-    write_index_section(run.bulletin_file, pass, run.settings, run.nodes, run.counters.node_count);
-    console_set_foreground(console, kYellow);
-    console_write(console, pass == OutputPass::ansi ? " Processing ANSI File Lists...\r\n\n"
-                                                    : " Processing TEXT File Lists...\r\n\n");
+    write_index_section(run.bulletin_file, pass, run.settings, run.nodes);
+    write_pass_heading(console, pass == OutputPass::ansi ? "ANSI" : "TEXT");
     run.current_pass = pass;
     const NodeReportContext context{run.settings, run.nodes, run.planet_file,
                                     run.planet,   run.today, run.slow_mode ? pause_with_screen_shown : nullptr};
     bool first_node = true;
-    for (int position = 0; position < kNodeTableSize; ++position) {
-        const NodeRecord& node = run.nodes.entries[position];
+    for (int k = 0; k < kNodeTableSize; ++k) {
+        const NodeRecord& node = run.nodes.entries[k];
         if (node.number == 0) continue;
-        write_node_log_line(console, position, node.name, first_node);
+        write_node_log_line(console, k, node.name, first_node, has_target_tag(node.name));
         first_node = false;
-        if (write_node_report(run.bulletin_file, pass, context, position) == NodeReportOutcome::no_data) {
+        if (write_node_report(run.bulletin_file, pass, context, k) == NodeReportOutcome::no_data) {
             ++run.counters.zero_recon_count;
         }
         advance_gauge(console, run.gauge);
@@ -228,7 +208,7 @@ bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
         fatal_file_error(run, console, "Can't write ", name, "", clears_body(pass), run.bulletin_file.error_number);
         return false;
     }
-    console_write(console, "\r\n\n");
+    end_pass_log(console);
     return true;
 }
 
@@ -240,7 +220,7 @@ int run_quiven(RunState& run, Console& console) {
     run.started = local_clock_time();
     console_clear(console);
     run.counters.zero_recon_count = 0;
-    set_cursor_visible(console, false);
+    console_set_cursor_visible(console, false);
     draw_banner(console);
     screen_refresh();
 
@@ -289,11 +269,10 @@ int run_quiven(RunState& run, Console& console) {
     if (run.settings.text_output && !run_output_pass(run, console, OutputPass::text)) return 1;
     if (run.settings.html_output && !run_html_pass(run, console)) return 1;
 
-    console_set_foreground(console, kYellow);
-    console_printf(console, " Quiven v%s run complete...", kProgramVersion);
+    write_run_complete(console);
     show_zero_recon(console, both_passes ? run.counters.zero_recon_count / 2 : run.counters.zero_recon_count);
     console_move_cursor(console, 1, 24);
-    set_cursor_visible(console, true);
+    console_set_cursor_visible(console, true);
     return 0;
 }
 

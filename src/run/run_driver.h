@@ -27,7 +27,4 @@ int fatal_error(RunState& run, Console& console, const char* message, bool clear
 // The marks the Parameters panel lights for these settings.
 ParameterMarks parameter_marks(const RunSettings& settings);
 
-// " <  7> Name" in the log window, with the line break before every node but the first.
-void write_node_log_line(Console& console, int position, const char* name, bool first_node);
-
 }  // namespace quiven
