@@ -33,6 +33,20 @@ const char* name_as_written(const RunSettings& settings, const char* name) {
     return name;
 }
 
+// Paints the error box for message and keeps the message, and the error number of the system
+// call that failed (0 for none), for the end of the process, with message_as_written (a file
+// named as RESOURCE.DAT spells it; null when it is message) for standard error and the log
+// line; returns the exit status of a failed run.
+int fatal_error(RunState& run, Console& console, const char* message, bool clear_body, int error_number = 0,
+                const char* message_as_written = nullptr) {
+    paint_error_box(console, message, clear_body);
+    std::snprintf(run.failure_message, sizeof run.failure_message, "%s", message);
+    std::snprintf(run.failure_message_as_written, sizeof run.failure_message_as_written, "%s",
+                  message_as_written ? message_as_written : message);
+    run.failure_error_number = error_number;
+    return 1;
+}
+
 // "Can't open NAME" and the like, for the pass's bulletin: the box names it in capitals, as
 // the screen always did, standard error and the log line as RESOURCE.DAT spells it.
 int fatal_file_error(RunState& run, Console& console, const char* prefix, const char* name, const char* suffix,
@@ -149,31 +163,8 @@ void pause_with_screen_shown(int milliseconds) {
     for (int left = pause_milliseconds(milliseconds); left > 0; left = pause_milliseconds(left)) screen_refresh();
 }
 
-}  // namespace
-
-ParameterMarks parameter_marks(const RunSettings& settings) {
-    return ParameterMarks{
-        settings.bulletin_format,
-        settings.ansi_output,
-        settings.text_output,
-        // An index is only written into bulletin-format files, and only if one is written.
-        settings.include_index && settings.bulletin_format && (settings.ansi_output || settings.text_output),
-        settings.real_name_markers,
-        settings.score_column,
-        settings.defaults_used,
-    };
-}
-
-int fatal_error(RunState& run, Console& console, const char* message, bool clear_body, int error_number,
-                const char* message_as_written) {
-    paint_error_box(console, message, clear_body);
-    std::snprintf(run.failure_message, sizeof run.failure_message, "%s", message);
-    std::snprintf(run.failure_message_as_written, sizeof run.failure_message_as_written, "%s",
-                  message_as_written ? message_as_written : message);
-    run.failure_error_number = error_number;
-    return 1;
-}
-
+// One output pass: open the bulletin, its index, every node's log line, section and gauge
+// step in ascending node order, then close the bulletin. False after a fatal condition.
 bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
     const char* name = bulletin_file_name(pass, run.settings);
     if (!open_bulletin_file(run.bulletin_file, pass, run.settings)) {
@@ -212,7 +203,22 @@ bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
     return true;
 }
 
-int run_quiven(RunState& run, Console& console) {
+}  // namespace
+
+ParameterMarks parameter_marks(const RunSettings& settings) {
+    return ParameterMarks{
+        settings.bulletin_format,
+        settings.ansi_output,
+        settings.text_output,
+        // An index is only written into bulletin-format files, and only if one is written.
+        settings.include_index && settings.bulletin_format && (settings.ansi_output || settings.text_output),
+        settings.real_name_markers,
+        settings.score_column,
+        settings.defaults_used,
+    };
+}
+
+int prepare_run(RunState& run, Console& console) {
     run.failure_message[0] = '\0';
     run.failure_message_as_written[0] = '\0';
     run.failure_error_number = 0;
@@ -263,13 +269,22 @@ int run_quiven(RunState& run, Console& console) {
     if (const char* bulletin = bulletin_over_log(run.settings)) {
         return fatal_file_error(run, console, "Can't write ", bulletin, " over the log", false, 0);
     }
+    return 0;
+}
+
+bool run_passes(RunState& run, Console& console) {
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     run.gauge.total = writes_no_bulletin(run.settings) ? 1 : gauge_total(run.counters.node_count, both_passes);
-    if (run.settings.ansi_output && !run_output_pass(run, console, OutputPass::ansi)) return 1;
-    if (run.settings.text_output && !run_output_pass(run, console, OutputPass::text)) return 1;
-    if (run.settings.html_output && !run_html_pass(run, console)) return 1;
+    if (run.settings.ansi_output && !run_output_pass(run, console, OutputPass::ansi)) return false;
+    if (run.settings.text_output && !run_output_pass(run, console, OutputPass::text)) return false;
+    return !run.settings.html_output || run_html_pass(run, console);
+}
 
+int run_quiven(RunState& run, Console& console) {
+    if (const int status = prepare_run(run, console)) return status;
+    if (!run_passes(run, console)) return 1;
     write_run_complete(console);
+    const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     show_zero_recon(console, both_passes ? run.counters.zero_recon_count / 2 : run.counters.zero_recon_count);
     console_move_cursor(console, 1, 24);
     console_set_cursor_visible(console, true);
