@@ -8,7 +8,7 @@
 namespace quiven::testing {
 
 struct BulletinSection {
-    int position;       // the n of "^ANSn": node table entry n - 1
+    int node_number;    // the n of "^ANSn": node table entry n - 1
     std::string bytes;  // the lines between the markers, line ends as in the file
 };
 

@@ -49,7 +49,6 @@ struct FullLeague {
     std::filesystem::path directory;
     RunSettings settings{};
     NodeTable nodes{};
-    std::int16_t node_count = 0;
     PlanetRecord planet{};
     OutputFile bulletin{};
 
@@ -65,7 +64,7 @@ struct FullLeague {
         std::memcpy(settings.text_file_name_as_written, settings.text_file_name, sizeof settings.text_file_name);
         InputFile node_list{};
         if (!open_input_file(node_list, (directory / "BRNODES.DAT").c_str(), true)) std::abort();
-        node_count = load_node_list(node_list, nodes);
+        load_node_list(node_list, nodes);
         close_input_file(node_list);
     }
     ~FullLeague() {
@@ -78,7 +77,7 @@ struct FullLeague {
         const NodeReportContext context{settings, nodes, planets, planet, kToday, nullptr};
         for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
             if (!open_bulletin_file(bulletin, pass, settings)) std::abort();
-            write_index_section(bulletin, pass, settings, nodes, node_count);
+            write_index_section(bulletin, pass, settings, nodes);
             for (int k = 0; k < kNodeTableSize; ++k) {
                 if (nodes.entries[k].number != 0) write_node_report(bulletin, pass, context, k);
             }

@@ -27,9 +27,10 @@ int listed_node_count(const NodeTable& nodes) {
     return count;
 }
 
-int next_listed_position(const NodeTable& nodes, int position) {
-    while (position < kNodeTableSize && nodes.entries[position].number == 0) ++position;
-    return position;
+// The first listed entry from k on; kNodeTableSize when there is none.
+int next_listed_entry(const NodeTable& nodes, int k) {
+    while (k < kNodeTableSize && nodes.entries[k].number == 0) ++k;
+    return k;
 }
 
 LeagueText name_of(const NodeRecord& node) { return {{node.name, strnlen(node.name, sizeof node.name - 1)}}; }
@@ -66,8 +67,7 @@ bool open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& se
     return true;
 }
 
-void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeTable& nodes,
-                         std::int16_t /*node_count: the entries decide, see the header*/) {
+void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeTable& nodes) {
     if (!settings.bulletin_format || !settings.include_index) return;
     const bool combined = writes_combined_file(settings);
     if (pass == OutputPass::text && combined) return;
@@ -81,16 +81,16 @@ void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& s
 
     int right = -1;
     for (int counted = 0; counted < index_rows;) {
-        right = next_listed_position(nodes, right + 1);
+        right = next_listed_entry(nodes, right + 1);
         ++counted;
     }
     ++right;
     int left = 0;
     for (int row = 0; row < index_rows; ++row) {
-        left = next_listed_position(nodes, left);
+        left = next_listed_entry(nodes, left);
         format_to(file, left_cell, nodes.entries[left].number, name_of(nodes.entries[left]));
         ++left;
-        right = next_listed_position(nodes, right);
+        right = next_listed_entry(nodes, right);
         if (right >= kNodeTableSize) continue;
         format_to(file, right_cell, nodes.entries[right].number, name_of(nodes.entries[right]));
         ++right;

@@ -27,9 +27,8 @@ bool open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& se
 
 // The index, in bulletin format with the index on, unless the TEXT pass of a combined file
 // (whose ANSI pass wrote a plain one). Its rows come from the table's non-empty entries: a
-// node number given twice counts twice in node_count but is listed once.
-void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeTable& nodes,
-                         std::int16_t node_count);
+// node number given twice in the node list is listed once.
+void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeTable& nodes);
 
 // Node k's section: marker line (bulletin format), report body, trailer. A node whose planet
 // record cannot be read gets only its marker line and "^END" in bulletin format, nothing

@@ -57,7 +57,6 @@ struct League {
     ScratchDirectory scratch;
     RunSettings settings{};
     NodeTable nodes{};
-    std::int16_t node_count = 0;
     std::vector<PlanetRecord> planets;  // record k for node k + 1
     PlanetRecord planet_buffer{};
     std::unique_ptr<PlanetFile> planet_file = std::make_unique<PlanetFile>();
@@ -66,10 +65,7 @@ struct League {
     std::string failure;
     std::unique_ptr<OutputFile> bulletin = std::make_unique<OutputFile>();
 
-    void add_node(const NodeRecord& node) {
-        nodes.entries[node.number - 1] = node;
-        ++node_count;
-    }
+    void add_node(const NodeRecord& node) { nodes.entries[node.number - 1] = node; }
 
     void write_planet_file() {
         std::string bytes;
@@ -88,7 +84,7 @@ struct League {
         bool passed = open_bulletin_file(*bulletin, pass, settings);
         if (!passed) failure = std::string("Can't open ") + bulletin_file_name(pass, settings);
         if (passed) {
-            write_index_section(*bulletin, pass, settings, nodes, node_count);
+            write_index_section(*bulletin, pass, settings, nodes);
             for (int k = 0; k < kNodeTableSize; ++k) {
                 if (nodes.entries[k].number == 0) continue;
                 if (write_node_report(*bulletin, pass, context, k) == NodeReportOutcome::no_data) ++zero_recon_count;
@@ -119,13 +115,13 @@ struct League {
 };
 
 std::string index_of(
-    const NodeTable& nodes, std::int16_t node_count, OutputPass pass = OutputPass::text, RunSettings settings = [] {
+    const NodeTable& nodes, OutputPass pass = OutputPass::text, RunSettings settings = [] {
         RunSettings s{};
         s.bulletin_format = true;
         return s;
     }()) {
     CapturedFile capture;
-    write_index_section(*capture.file, pass, settings, nodes, node_count);
+    write_index_section(*capture.file, pass, settings, nodes);
     return capture.bytes();
 }
 
@@ -186,7 +182,7 @@ TEST(BulletinIndex, RowsPairTheFirstHalfWithTheSecond) {
             expected += row.second ? right_cell(row.second, "Node " + std::to_string(row.second)) : "\r\n";
         }
         expected += "^END\r\n";
-        EXPECT_EQ(index_of(nodes, static_cast<std::int16_t>(c.numbers.size())), expected);
+        EXPECT_EQ(index_of(nodes), expected);
     }
 }
 
@@ -194,7 +190,7 @@ TEST(BulletinIndex, NodeNumberGivenTwiceIsLaidOutByTheListedEntries) {
     NodeTable nodes{};
     for (int number : {1, 2, 3}) nodes.entries[number - 1] = make_node(static_cast<std::int16_t>(number), "N");
     // Four node blocks, node 2 twice: the three entries make two rows and the odd line end.
-    EXPECT_EQ(index_of(nodes, 4),
+    EXPECT_EQ(index_of(nodes),
               "^INDEX\r\n\f" + left_cell(1, "N") + right_cell(3, "N") + left_cell(2, "N") + "\r\n^END\r\n");
 }
 
@@ -235,7 +231,7 @@ TEST(BulletinIndex, WrittenOnlyInBulletinFormatWithTheIndexOn) {
         settings.text_output = c.text_output;
         std::strcpy(settings.text_file_name, c.text_file_name);
         std::strcpy(settings.text_file_name_as_written, c.text_file_name);
-        EXPECT_EQ(index_of(nodes, 2, c.pass, settings), c.index);
+        EXPECT_EQ(index_of(nodes, c.pass, settings), c.index);
     }
 }
 

@@ -24,6 +24,4 @@ void draw_shadow(Console& console, int left, int right, int top, int bottom) {
     }
 }
 
-void set_cursor_visible(Console& console, bool visible) { console_set_cursor_visible(console, visible); }
-
 }  // namespace quiven

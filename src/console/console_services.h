@@ -13,7 +13,4 @@ extern const char kBackgroundRow[];
 // at cyan on black.
 void draw_shadow(Console& console, int left, int right, int top, int bottom);
 
-// Hidden, or the normal underline cursor.
-void set_cursor_visible(Console& console, bool visible);
-
 }  // namespace quiven

@@ -62,7 +62,7 @@ void paint_error_box(Console& console, const char* message, bool clear_body) {
     write_in(console, kLightRed, message);
 
     console_move_cursor(console, 1, 24);
-    set_cursor_visible(console, true);
+    console_set_cursor_visible(console, true);
 }
 
 }  // namespace quiven

@@ -7,6 +7,12 @@
 #include "console/console_colours.h"
 #include "console/status_screen.h"
 
+// The gauge has always shown (steps / total) x 100 worked out in the x87's extended precision,
+// each operation rounded, then truncated: 53 steps of 100 show 52%, not 53%. Sysops compare
+// the gauge from night to night, so every percentage must stay as it was. Where long double is
+// that format the hardware does it; elsewhere (long double no wider than double, as on 64-bit
+// ARM) the small soft-float below does the same two roundings on exact integers. Neither double
+// nor integer arithmetic gives the same numbers.
 namespace quiven {
 namespace {
 

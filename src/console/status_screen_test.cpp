@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/banner_texts.h"
+#include "console/log_window.h"
 #include "testing/screen_text.h"
 
 namespace quiven {
@@ -281,13 +282,8 @@ TEST_F(StatusScreenTest, LogWindowWrapsAndScrollsInsideTheCurrentPlanetPanel) {
     // A 30-character name with the tag makes a 49-character line, which wraps after 38.
     const std::string name = "The Thirty Character Node Name";
     ASSERT_EQ(name.size(), 30u);
-    console_set_foreground(console, 14);
-    console_write(console, " Processing ANSI File Lists...\r\n\n");
-    for (int node = 1; node <= 4; ++node) {
-        if (node > 1) console_write(console, "\r\n");
-        console_printf(console, " <%3d> %s", node, name.c_str());
-        console_write(console, "  <-- Wimps!");
-    }
+    write_pass_heading(console, "ANSI");
+    for (int k = 0; k < 4; ++k) write_node_log_line(console, k, name.c_str(), k == 0, true);
     // 2 heading rows and 2 rows per node: 10 rows in a window of 8, so the heading scrolled away.
     EXPECT_EQ(row_text(console, 13, 4, 41), " <  1> The Thirty Character Node Name ");
     EXPECT_EQ(row_text(console, 14, 4, 41), " <-- Wimps!" + std::string(27, ' '));

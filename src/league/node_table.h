@@ -16,7 +16,8 @@ struct NodeRecord {
     char line6[16];       // at most 15; stored, shown nowhere
 };
 
-// Entry k belongs to node number k + 1.
+// Entry k belongs to node number k + 1; k, the node's place in the table, is what every
+// pass, report and planet record goes by.
 struct NodeTable {
     NodeRecord entries[kNodeTableSize];
 };

@@ -140,7 +140,7 @@ const std::vector<FixtureNode> kLeague = {{9, "Nine", "1:261/1000", "A", "B", "L
 
 INSTANTIATE_TEST_SUITE_P(
     Searches, HomeNodeTest,
-    ::testing::Values(HomeNodeCase{"the lower position wins", "Sysop\r\nBoard\r\n1:261/1000\r\n", kLeague, 3},
+    ::testing::Values(HomeNodeCase{"the lower entry wins", "Sysop\r\nBoard\r\n1:261/1000\r\n", kLeague, 3},
                       HomeNodeCase{"a longer node address holds ours", "Sysop\r\nBoard\r\n1:261/10001\r\n", kLeague, 4},
                       HomeNodeCase{"a part of an address", "Sysop\r\nBoard\r\n:7/\r\n", kLeague, 7},
                       HomeNodeCase{"leading blanks must be in the node's address too", "Sysop\r\nBoard\r\n 2:5/5\r\n",

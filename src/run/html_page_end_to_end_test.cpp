@@ -99,7 +99,7 @@ void expect_page_shows_bulletin(const MadePage& made, std::size_t expected_secti
     std::size_t previous_link = 0;
     std::size_t previous_section = index_end;
     for (const auto& section : sections) {
-        const std::string id = "node-" + std::to_string(section.position);
+        const std::string id = "node-" + std::to_string(section.node_number);
         EXPECT_EQ(count_of(made.page, "href=\"#" + id + "\""), 1u) << id;
         EXPECT_EQ(count_of(made.page, "id=\"" + id + "\""), 1u) << id;
         const std::size_t link = made.page.find("href=\"#" + id + "\"");

@@ -7,10 +7,8 @@
 #include "bulletin/bulletin_document.h"
 #include "bulletin/html_page_file.h"
 #include "bulletin/node_report.h"
-#include "console/console_colours.h"
-#include "console/console_services.h"
 #include "console/fatal_error.h"
-#include "console/program_version.h"
+#include "console/log_window.h"
 #include "console/progress_gauge.h"
 #include "console/status_screen.h"
 #include "league/node_list.h"
@@ -23,22 +21,6 @@
 
 namespace quiven {
 
-void write_node_log_line(Console& console, int position, const char* name, bool first_node) {
-    if (!first_node) console_write(console, "\r\n");
-    console_set_foreground(console, kLightGrey);
-    console_write(console, " <");
-    console_set_foreground(console, kLightMagenta);
-    console_printf(console, "%3d", position + 1);
-    console_set_foreground(console, kLightGrey);
-    console_write(console, "> ");
-    console_set_foreground(console, kWhite);
-    console_write(console, name);
-    if (has_target_tag(name)) {
-        console_set_foreground(console, kLightRed);
-        console_write(console, "  <-- Wimps!");
-    }
-}
-
 namespace {
 
 const char* const kInputFiles[] = {"BRNODES.DAT", "DATA\\PLANET.BRE", "BBS.CFG", "RESOURCE.DAT"};
@@ -50,6 +32,20 @@ const char* name_as_written(const RunSettings& settings, const char* name) {
     if (name == settings.text_file_name) return settings.text_file_name_as_written;
     if (name == settings.html_file_name) return settings.html_file_name_as_written;
     return name;
+}
+
+// Paints the error box for message and keeps the message, and the error number of the system
+// call that failed (0 for none), for the end of the process, with message_as_written (a file
+// named as RESOURCE.DAT spells it; null when it is message) for standard error and the log
+// line; returns the exit status of a failed run.
+int fatal_error(RunState& run, Console& console, const char* message, bool clear_body, int error_number = 0,
+                const char* message_as_written = nullptr) {
+    paint_error_box(console, message, clear_body);
+    std::snprintf(run.failure_message, sizeof run.failure_message, "%s", message);
+    std::snprintf(run.failure_message_as_written, sizeof run.failure_message_as_written, "%s",
+                  message_as_written ? message_as_written : message);
+    run.failure_error_number = error_number;
+    return 1;
 }
 
 // "Can't open NAME" and the like, for the pass's bulletin: the box names it in capitals, as
@@ -168,51 +164,26 @@ void pause_with_screen_shown(int milliseconds) {
     for (int left = pause_milliseconds(milliseconds); left > 0; left = pause_milliseconds(left)) screen_refresh();
 }
 
-}  // namespace
-
-ParameterMarks parameter_marks(const RunSettings& settings) {
-    return ParameterMarks{
-        settings.bulletin_format,
-        settings.ansi_output,
-        settings.text_output,
-        // An index is only written into bulletin-format files, and only if one is written.
-        settings.include_index && settings.bulletin_format && (settings.ansi_output || settings.text_output),
-        settings.real_name_markers,
-        settings.score_column,
-        settings.defaults_used,
-    };
-}
-
-int fatal_error(RunState& run, Console& console, const char* message, bool clear_body, int error_number,
-                const char* message_as_written) {
-    paint_error_box(console, message, clear_body);
-    std::snprintf(run.failure_message, sizeof run.failure_message, "%s", message);
-    std::snprintf(run.failure_message_as_written, sizeof run.failure_message_as_written, "%s",
-                  message_as_written ? message_as_written : message);
-    run.failure_error_number = error_number;
-    return 1;
-}
-
+// One output pass: open the bulletin, its index, every node's log line, section and gauge
+// step in ascending node order, then close the bulletin. False after a fatal condition.
 bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
     const char* name = bulletin_file_name(pass, run.settings);
     if (!open_bulletin_file(run.bulletin_file, pass, run.settings)) {
         fatal_file_error(run, console, "Can't open ", name, "", clears_body(pass), run.bulletin_file.error_number);
         return false;
     }
-    write_index_section(run.bulletin_file, pass, run.settings, run.nodes, run.counters.node_count);
-    console_set_foreground(console, kYellow);
-    console_write(console, pass == OutputPass::ansi ? " Processing ANSI File Lists...\r\n\n"
-                                                    : " Processing TEXT File Lists...\r\n\n");
+    write_index_section(run.bulletin_file, pass, run.settings, run.nodes);
+    write_pass_heading(console, pass == OutputPass::ansi ? "ANSI" : "TEXT");
     run.current_pass = pass;
     const NodeReportContext context{run.settings, run.nodes, run.planet_file,
                                     run.planet,   run.today, run.slow_mode ? pause_with_screen_shown : nullptr};
     bool first_node = true;
-    for (int position = 0; position < kNodeTableSize; ++position) {
-        const NodeRecord& node = run.nodes.entries[position];
+    for (int k = 0; k < kNodeTableSize; ++k) {
+        const NodeRecord& node = run.nodes.entries[k];
         if (node.number == 0) continue;
-        write_node_log_line(console, position, node.name, first_node);
+        write_node_log_line(console, k, node.name, first_node, has_target_tag(node.name));
         first_node = false;
-        if (write_node_report(run.bulletin_file, pass, context, position) == NodeReportOutcome::no_data) {
+        if (write_node_report(run.bulletin_file, pass, context, k) == NodeReportOutcome::no_data) {
             ++run.counters.zero_recon_count;
         }
         advance_gauge(console, run.gauge);
@@ -229,11 +200,26 @@ bool run_output_pass(RunState& run, Console& console, OutputPass pass) {
         fatal_file_error(run, console, "Can't write ", name, "", clears_body(pass), run.bulletin_file.error_number);
         return false;
     }
-    console_write(console, "\r\n\n");
+    end_pass_log(console);
     return true;
 }
 
-int run_quiven(RunState& run, Console& console) {
+}  // namespace
+
+ParameterMarks parameter_marks(const RunSettings& settings) {
+    return ParameterMarks{
+        settings.bulletin_format,
+        settings.ansi_output,
+        settings.text_output,
+        // An index is only written into bulletin-format files, and only if one is written.
+        settings.include_index && settings.bulletin_format && (settings.ansi_output || settings.text_output),
+        settings.real_name_markers,
+        settings.score_column,
+        settings.defaults_used,
+    };
+}
+
+int prepare_run(RunState& run, Console& console) {
     run.failure_message[0] = '\0';
     run.failure_message_as_written[0] = '\0';
     run.failure_error_number = 0;
@@ -241,7 +227,7 @@ int run_quiven(RunState& run, Console& console) {
     run.started = local_clock_time();
     console_clear(console);
     run.counters.zero_recon_count = 0;
-    set_cursor_visible(console, false);
+    console_set_cursor_visible(console, false);
     draw_banner(console);
     screen_refresh();
 
@@ -284,17 +270,25 @@ int run_quiven(RunState& run, Console& console) {
     if (const char* bulletin = bulletin_over_log(run.settings)) {
         return fatal_file_error(run, console, "Can't write ", bulletin, " over the log", false, 0);
     }
+    return 0;
+}
+
+bool run_passes(RunState& run, Console& console) {
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     run.gauge.total = writes_no_bulletin(run.settings) ? 1 : gauge_total(run.counters.node_count, both_passes);
-    if (run.settings.ansi_output && !run_output_pass(run, console, OutputPass::ansi)) return 1;
-    if (run.settings.text_output && !run_output_pass(run, console, OutputPass::text)) return 1;
-    if (run.settings.html_output && !run_html_pass(run, console)) return 1;
+    if (run.settings.ansi_output && !run_output_pass(run, console, OutputPass::ansi)) return false;
+    if (run.settings.text_output && !run_output_pass(run, console, OutputPass::text)) return false;
+    return !run.settings.html_output || run_html_pass(run, console);
+}
 
-    console_set_foreground(console, kYellow);
-    console_printf(console, " Quiven v%s run complete...", kProgramVersion);
+int run_quiven(RunState& run, Console& console) {
+    if (const int status = prepare_run(run, console)) return status;
+    if (!run_passes(run, console)) return 1;
+    write_run_complete(console);
+    const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     show_zero_recon(console, both_passes ? run.counters.zero_recon_count / 2 : run.counters.zero_recon_count);
     console_move_cursor(console, 1, 24);
-    set_cursor_visible(console, true);
+    console_set_cursor_visible(console, true);
     return 0;
 }
 

@@ -140,6 +140,18 @@ TEST_F(RunDriverTest, EndsWithTheCompletionLineAndTheCursorVisibleOnRow24) {
     EXPECT_EQ(at(console(), 71, 19, 3), "  3");
 }
 
+TEST_F(RunDriverTest, TheLogTagsANodeWhoseNameHoldsTheBoardWord) {
+    ScratchDirectory directory;
+    League league = small_league({});
+    league.nodes[2].name = "Krakenfall Keep";  // node 2
+    write_league(directory.path(), league);
+    ASSERT_TRUE(run_in(directory).completed);
+    EXPECT_EQ(at(console(), 4, 15, 38), " <  1> North Star" + std::string(21, ' '));
+    EXPECT_EQ(at(console(), 4, 16, 38), " <  2> Krakenfall Keep  <-- Wimps!" + std::string(4, ' '));
+    EXPECT_EQ(console_cell(console(), 28, 16).foreground, 12);
+    EXPECT_EQ(at(console(), 4, 17, 38), " <  5> River Bend" + std::string(21, ' '));
+}
+
 TEST_F(RunDriverTest, AnEmptyNodeListLogsOnlyThePassHeading) {
     ScratchDirectory directory;
     League league = small_league({});
@@ -275,25 +287,6 @@ INSTANTIATE_TEST_SUITE_P(
         MarksCase{"RealName", with([](RunSettings& s) { s.real_name_markers = true; }), {8, 11}},
         MarksCase{"Score", with([](RunSettings& s) { s.score_column = true; }), {8, 12}}),
     [](const ::testing::TestParamInfo<MarksCase>& info) { return std::string(info.param.name); });
-
-TEST(NodeLogLine, TagsTheTargetBoardInLightRedAndWrapsInTheLogWindow) {
-    Console console;
-    console_reset(console);
-    enter_log_window(console);
-    write_node_log_line(console, 6, "Lucky Seven", true);
-    write_node_log_line(console, 9, "Krakenfall Deep Sea Outpost 42", false);  // 30 characters
-    EXPECT_EQ(at(console, 4, 13, 18), " <  7> Lucky Seven");
-    EXPECT_EQ(console_cell(console, 6, 13).foreground, 13);   // the number in light magenta
-    EXPECT_EQ(console_cell(console, 11, 13).foreground, 15);  // the name in white
-    // " < 10> " and the 30-character name fill 37 of the window's 38 columns; the tag wraps.
-    EXPECT_EQ(at(console, 4, 14, 38), " < 10> Krakenfall Deep Sea Outpost 42 ");
-    EXPECT_EQ(console_cell(console, 41, 14).foreground, 12);
-    EXPECT_EQ(at(console, 4, 15, 11), " <-- Wimps!");
-    EXPECT_EQ(console_cell(console, 5, 15).foreground, 12);
-    // A name that merely resembles the word gets no tag.
-    write_node_log_line(console, 10, "Kraken Fall", false);
-    EXPECT_EQ(at(console, 4, 16, 38), " < 11> Kraken Fall" + std::string(20, ' '));
-}
 
 // A machine that handles a node in a few microseconds: the clock moves 5 us per reading.
 long long fast_machine_clock() {

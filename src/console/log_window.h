@@ -1,0 +1,22 @@
+// What the run writes into the log window while it goes: each pass's heading, a line per
+// node, the pass's end and the completion line.
+#pragma once
+
+#include "platform/console_model.h"
+
+namespace quiven {
+
+// " Processing ANSI File Lists..." (pass_name "ANSI" or "TEXT") in yellow, then a blank line.
+void write_pass_heading(Console& console, const char* pass_name);
+
+// " <  7> Name" for node table entry k (node number k + 1), with the line break before every
+// node but the first, and "  <-- Wimps!" in light red after a tagged name.
+void write_node_log_line(Console& console, int k, const char* name, bool first_node, bool tagged);
+
+// Ends the pass's last node line and leaves a blank line after it.
+void end_pass_log(Console& console);
+
+// " Quiven vX run complete..." in yellow, where the next pass's heading would go.
+void write_run_complete(Console& console);
+
+}  // namespace quiven
