@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/local_date.h"
+#include "platform/pauses.h"
 #include "platform/screen.h"
 #include "run/run_driver.h"
 #include "run/run_state.h"
