@@ -21,7 +21,9 @@ if(QUIVEN_WINE)
   # A prefix of the build's own, so that no user's ~/.wine is touched and a fresh CI machine
   # initialises it on the first run.
   set(QUIVEN_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
+  # Through run_under_wine.sh, which tries again a run that wine gave up before it started.
   set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${CMAKE_CURRENT_LIST_DIR}/../testing/run_under_wine.sh
     ${CMAKE_COMMAND} -E env WINEPREFIX=${QUIVEN_WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
     ${QUIVEN_WINE})
 endif()
