@@ -7,6 +7,13 @@
 #include <initializer_list>
 
 namespace quiven {
+
+const char* const kMovementQueries[3] = {
+    "SELECT id, run_date FROM snapshots WHERE run_date < ?1 ORDER BY run_date DESC LIMIT 1",
+    "SELECT last_data FROM nodes WHERE snapshot_id = ?1 AND number = ?2",
+    "SELECT place, net_worth FROM empires WHERE snapshot_id = ?1 AND node = ?2 AND slot = ?3 AND name = ?4",
+};
+
 namespace {
 
 LeaguePlaces g_places;
@@ -21,15 +28,9 @@ struct LookupStatements {
 };
 
 bool prepare_all(sqlite3* connection, LookupStatements& s) {
-    return sqlite3_prepare_v2(connection,
-                              "SELECT id, run_date FROM snapshots WHERE run_date < ?1 ORDER BY run_date DESC LIMIT 1",
-                              -1, &s.earlier, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(connection, "SELECT last_data FROM nodes WHERE snapshot_id = ?1 AND number = ?2", -1,
-                              &s.node, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(connection,
-                              "SELECT place, net_worth FROM empires"
-                              " WHERE snapshot_id = ?1 AND node = ?2 AND slot = ?3 AND name = ?4",
-                              -1, &s.empire, nullptr) == SQLITE_OK;
+    return sqlite3_prepare_v2(connection, kMovementQueries[0], -1, &s.earlier, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(connection, kMovementQueries[1], -1, &s.node, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(connection, kMovementQueries[2], -1, &s.empire, nullptr) == SQLITE_OK;
 }
 
 bool same_text(const unsigned char* stored, const char* text) {

@@ -26,6 +26,10 @@ struct LeagueMovement {
     bool silent[kNodeTableSize];
 };
 
+// The lookups: the latest snapshot before a date, a node's date of last data in it, an empire
+// by node, slot and name in it.
+extern const char* const kMovementQueries[3];
+
 // An empire is the one of the earlier snapshot with the same node, slot letter and name: a
 // slot that changed hands holds a new empire. Each empire and node is one lookup by key, so
 // the time taken does not grow with the nights stored.

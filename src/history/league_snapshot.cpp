@@ -27,6 +27,8 @@ namespace {
 
 struct RankedEmpire {
     std::uint32_t net_worth;
+    std::int16_t node_number;
+    char slot;
     std::uint16_t node_index;
     std::uint8_t empire_index;
 };
@@ -41,15 +43,14 @@ void rank_league(const LeagueSnapshot& snapshot, LeaguePlaces& places) {
     for (int n = 0; n < snapshot.node_count; ++n) {
         const SnapshotNode& node = snapshot.nodes[n];
         for (int e = 0; e < node.empire_count; ++e) {
-            g_ranked[count++] =
-                RankedEmpire{node.empires[e].net_worth, static_cast<std::uint16_t>(n), static_cast<std::uint8_t>(e)};
+            g_ranked[count++] = RankedEmpire{node.empires[e].net_worth, node.number, node.empires[e].slot,
+                                             static_cast<std::uint16_t>(n), static_cast<std::uint8_t>(e)};
         }
     }
-    // Nodes are in number order and empires in slot order, so the index pair orders ties.
     std::sort(g_ranked, g_ranked + count, [](const RankedEmpire& a, const RankedEmpire& b) {
         if (a.net_worth != b.net_worth) return a.net_worth > b.net_worth;
-        if (a.node_index != b.node_index) return a.node_index < b.node_index;
-        return a.empire_index < b.empire_index;
+        if (a.node_number != b.node_number) return a.node_number < b.node_number;
+        return a.slot < b.slot;
     });
     for (int i = 0; i < count; ++i) {
         places.place[g_ranked[i].node_index][g_ranked[i].empire_index] = static_cast<std::uint16_t>(i + 1);
