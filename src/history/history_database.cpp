@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "history/prepared_statement.h"
+
 #include "platform/failure_reason.h"
 
 namespace quiven {
@@ -50,13 +52,12 @@ bool execute(HistoryDatabase& history, const char* statements, HistoryFailure& f
 
 // The integer of a one-value query, such as a PRAGMA.
 bool query_integer(HistoryDatabase& history, const char* query, long long& value, HistoryFailure& failure) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(history.connection, query, -1, &statement, nullptr) != SQLITE_OK) {
+    PreparedStatement statement;
+    if (sqlite3_prepare_v2(history.connection, query, -1, &statement.handle, nullptr) != SQLITE_OK) {
         return history_failed(history, failure);
     }
     const int step = sqlite3_step(statement);
     value = step == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
-    sqlite3_finalize(statement);
     return step == SQLITE_ROW || step == SQLITE_DONE || history_failed(history, failure);
 }
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "history/prepared_statement.h"
+
 namespace quiven {
 namespace {
 
@@ -15,13 +17,11 @@ template <typename Row>
 bool each_row(HistoryDatabase& history, sqlite3_stmt* statement, Row row, HistoryFailure& failure) {
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
-    const bool done = step == SQLITE_DONE || history_failed(history, failure);
-    sqlite3_finalize(statement);
-    return done;
+    return step == SQLITE_DONE || history_failed(history, failure);
 }
 
-bool prepare(HistoryDatabase& history, const char* query, sqlite3_stmt*& statement, HistoryFailure& failure) {
-    return sqlite3_prepare_v2(history.connection, query, -1, &statement, nullptr) == SQLITE_OK ||
+bool prepare(HistoryDatabase& history, const char* query, PreparedStatement& statement, HistoryFailure& failure) {
+    return sqlite3_prepare_v2(history.connection, query, -1, &statement.handle, nullptr) == SQLITE_OK ||
            history_failed(history, failure);
 }
 
@@ -29,7 +29,7 @@ bool prepare(HistoryDatabase& history, const char* query, sqlite3_stmt*& stateme
 
 bool for_each_node_night(HistoryDatabase& history, int node, void (*each)(const NodeNight&, void*), void* context,
                          HistoryFailure& failure) {
-    sqlite3_stmt* statement = nullptr;
+    PreparedStatement statement;
     if (!check_history_schema(history, failure) ||
         !prepare(history,
                  "SELECT s.run_date, s.run_time, n.number, n.name, n.city, n.state, n.address, n.last_data, n.stale,"
@@ -65,7 +65,7 @@ bool for_each_node_night(HistoryDatabase& history, int node, void (*each)(const 
 
 bool for_each_empire_night(HistoryDatabase& history, const char* name, int node,
                            void (*each)(const EmpireNight&, void*), void* context, HistoryFailure& failure) {
-    sqlite3_stmt* statement = nullptr;
+    PreparedStatement statement;
     if (!check_history_schema(history, failure) ||
         !prepare(history,
                  "SELECT s.run_date, s.run_time, e.node, e.slot, e.name, e.regions, e.net_worth, e.score, e.place"

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "history/prepared_statement.h"
+
 namespace quiven {
 namespace {
 
@@ -12,23 +14,17 @@ LeaguePlaces g_places;
 
 // The statements of one store, finalized together whatever happens.
 struct StoreStatements {
-    sqlite3_stmt* find_date = nullptr;
-    sqlite3_stmt* remove_nodes = nullptr;
-    sqlite3_stmt* remove_empires = nullptr;
-    sqlite3_stmt* remove_snapshot = nullptr;
-    sqlite3_stmt* add_snapshot = nullptr;
-    sqlite3_stmt* add_node = nullptr;
-    sqlite3_stmt* add_empire = nullptr;
-    ~StoreStatements() {
-        for (sqlite3_stmt* statement :
-             {find_date, remove_nodes, remove_empires, remove_snapshot, add_snapshot, add_node, add_empire}) {
-            sqlite3_finalize(statement);
-        }
-    }
+    PreparedStatement find_date;
+    PreparedStatement remove_nodes;
+    PreparedStatement remove_empires;
+    PreparedStatement remove_snapshot;
+    PreparedStatement add_snapshot;
+    PreparedStatement add_node;
+    PreparedStatement add_empire;
 };
 
-bool prepare(sqlite3* connection, const char* text, sqlite3_stmt*& statement) {
-    return sqlite3_prepare_v3(connection, text, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK;
+bool prepare(sqlite3* connection, const char* text, PreparedStatement& statement) {
+    return sqlite3_prepare_v3(connection, text, -1, SQLITE_PREPARE_PERSISTENT, &statement.handle, nullptr) == SQLITE_OK;
 }
 
 bool prepare_all(sqlite3* connection, StoreStatements& s) {
@@ -65,7 +61,7 @@ bool remove_same_date(StoreStatements& s, const char* date) {
     const sqlite3_int64 id = step == SQLITE_ROW ? sqlite3_column_int64(s.find_date, 0) : 0;
     sqlite3_reset(s.find_date);
     if (step != SQLITE_ROW) return step == SQLITE_DONE;
-    for (sqlite3_stmt* statement : {s.remove_nodes, s.remove_empires, s.remove_snapshot}) {
+    for (sqlite3_stmt* statement : {s.remove_nodes.handle, s.remove_empires.handle, s.remove_snapshot.handle}) {
         sqlite3_bind_int64(statement, 1, id);
         if (!run(statement)) return false;
     }

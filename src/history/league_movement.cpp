@@ -4,7 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
+
+#include "history/prepared_statement.h"
 
 namespace quiven {
 
@@ -19,18 +20,15 @@ namespace {
 LeaguePlaces g_places;
 
 struct LookupStatements {
-    sqlite3_stmt* earlier = nullptr;
-    sqlite3_stmt* node = nullptr;
-    sqlite3_stmt* empire = nullptr;
-    ~LookupStatements() {
-        for (sqlite3_stmt* statement : {earlier, node, empire}) sqlite3_finalize(statement);
-    }
+    PreparedStatement earlier;
+    PreparedStatement node;
+    PreparedStatement empire;
 };
 
 bool prepare_all(sqlite3* connection, LookupStatements& s) {
-    return sqlite3_prepare_v2(connection, kMovementQueries[0], -1, &s.earlier, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(connection, kMovementQueries[1], -1, &s.node, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(connection, kMovementQueries[2], -1, &s.empire, nullptr) == SQLITE_OK;
+    return sqlite3_prepare_v2(connection, kMovementQueries[0], -1, &s.earlier.handle, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(connection, kMovementQueries[1], -1, &s.node.handle, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(connection, kMovementQueries[2], -1, &s.empire.handle, nullptr) == SQLITE_OK;
 }
 
 bool same_text(const unsigned char* stored, const char* text) {
