@@ -11,15 +11,22 @@
 //                          before its temporary file is made
 //   stop:before-replace    the run stops itself once a temporary file is complete and flushed,
 //                          before it is checked and renamed
+//   stop:history-written   the run stops itself once the history's database file takes its first
+//                          write, its journal complete
+//
+// Writes and flushes to disk count those of the history and its journal too.
+// QUIVEN_DATE=YYYY-MM-DD is the date the run takes for today.
 //
 // QUIVEN_INPUT_FAULT=NAME:N:E makes the N-th low-level read of the input NAME (as the run opens
 // it, "DATA\PLANET.BRE") fail with error number E.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/input_fault.h"
+#include "platform/local_date.h"
 #include "platform/output_fault.h"
 #include "platform/screen.h"
 #include "run/process_end.h"
@@ -44,6 +51,7 @@ void arm_fault_from_environment() {
         failing_directory_sync = failing_directory_sync || one == "directory-fsync";
         if (one == "stop:before-create") quiven::set_output_stop_for_tests(quiven::OutputStop::before_create);
         if (one == "stop:before-replace") quiven::set_output_stop_for_tests(quiven::OutputStop::before_replace);
+        if (one == "stop:history-written") quiven::set_output_stop_for_tests(quiven::OutputStop::history_written);
         start = end + 1;
     }
     quiven::set_output_fault_for_tests(failing_write, failing_close);
@@ -61,9 +69,19 @@ void arm_input_fault_from_environment() {
     quiven::set_input_fault_for_tests(name, std::atoi(name_end + 1), error ? std::atoi(error + 1) : 0);
 }
 
+void fix_date_from_environment() {
+    const char* date = std::getenv("QUIVEN_DATE");
+    int year = 0, month = 0, day = 0;
+    if (!date || std::sscanf(date, "%d-%d-%d", &year, &month, &day) != 3) return;
+    const quiven::CalendarDate today{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
+                                     static_cast<std::uint8_t>(day)};
+    quiven::set_local_date_for_tests(&today);
+}
+
 }  // namespace
 
 int main() {
+    fix_date_from_environment();
     arm_fault_from_environment();
     arm_input_fault_from_environment();
     quiven::screen_start();

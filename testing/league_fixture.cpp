@@ -153,6 +153,9 @@ std::vector<std::string> resource_dat_lines(const RunSettings& settings) {
     if (settings.real_name_markers) lines.push_back("QuivenRealName TRUE");
     if (settings.score_column) lines.push_back("QuivenScore TRUE");
     if (settings.html_output) lines.push_back(std::string("QuivenHtml \"") + settings.html_file_name + "\"");
+    if (settings.history_output) {
+        lines.push_back(std::string("QuivenHistory \"") + settings.history_file_name + "\"");
+    }
     if (settings.utf8_bulletins) lines.push_back("QuivenUtf8 TRUE");
     return lines;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a higher layer than its own. The layers, bottom to top:
-# platform, league, bulletin and console (side by side), run. Tests may also use testing/.
+# platform, league, history, bulletin and console (side by side), run. Tests may also use testing/.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -8,14 +8,15 @@ allowed_for() {
   case "$1" in
     platform) echo "platform" ;;
     league) echo "platform league" ;;
-    bulletin) echo "platform league bulletin" ;;
-    console) echo "platform league console" ;;
-    run) echo "platform league bulletin console run" ;;
+    history) echo "platform league history" ;;
+    bulletin) echo "platform league history bulletin" ;;
+    console) echo "platform league history console" ;;
+    run) echo "platform league history bulletin console run" ;;
   esac
 }
 
 status=0
-for layer in platform league bulletin console run; do
+for layer in platform league history bulletin console run; do
   allowed=" $(allowed_for "$layer") "
   while IFS= read -r line; do
     file=${line%%:*}

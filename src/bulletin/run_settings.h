@@ -16,16 +16,19 @@ struct RunSettings {
     bool score_column = false;            // can only be turned on
     bool html_output = false;             // the web page, a third pass
     bool utf8_bulletins = false;          // both bulletins in UTF-8 instead of code page 437
+    bool history_output = false;          // tonight's league stored in the history after the outputs
     bool defaults_used = false;           // RESOURCE.DAT could not be opened
     bool names_lead_to_one_file = false;  // the two names, spelled apart, name one file
     // In capitals, as the rules compare them and messages show them.
     char ansi_file_name[kFileNameCapacity + 1] = "QUIVEN.ANS";
     char text_file_name[kFileNameCapacity + 1] = "QUIVEN.TXT";
     char html_file_name[kFileNameCapacity + 1] = "QUIVEN.HTM";
+    char history_file_name[kFileNameCapacity + 1] = "QUIVEN.DB";
     // As RESOURCE.DAT spells them, for finding and creating the files.
     char ansi_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.ANS";
     char text_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.TXT";
     char html_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.HTM";
+    char history_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.DB";
     char last_column_heading[8] = "Net/Reg";
 };
 

@@ -6,20 +6,22 @@
 
 namespace quiven {
 
-// Asked before every low-level bulletin write.
+// Asked before every low-level bulletin write, and every write to the history and its journal.
 bool output_write_fails();
 // Asked at every bulletin close.
 bool output_close_fails();
 // Asked at the flush to disk of a finished temporary file, and of its directory after the
-// rename (POSIX only: Windows has no flush of a directory, so its adapter never asks).
+// rename (POSIX only: Windows has no flush of a directory, so its adapter never asks); the
+// first also at every flush of the history or its journal.
 bool output_file_sync_fails();
 bool output_directory_sync_fails();
 
 // The moments of a bulletin's creation and replacement a test may stop the run at.
 enum class OutputStop {
     none,
-    before_create,   // the path is walked and checked; the temporary file is not made yet
-    before_replace,  // the temporary file is complete and flushed; it is not checked or renamed yet
+    before_create,    // the path is walked and checked; the temporary file is not made yet
+    before_replace,   // the temporary file is complete and flushed; it is not checked or renamed yet
+    history_written,  // the history's database file has taken its first write of the run, its journal on disk
 };
 // Armed seam only: at the armed moment the run stops itself (SIGSTOP) until continued.
 void output_stop_point(OutputStop reached);

@@ -1,12 +1,16 @@
 // Quiven: score bulletins for the boards of an inter-BBS empire league.
+#include <cstring>
+
 #include "platform/command_line.h"
 #include "platform/screen.h"
 #include "run/command_line_actions.h"
+#include "run/history_command.h"
 #include "run/process_end.h"
 #include "run/run_driver.h"
 #include "run/run_state.h"
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "history") == 0) quiven::carry_out_history_command(argc - 1, argv + 1);
     const quiven::CommandLine line = quiven::read_command_line(argc, argv);
     quiven::carry_out_command_line(line);
     quiven::screen_start(line.quiet);

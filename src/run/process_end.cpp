@@ -33,6 +33,13 @@ void append_shown(char* line, std::size_t capacity, std::size_t& length, const c
     length = append_shown_text(text, line, capacity, length);
 }
 
+// Why the run failed, in words: a library's own, or the system's for its error number;
+// nullptr when nothing failed underneath.
+const char* reason_of_failure(const RunState& run) {
+    if (run.failure_reason_words[0] != '\0') return run.failure_reason_words;
+    return run.failure_error_number != 0 ? failure_reason_text(run.failure_error_number) : nullptr;
+}
+
 }  // namespace
 
 void compose_log_line(const RunState& run, char* line, std::size_t capacity) {
@@ -46,9 +53,9 @@ void compose_log_line(const RunState& run, char* line, std::size_t capacity) {
     if (failed) {
         append(line, capacity, length, " stopped: ");
         append_shown(line, capacity, length, run.failure_message_as_written);
-        if (run.failure_error_number != 0) {
+        if (const char* reason = reason_of_failure(run)) {
             append(line, capacity, length, ": ");
-            append_shown(line, capacity, length, failure_reason_text(run.failure_error_number));
+            append_shown(line, capacity, length, reason);
         }
         // What is in place all the same: the bulletins before the failure, or the one whose
         // directory could not be flushed after it replaced yesterday's.
@@ -69,9 +76,8 @@ void end_process_after_run(int status, const RunState& run) {
     screen_refresh_now();
     const bool failed = run.failure_message[0] != '\0';
     if (failed && (!screen_is_painting() || !standard_error_is_a_terminal())) {
-        const int error = run.failure_error_number;
-        write_standard_error_line("quiven: ", run.failure_message_as_written, error ? ": " : nullptr,
-                                  error ? failure_reason_text(error) : nullptr);
+        const char* reason = reason_of_failure(run);
+        write_standard_error_line("quiven: ", run.failure_message_as_written, reason ? ": " : nullptr, reason);
     }
     static char log_line[kLogLineCapacity];
     compose_log_line(run, log_line, sizeof log_line);

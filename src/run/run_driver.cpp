@@ -11,6 +11,7 @@
 #include "console/log_window.h"
 #include "console/progress_gauge.h"
 #include "console/status_screen.h"
+#include "history/history_store.h"
 #include "league/node_list.h"
 #include "platform/local_date.h"
 #include "platform/pauses.h"
@@ -18,6 +19,7 @@
 #include "platform/screen.h"
 #include "run/host_identity.h"
 #include "run/settings_file.h"
+#include "run/tonights_snapshot.h"
 
 namespace quiven {
 
@@ -31,6 +33,7 @@ const char* name_as_written(const RunSettings& settings, const char* name) {
     if (name == settings.ansi_file_name) return settings.ansi_file_name_as_written;
     if (name == settings.text_file_name) return settings.text_file_name_as_written;
     if (name == settings.html_file_name) return settings.html_file_name_as_written;
+    if (name == settings.history_file_name) return settings.history_file_name_as_written;
     return name;
 }
 
@@ -45,6 +48,7 @@ int fatal_error(RunState& run, Console& console, const char* message, bool clear
     std::snprintf(run.failure_message_as_written, sizeof run.failure_message_as_written, "%s",
                   message_as_written ? message_as_written : message);
     run.failure_error_number = error_number;
+    run.failure_reason_words[0] = '\0';
     return 1;
 }
 
@@ -85,6 +89,11 @@ const char* bulletin_over_input(const RunSettings& settings) {
             if (names_same_file(settings.html_file_name_as_written, input)) return settings.html_file_name;
         }
     }
+    if (settings.history_output) {
+        for (const char* input : kInputFiles) {
+            if (names_same_file(settings.history_file_name_as_written, input)) return settings.history_file_name;
+        }
+    }
     return nullptr;
 }
 
@@ -102,6 +111,21 @@ bool page_over_bulletin(const RunSettings& settings) {
     return false;
 }
 
+// The history over a bulletin or the page would be replaced by it, or be written into it.
+bool history_over_bulletin(const RunSettings& settings) {
+    if (!settings.history_output) return false;
+    const char* history = settings.history_file_name_as_written;
+    for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
+        const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
+        if (on && (std::strcmp(bulletin_file_name(pass, settings), settings.history_file_name) == 0 ||
+                   names_same_file(bulletin_file_name_as_written(pass, settings), history))) {
+            return true;
+        }
+    }
+    return settings.html_output && (std::strcmp(settings.html_file_name, settings.history_file_name) == 0 ||
+                                    names_same_file(settings.html_file_name_as_written, history));
+}
+
 // A bulletin or the page over the log that standard output or error appends to would end the
 // log, and the next run's lines would go into the bulletin.
 const char* bulletin_over_log(const RunSettings& settings) {
@@ -113,6 +137,9 @@ const char* bulletin_over_log(const RunSettings& settings) {
     }
     if (settings.html_output && names_standard_output_or_error(settings.html_file_name_as_written)) {
         return settings.html_file_name;
+    }
+    if (settings.history_output && names_standard_output_or_error(settings.history_file_name_as_written)) {
+        return settings.history_file_name;
     }
     return nullptr;
 }
@@ -156,6 +183,24 @@ bool run_html_pass(RunState& run, Console& console) {
 
 // The error box of the TEXT pass clears the body: the screen behind it shows the ANSI pass.
 bool clears_body(OutputPass pass) { return pass == OutputPass::text; }
+
+// Tonight's league into the history, once every output is in place: a history that cannot
+// be written takes nothing from the bulletins, and keeps what it held.
+bool run_history_step(RunState& run, Console& console) {
+    take_tonights_snapshot(run, run.planet, run.snapshot);
+    HistoryDatabase history{};
+    HistoryFailure failure{};
+    const bool stored =
+        open_history(run.settings.history_file_name_as_written, HistoryAccess::read_write, history, failure) &&
+        store_snapshot(history, run.snapshot, failure);
+    close_history(history);
+    if (stored) return true;
+    const bool clear_body = true;
+    fatal_file_error(run, console, "Can't write ", run.settings.history_file_name, "", clear_body,
+                     failure.error_number);
+    std::snprintf(run.failure_reason_words, sizeof run.failure_reason_words, "%s", failure.reason);
+    return false;
+}
 
 // The slow mode's pause: the screen shows the gauge first, and a signal that breaks the
 // pause may have asked for a repaint (a run continued after a stop).
@@ -223,6 +268,7 @@ int prepare_run(RunState& run, Console& console) {
     run.failure_message[0] = '\0';
     run.failure_message_as_written[0] = '\0';
     run.failure_error_number = 0;
+    run.failure_reason_words[0] = '\0';
     run.written_count = 0;
     run.started = local_clock_time();
     console_clear(console);
@@ -267,6 +313,10 @@ int prepare_run(RunState& run, Console& console) {
         return fatal_file_error(run, console, "Can't write ", run.settings.html_file_name, " over a bulletin", false,
                                 0);
     }
+    if (history_over_bulletin(run.settings)) {
+        return fatal_file_error(run, console, "Can't write ", run.settings.history_file_name, " over a bulletin", false,
+                                0);
+    }
     if (const char* bulletin = bulletin_over_log(run.settings)) {
         return fatal_file_error(run, console, "Can't write ", bulletin, " over the log", false, 0);
     }
@@ -284,6 +334,8 @@ bool run_passes(RunState& run, Console& console) {
 int run_quiven(RunState& run, Console& console) {
     if (const int status = prepare_run(run, console)) return status;
     if (!run_passes(run, console)) return 1;
+    // After the passes, which allocate nothing: storing the history may.
+    if (run.settings.history_output && !run_history_step(run, console)) return 1;
     write_run_complete(console);
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     show_zero_recon(console, both_passes ? run.counters.zero_recon_count / 2 : run.counters.zero_recon_count);

@@ -7,6 +7,7 @@
 #include "bulletin/output_pass.h"
 #include "bulletin/run_settings.h"
 #include "console/progress_gauge.h"
+#include "history/league_snapshot.h"
 #include "league/node_table.h"
 #include "league/planet_file.h"
 #include "league/planet_record.h"
@@ -52,9 +53,13 @@ struct RunState {
     char failure_message_as_written[kFailureMessageCapacity];
     // The failed system call's error behind that message, 0 when none failed.
     int failure_error_number;
+    // Or the words of a library that gave its reason as text (SQLite's for the history);
+    // empty when failure_error_number says it.
+    char failure_reason_words[kFailureMessageCapacity];
     LocalClockTime started;
     WrittenBulletin written[kMostWrittenFiles];
     int written_count;
+    LeagueSnapshot snapshot;  // tonight's league, for the history
 };
 
 // The one run of the process; zero-filled at start like the rest of static storage.

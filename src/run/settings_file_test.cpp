@@ -42,6 +42,8 @@ void expect_same(const RunSettings& got, const RunSettings& want) {
     EXPECT_EQ(got.html_output, want.html_output);
     EXPECT_EQ(got.utf8_bulletins, want.utf8_bulletins);
     EXPECT_STREQ(got.html_file_name, want.html_file_name);
+    EXPECT_EQ(got.history_output, want.history_output);
+    EXPECT_STREQ(got.history_file_name, want.history_file_name);
     EXPECT_STREQ(got.ansi_file_name, want.ansi_file_name);
     EXPECT_STREQ(got.text_file_name, want.text_file_name);
     EXPECT_STREQ(got.last_column_heading, want.last_column_heading);
@@ -188,6 +190,20 @@ INSTANTIATE_TEST_SUITE_P(
                          set_name(s.ansi_file_name, "SCORES.HTM");
                          set_name(s.html_file_name, "PAGE.HTM");
                      }},
+        SettingsCase{"the history: TRUE keeps QUIVEN.DB, a name, FALSE wins, the last line wins",
+                     "QuivenHistory TRUE\r\nQuivenHistory \"nights\\league.db\"\r\nQuivenHistory \"x.db\" FALSE\r\n"
+                     "QuivenHistory FALSE\r\nQuivenHistory TRUE\r\n",
+                     [](RunSettings& s) {
+                         s.history_output = true;
+                         set_name(s.history_file_name, "NIGHTS\\LEAGUE.DB");
+                     }},
+        SettingsCase{"the history's key and the page's stay apart",
+                     "QuivenHtml \"HISTORY.HTM\"\r\nQuivenHistory \"QUIVEN.DB\"\r\n",
+                     [](RunSettings& s) {
+                         s.html_output = true;
+                         s.history_output = true;
+                         set_name(s.html_file_name, "HISTORY.HTM");
+                     }},
         SettingsCase{"UTF-8: FALSE wins, the last line wins, a line without a word changes nothing",
                      "QuivenUtf8 TRUE\r\nQuivenUtf8 \"yes\"\r\nquivenutf8 true\r\nQuivenUtf8 TRUE or FALSE\r\n"
                      "QuivenUtf8 TRUE\r\n",
@@ -209,6 +225,8 @@ TEST(SettingsFixture, LinesReadBackAsTheSettingsTheyWereMadeFrom) {
     wanted.html_output = true;
     wanted.utf8_bulletins = true;
     set_name(wanted.html_file_name, "WWW\\SCORES.HTM");
+    wanted.history_output = true;
+    set_name(wanted.history_file_name, "NIGHTS.DB");
     expect_same(load_from(testing::resource_dat_text(testing::resource_dat_lines(wanted))), wanted);
 }
 
@@ -239,6 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "QuivenAnsi file name too long"},
         TooLongNameCase{"an unclosed name on a line that goes on", "QuivenHtml \"" + kName68 + "x\n",
                         "QuivenHtml file name too long"},
+        TooLongNameCase{"a history name past the limit", "QuivenHistory \"" + std::string(70, 'n') + "\"\r\n",
+                        "QuivenHistory file name too long"},
         TooLongNameCase{"an unclosed quote at the start of a longer line",
                         "\"QUIVENTEXT" + std::string(69, 'x') + "rest\r\n", "QuivenText file name too long"},
         TooLongNameCase{"two keys on the line: the first is named",

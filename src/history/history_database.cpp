@@ -1,0 +1,193 @@
+#include "history/history_database.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+#include "history/prepared_statement.h"
+
+#include "platform/failure_reason.h"
+
+namespace quiven {
+namespace {
+
+// The schema of version 1: one row per night in snapshots, its nodes and empires beside it.
+// A table's key leads with the snapshot, so that one night is one range of each table.
+const char kSchemaVersion1[] =
+    "CREATE TABLE snapshots ("
+    " id INTEGER PRIMARY KEY,"
+    " run_date TEXT NOT NULL UNIQUE,"
+    " run_time TEXT NOT NULL);"
+    "CREATE TABLE nodes ("
+    " snapshot_id INTEGER NOT NULL REFERENCES snapshots (id),"
+    " number INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " city TEXT NOT NULL,"
+    " state TEXT NOT NULL,"
+    " address TEXT NOT NULL,"
+    " last_data TEXT,"
+    " stale INTEGER NOT NULL,"
+    " PRIMARY KEY (snapshot_id, number)) WITHOUT ROWID;"
+    "CREATE TABLE empires ("
+    " snapshot_id INTEGER NOT NULL REFERENCES snapshots (id),"
+    " node INTEGER NOT NULL,"
+    " slot TEXT NOT NULL,"
+    " name TEXT NOT NULL,"
+    " regions INTEGER NOT NULL,"
+    " net_worth INTEGER NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " place INTEGER NOT NULL,"
+    " PRIMARY KEY (snapshot_id, node, slot)) WITHOUT ROWID;"
+    "CREATE INDEX nodes_by_number ON nodes (number, snapshot_id);"
+    "CREATE INDEX empires_by_name ON empires (name, snapshot_id);";
+
+// kUpgrades[v] brings a history of schema v to v + 1; an empty file has schema 0.
+const char* const kUpgrades[] = {kSchemaVersion1};
+static_assert(sizeof kUpgrades / sizeof kUpgrades[0] == kHistorySchemaVersion, "one upgrade per schema version");
+
+bool execute(HistoryDatabase& history, const char* statements, HistoryFailure& failure) {
+    return sqlite3_exec(history.connection, statements, nullptr, nullptr, nullptr) == SQLITE_OK ||
+           history_failed(history, failure);
+}
+
+// The integer of a one-value query, such as a PRAGMA.
+bool query_integer(HistoryDatabase& history, const char* query, long long& value, HistoryFailure& failure) {
+    PreparedStatement statement;
+    if (sqlite3_prepare_v2(history.connection, query, -1, &statement.handle, nullptr) != SQLITE_OK) {
+        return history_failed(history, failure);
+    }
+    const int step = sqlite3_step(statement);
+    value = step == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+    return step == SQLITE_ROW || step == SQLITE_DONE || history_failed(history, failure);
+}
+
+struct SchemaState {
+    long long version;
+    long long application_id;
+    long long objects;
+};
+
+bool read_schema_state(HistoryDatabase& history, SchemaState& state, HistoryFailure& failure) {
+    return query_integer(history, "PRAGMA user_version", state.version, failure) &&
+           query_integer(history, "PRAGMA application_id", state.application_id, failure) &&
+           query_integer(history, "SELECT count(*) FROM sqlite_schema", state.objects, failure);
+}
+
+// An empty database becomes a history; any other must be one, of a schema not newer than ours.
+bool refuse_foreign_schema(const SchemaState& state, HistoryFailure& failure) {
+    const bool empty = state.version == 0 && state.application_id == 0 && state.objects == 0;
+    if (!empty && state.application_id != kHistoryApplicationId) {
+        return history_failed_with(failure, "the file is a database but not a Quiven history");
+    }
+    if (state.version > kHistorySchemaVersion) {
+        char words[kHistoryReasonCapacity];
+        std::snprintf(words, sizeof words, "its schema %lld is newer than this Quiven's %d: a newer Quiven made it",
+                      state.version, kHistorySchemaVersion);
+        return history_failed_with(failure, words);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool history_failed(HistoryDatabase& history, HistoryFailure& failure) {
+    return history_failed_with(failure, history.connection ? sqlite3_errmsg(history.connection) : "out of memory");
+}
+
+bool history_failed_with(HistoryFailure& failure, const char* words) {
+    failure.error_number = 0;
+    std::snprintf(failure.reason, sizeof failure.reason, "%s", words);
+    return false;
+}
+
+bool open_history(const char* dos_name, HistoryAccess access, HistoryDatabase& history, HistoryFailure& failure) {
+    history.connection = nullptr;
+    failure.error_number = 0;
+    failure.reason[0] = '\0';
+    if (const int error = check_history_path(dos_name, access, history.path)) {
+        failure.error_number = error;
+        return false;
+    }
+    const char* vfs = history_vfs_name();
+    if (!vfs) {
+        close_history(history);
+        return history_failed_with(failure, "SQLite could not be started");
+    }
+    const bool writing = access == HistoryAccess::read_write;
+    const int flags = writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(history.path.sqlite_name, &history.connection, flags, vfs) != SQLITE_OK) {
+        history_failed(history, failure);
+        close_history(history);
+        return false;
+    }
+    sqlite3_extended_result_codes(history.connection, 1);
+    sqlite3_busy_timeout(history.connection, kHistoryBusyMilliseconds);
+    // A rollback journal beside the database, flushed before the database is written over: a
+    // killed run or a full disk leaves the last night's history as it was.
+    const char* settings =
+        writing ? "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;" : "PRAGMA query_only = 1;";
+    if (!execute(history, settings, failure)) {
+        close_history(history);
+        return false;
+    }
+    return true;
+}
+
+void close_history(HistoryDatabase& history) {
+    if (history.connection) sqlite3_close(history.connection);
+    history.connection = nullptr;
+    release_history_path(history.path);
+}
+
+bool begin_history_write(HistoryDatabase& history, HistoryFailure& failure) {
+    if (!execute(history, "BEGIN IMMEDIATE", failure)) return false;
+    SchemaState state{};
+    if (!read_schema_state(history, state, failure) || !refuse_foreign_schema(state, failure)) {
+        roll_back_history_write(history);
+        return false;
+    }
+    for (long long version = state.version; version < kHistorySchemaVersion; ++version) {
+        char set_version[96];
+        std::snprintf(set_version, sizeof set_version, "PRAGMA user_version = %lld; PRAGMA application_id = %d;",
+                      version + 1, kHistoryApplicationId);
+        if (!execute(history, kUpgrades[version], failure) || !execute(history, set_version, failure)) {
+            roll_back_history_write(history);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool commit_history_write(HistoryDatabase& history, HistoryFailure& failure) {
+    if (execute(history, "COMMIT", failure)) return true;
+    roll_back_history_write(history);
+    return false;
+}
+
+void roll_back_history_write(HistoryDatabase& history) {
+    if (!sqlite3_get_autocommit(history.connection)) {
+        sqlite3_exec(history.connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+bool read_history_schema_version(HistoryDatabase& history, long long& version, HistoryFailure& failure) {
+    SchemaState state{};
+    if (!read_schema_state(history, state, failure) || !refuse_foreign_schema(state, failure)) return false;
+    version = state.version;
+    return true;
+}
+
+bool check_history_schema(HistoryDatabase& history, HistoryFailure& failure) {
+    SchemaState state{};
+    if (!read_history_schema_version(history, state.version, failure)) return false;
+    if (state.version == 0) return history_failed_with(failure, "it holds no night yet");
+    if (state.version < kHistorySchemaVersion) {
+        char words[kHistoryReasonCapacity];
+        std::snprintf(words, sizeof words, "its schema %lld is older than this Quiven's %d: the next run upgrades it",
+                      state.version, kHistorySchemaVersion);
+        return history_failed_with(failure, words);
+    }
+    return true;
+}
+
+}  // namespace quiven

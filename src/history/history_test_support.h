@@ -1,0 +1,99 @@
+// Small leagues in memory for the history's tests, and a look into a stored history with
+// SQLite itself.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "history/league_snapshot.h"
+
+namespace quiven::testing {
+
+struct TestEmpire {
+    char slot;
+    std::string name;
+    std::uint32_t net_worth;
+    std::uint32_t regions = 10;
+    std::uint32_t score = 100;
+};
+
+struct TestNode {
+    int number;
+    DataDate last_data;
+    std::vector<TestEmpire> empires;
+    std::string name = "Board";
+};
+
+inline std::unique_ptr<LeagueSnapshot> make_snapshot(CalendarDate date, const std::vector<TestNode>& nodes) {
+    auto snapshot = std::make_unique<LeagueSnapshot>();
+    snapshot->date = date;
+    snapshot->time = SnapshotTime{23, 30, 5};
+    snapshot->node_count = static_cast<int>(nodes.size());
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        SnapshotNode& node = snapshot->nodes[n];
+        node.number = static_cast<std::int16_t>(nodes[n].number);
+        std::snprintf(node.name, sizeof node.name, "%s", nodes[n].name.c_str());
+        std::snprintf(node.city, sizeof node.city, "Ames");
+        std::snprintf(node.state, sizeof node.state, "IA");
+        std::snprintf(node.address, sizeof node.address, "1:261/%d", nodes[n].number);
+        node.last_data = nodes[n].last_data;
+        node.empire_count = static_cast<int>(nodes[n].empires.size());
+        for (std::size_t e = 0; e < nodes[n].empires.size(); ++e) {
+            const TestEmpire& from = nodes[n].empires[e];
+            SnapshotEmpire& empire = node.empires[e];
+            empire.slot = from.slot;
+            std::snprintf(empire.name, sizeof empire.name, "%s", from.name.c_str());
+            empire.net_worth = from.net_worth;
+            empire.regions = from.regions;
+            empire.score = from.score;
+        }
+    }
+    return snapshot;
+}
+
+// The rows of a query, each row's columns joined by "|", as the sqlite3 program prints them.
+inline std::vector<std::string> query_rows(const std::string& database, const std::string& query) {
+    std::vector<std::string> rows;
+    sqlite3* connection = nullptr;
+    if (sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(connection);
+        return {"cannot open"};
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        rows.push_back(std::string("error: ") + sqlite3_errmsg(connection));
+    } else {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::string row;
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                const unsigned char* text = sqlite3_column_text(statement, column);
+                row += (column ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+            }
+            rows.push_back(row);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return rows;
+}
+
+// Runs statements on a database, made when missing; the error's words, or empty.
+inline std::string execute_sql(const std::string& database, const std::string& statements) {
+    sqlite3* connection = nullptr;
+    sqlite3_open(database.c_str(), &connection);
+    char* message = nullptr;
+    std::string words;
+    if (sqlite3_exec(connection, statements.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        words = message ? message : "failed";
+    }
+    sqlite3_free(message);
+    sqlite3_close(connection);
+    return words;
+}
+
+}  // namespace quiven::testing

@@ -1,0 +1,39 @@
+// How the league moved since the latest earlier snapshot: each empire's place in the league
+// standings then and now and its net worth's change, and the nodes that sent nothing new.
+#pragma once
+
+#include <cstdint>
+
+#include "history/history_database.h"
+#include "history/league_snapshot.h"
+
+namespace quiven {
+
+struct EmpireMovement {
+    bool is_new;                    // not in the earlier snapshot (or none): no place before, no change
+    std::uint16_t place;            // tonight, 1 for the leader
+    std::uint16_t earlier_place;    // 0 when new
+    std::int64_t net_worth_change;  // tonight's net worth less the earlier one; 0 when new
+};
+
+struct LeagueMovement {
+    bool has_earlier;  // false: every empire is new and no node is silent
+    CalendarDate earlier_date;
+    // [n][e] for tonight's snapshot.nodes[n].empires[e].
+    EmpireMovement empires[kNodeTableSize][kEmpireSlots];
+    // The node is in the earlier snapshot with the same date of last data (no data both times
+    // counts as the same).
+    bool silent[kNodeTableSize];
+};
+
+// The lookups: the latest snapshot before a date, a node's date of last data in it, an empire
+// by node, slot and name in it.
+extern const char* const kMovementQueries[3];
+
+// An empire is the one of the earlier snapshot with the same node, slot letter and name: a
+// slot that changed hands holds a new empire. Each empire and node is one lookup by key, so
+// the time taken does not grow with the nights stored.
+bool look_up_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement,
+                      HistoryFailure& failure);
+
+}  // namespace quiven

@@ -1,0 +1,60 @@
+#include "history/league_snapshot.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/shown_text.h"
+
+namespace quiven {
+
+void format_iso_date(unsigned year, unsigned month, unsigned day, char (&out)[kIsoTextCapacity]) {
+    std::snprintf(out, sizeof out, "%04u-%02u-%02u", year, month, day);
+}
+
+void format_iso_time(SnapshotTime time, char (&out)[kIsoTextCapacity]) {
+    std::snprintf(out, sizeof out, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+}
+
+void store_league_text(const char* field, std::size_t width, char* out) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < width && field[i] != '\0'; ++i) {
+        length += cp437_to_utf8(static_cast<unsigned char>(shown_text_byte(field[i])), out + length);
+    }
+    out[length] = '\0';
+}
+
+namespace {
+
+struct RankedEmpire {
+    std::uint32_t net_worth;
+    std::int16_t node_number;
+    char slot;
+    std::uint16_t node_index;
+    std::uint8_t empire_index;
+};
+
+// The one ranking buffer: no allocation while a run ranks its league.
+RankedEmpire g_ranked[kMostLeagueEmpires];
+
+}  // namespace
+
+void rank_league(const LeagueSnapshot& snapshot, LeaguePlaces& places) {
+    int count = 0;
+    for (int n = 0; n < snapshot.node_count; ++n) {
+        const SnapshotNode& node = snapshot.nodes[n];
+        for (int e = 0; e < node.empire_count; ++e) {
+            g_ranked[count++] = RankedEmpire{node.empires[e].net_worth, node.number, node.empires[e].slot,
+                                             static_cast<std::uint16_t>(n), static_cast<std::uint8_t>(e)};
+        }
+    }
+    std::sort(g_ranked, g_ranked + count, [](const RankedEmpire& a, const RankedEmpire& b) {
+        if (a.net_worth != b.net_worth) return a.net_worth > b.net_worth;
+        if (a.node_number != b.node_number) return a.node_number < b.node_number;
+        return a.slot < b.slot;
+    });
+    for (int i = 0; i < count; ++i) {
+        places.place[g_ranked[i].node_index][g_ranked[i].empire_index] = static_cast<std::uint16_t>(i + 1);
+    }
+}
+
+}  // namespace quiven

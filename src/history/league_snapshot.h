@@ -1,0 +1,78 @@
+// Tonight's league as the history keeps it: the figures the bulletins print from, league text
+// in UTF-8 as the bulletins show it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "league/node_table.h"
+#include "league/planet_record.h"
+#include "platform/calendar_date.h"
+#include "platform/cp437.h"
+
+namespace quiven {
+
+// Room for a league text of width bytes in UTF-8, and its NUL.
+constexpr std::size_t league_text_capacity(std::size_t width) { return width * kMaxGlyphBytes + 1; }
+
+struct SnapshotEmpire {
+    char slot;  // 'A' to 'Y'
+    char name[league_text_capacity(kEmpireNameCapacity)];
+    std::uint32_t regions;
+    std::uint32_t net_worth;
+    std::uint32_t score;
+};
+
+// A date as a planet record holds it, unchecked.
+struct DataDate {
+    std::uint16_t year;  // 0: no data
+    std::uint16_t month;
+    std::uint16_t day;
+};
+
+struct SnapshotNode {
+    std::int16_t number;
+    char name[league_text_capacity(sizeof NodeRecord::name - 1)];
+    char city[league_text_capacity(sizeof NodeRecord::city - 1)];
+    char state[league_text_capacity(sizeof NodeRecord::state - 1)];
+    char address[league_text_capacity(sizeof NodeRecord::address - 1)];
+    DataDate last_data;  // year 0: the node has sent no data
+    bool stale;
+    int empire_count;
+    SnapshotEmpire empires[kEmpireSlots];  // the occupied slots, in slot order
+};
+
+struct SnapshotTime {
+    int hour;
+    int minute;
+    int second;
+};
+
+// Empires of the whole league ranked, for places in the league standings.
+constexpr int kMostLeagueEmpires = kNodeTableSize * kEmpireSlots;
+
+struct LeagueSnapshot {
+    CalendarDate date;  // the run's date: one snapshot per date
+    SnapshotTime time;
+    int node_count;
+    SnapshotNode nodes[kNodeTableSize];  // in node number order
+};
+
+// "YYYY-MM-DD" and "HH:MM:SS", as the history stores dates and times.
+constexpr std::size_t kIsoTextCapacity = 16;
+void format_iso_date(unsigned year, unsigned month, unsigned day, char (&out)[kIsoTextCapacity]);
+void format_iso_time(SnapshotTime time, char (&out)[kIsoTextCapacity]);
+
+// A league text field of at most width bytes (ending at its first NUL) as the bulletins show
+// it, in UTF-8: control bytes as "?", bytes from 128 up as their code page 437 characters.
+void store_league_text(const char* field, std::size_t width, char* out);
+
+// Where each empire of the snapshot stands in the league standings: by net worth, highest
+// first, equal net worths by node number, then slot letter. place[n][e] belongs to
+// snapshot.nodes[n].empires[e]; 1 is the leader.
+struct LeaguePlaces {
+    std::uint16_t place[kNodeTableSize][kEmpireSlots];
+};
+void rank_league(const LeagueSnapshot& snapshot, LeaguePlaces& places);
+
+}  // namespace quiven

@@ -1,0 +1,18 @@
+#include "run/csv_field.h"
+
+#include <cstring>
+
+namespace quiven {
+
+std::string csv_field(const char* text) {
+    const bool formula = std::strchr("=+-@\t\r", text[0]) != nullptr && text[0] != '\0';
+    if (!formula && std::strpbrk(text, ",\"\r\n") == nullptr) return text;
+    std::string field = formula ? "\"'" : "\"";
+    for (const char* c = text; *c; ++c) {
+        if (*c == '"') field += '"';
+        field += *c;
+    }
+    return field + '"';
+}
+
+}  // namespace quiven

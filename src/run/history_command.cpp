@@ -1,0 +1,163 @@
+#include "run/history_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "history/history_queries.h"
+#include "platform/failure_reason.h"
+#include "platform/history_command_line.h"
+#include "platform/process_exit.h"
+#include "platform/standard_error.h"
+#include "platform/system_error_text.h"
+#include "platform/working_directory.h"
+#include "run/csv_field.h"
+#include "run/settings_file.h"
+
+namespace quiven {
+
+const char kHistoryUsageText[] =
+    "Usage: quiven history [-C DIR] [--csv] -n NODE\n"
+    "       quiven history [-C DIR] [--csv] -e EMPIRE [-n NODE]\n"
+    "Shows a node's or an empire's figures over the nights in the history RESOURCE.DAT names\n"
+    "(QuivenHistory), oldest first. Nothing is written.\n"
+    "\n"
+    "  -n, --node=NODE      the node of that number (1 to 255); with -e, the empire on it only\n"
+    "  -e, --empire=NAME    the empire of that name, as the bulletins show it\n"
+    "      --csv            CSV for a spreadsheet instead of columns\n"
+    "  -C, --directory=DIR  the game's directory, where RESOURCE.DAT is\n"
+    "  -h, --help           show this help and exit\n";
+
+namespace {
+
+[[noreturn]] void refuse_usage(const char* first, const char* second) {
+    write_standard_error_line("quiven history: ", first, second);
+    std::fputs(kHistoryUsageText, stderr);
+    exit_process(2);
+}
+
+// The node number, 1 to 255, or 0 when the text is none.
+int node_number(const char* text) {
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && number >= 1 && number <= 255 ? static_cast<int>(number) : 0;
+}
+
+struct Listing {
+    bool csv;
+    int nights;
+};
+
+const char* yes_or_no(bool value) { return value ? "yes" : "no"; }
+
+void print_node_night(const NodeNight& night, void* context) {
+    auto& listing = *static_cast<Listing*>(context);
+    if (listing.csv) {
+        if (listing.nights == 0) {
+            std::fputs("date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n",
+                       stdout);
+        }
+        std::printf("%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n", night.date, night.time, night.number,
+                    csv_field(night.name).c_str(), csv_field(night.city).c_str(), csv_field(night.state).c_str(),
+                    csv_field(night.address).c_str(), night.last_data, yes_or_no(night.stale), night.empires,
+                    static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
+                    static_cast<long long>(night.score));
+    } else {
+        if (listing.nights == 0) {
+            std::printf("Node %d, %s of %s, %s\n", night.number, night.name, night.city, night.state);
+            std::puts("Date        Time      Last data   Stale  Empires  Regions      Net worth          Score");
+        }
+        std::printf("%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", night.date, night.time,
+                    night.last_data[0] ? night.last_data : "no data", yes_or_no(night.stale), night.empires,
+                    static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
+                    static_cast<long long>(night.score));
+    }
+    ++listing.nights;
+}
+
+void print_empire_night(const EmpireNight& night, void* context) {
+    auto& listing = *static_cast<Listing*>(context);
+    if (listing.csv) {
+        if (listing.nights == 0) std::fputs("date,time,node,slot,name,regions,net_worth,score,place\r\n", stdout);
+        std::printf("%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", night.date, night.time, night.node, night.slot,
+                    csv_field(night.name).c_str(), static_cast<long long>(night.regions),
+                    static_cast<long long>(night.net_worth), static_cast<long long>(night.score), night.place);
+    } else {
+        if (listing.nights == 0) {
+            std::printf("Empire %s\n", night.name);
+            std::puts("Date        Time      Node  Slot  Place  Regions      Net worth          Score");
+        }
+        std::printf("%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", night.date, night.time, night.node,
+                    night.slot, night.place, static_cast<long long>(night.regions),
+                    static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
+    }
+    ++listing.nights;
+}
+
+[[noreturn]] void cannot_read(const char* name, const HistoryFailure& failure) {
+    write_standard_error_line("quiven: Can't read ", name, ": ",
+                              failure.reason[0] ? failure.reason : failure_reason_text(failure.error_number));
+    exit_process(1);
+}
+
+RunSettings g_settings;
+
+}  // namespace
+
+void carry_out_history_command(int argc, char** argv) {
+    const HistoryCommandLine line = read_history_command_line(argc, argv);
+    if (line.bad_usage) {
+        refuse_usage(line.value_missing ? "a value must follow " : "unknown argument ", line.bad_argument);
+    }
+    if (line.help) {
+        std::fputs(kHistoryUsageText, stdout);
+        exit_process(0);
+    }
+    const int node = line.node ? node_number(line.node) : 0;
+    if (line.node && node == 0) refuse_usage("no node number: ", line.node);
+    if (!line.node && !line.empire) refuse_usage("a node or an empire must be given", nullptr);
+    if (line.directory) {
+        if (const int error = change_directory(line.directory)) {
+            write_standard_error_line("quiven: cannot enter ", line.directory, ": ", system_error_text(error));
+            exit_process(1);
+        }
+    }
+
+    int error_number = 0;
+    const char* unreadable = nullptr;
+    const InputOutcome outcome = read_settings(g_settings, error_number, unreadable);
+    if (outcome == InputOutcome::cannot_open || outcome == InputOutcome::cannot_read) {
+        write_standard_error_line("quiven: Can't read RESOURCE.DAT: ", system_error_text(error_number));
+        exit_process(1);
+    }
+    if (unreadable) {
+        write_standard_error_line("quiven: ", unreadable);
+        exit_process(1);
+    }
+    if (!g_settings.history_output) {
+        write_standard_error_line("quiven: RESOURCE.DAT keeps no history (QuivenHistory)");
+        exit_process(1);
+    }
+    const char* name = g_settings.history_file_name_as_written;
+    HistoryDatabase history{};
+    HistoryFailure failure{};
+    if (!open_history(name, HistoryAccess::read_only, history, failure)) cannot_read(name, failure);
+    Listing listing{line.csv, 0};
+    const bool read = line.empire
+                          ? for_each_empire_night(history, line.empire, node, print_empire_night, &listing, failure)
+                          : for_each_node_night(history, node, print_node_night, &listing, failure);
+    close_history(history);
+    if (!read) cannot_read(name, failure);
+    if (listing.nights == 0) {
+        if (line.empire) {
+            write_standard_error_line("quiven: no night of the empire ", line.empire, " in ", name);
+        } else {
+            write_standard_error_line("quiven: no night of node ", line.node, " in ", name);
+        }
+        exit_process(1);
+    }
+    exit_process(0);
+}
+
+}  // namespace quiven

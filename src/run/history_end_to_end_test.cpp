@@ -1,0 +1,404 @@
+// The league's history end to end: nights in a row stored by the built program, a second run
+// on one date, the history command's columns and CSV, and every fault that must leave the
+// history as the last good night left it.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "history/history_test_support.h"
+#include "testing/eventually.h"
+#include "testing/league_fixture.h"
+#include "testing/program_runner.h"
+#include "testing/scratch_directory.h"
+
+namespace quiven {
+namespace {
+
+using quiven::testing::contains;
+using quiven::testing::fault_injection_binary;
+using quiven::testing::FixtureEmpire;
+using quiven::testing::FixtureNode;
+using quiven::testing::FixturePlanet;
+using quiven::testing::League;
+using quiven::testing::ProgramResult;
+using quiven::testing::query_rows;
+using quiven::testing::quiven_binary;
+using quiven::testing::run_program;
+using quiven::testing::ScratchDirectory;
+using quiven::testing::split_lines;
+
+using Rows = std::vector<std::string>;
+
+FixturePlanet planet_dated(int day, std::vector<FixtureEmpire> empires) {
+    FixturePlanet planet;
+    planet.year = 2026;
+    planet.month = 12;
+    planet.day = static_cast<std::uint16_t>(day);
+    for (std::size_t i = 0; i < empires.size(); ++i) planet.slots[i] = empires[i];
+    return planet;
+}
+
+// Nodes 1, 2 and 5, node 5 without data; node 1's data is of the given day, node 2's of the 20th.
+League small_league(int node_one_day, std::uint32_t borealis_net_worth,
+                    const std::vector<std::string>& resource_lines = {"QuivenText TRUE", "QuivenHistory TRUE"}) {
+    League league;
+    league.nodes = {FixtureNode{1, "North Star", "1:261/1", "Duluth", "MN", "5551212"},
+                    FixtureNode{2, "Caf\x82 Oak", "1:261/2", "Ames", "IA", "5551212"},
+                    FixtureNode{5, "River Bend", "1:261/5", "Cairo", "IL", "5551212"}};
+    league.planets[1] = planet_dated(node_one_day, {FixtureEmpire{"Borealis", 5000, 40, borealis_net_worth, -1},
+                                                    FixtureEmpire{"=SUM(A1)", 10, 3, 900, -1}});
+    league.planets[2] = planet_dated(20, {FixtureEmpire{"Smith, \"Iron\" Jones", 7000, 60, 1500000, -1}});
+    league.host.network_address = "1:261/2";
+    league.has_resource_dat = true;
+    league.resource_lines = resource_lines;
+    return league;
+}
+
+ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
+    std::vector<std::string> environment = {"QUIVEN_DATE=" + date};
+    if (!fault.empty()) environment.push_back("QUIVEN_FAULT=" + fault);
+    return run_program(fault_injection_binary(), league.path(), environment);
+}
+
+std::string last_line(const ProgramResult& result) {
+    const auto lines = split_lines(result.standard_output);
+    return lines.empty() ? "" : lines.back();
+}
+
+// What the history holds, night by night.
+Rows nights(const ScratchDirectory& league) {
+    return query_rows(league.file("QUIVEN.DB"),
+                      "SELECT s.run_date, e.node, e.slot, e.name, e.net_worth, e.place FROM empires e"
+                      " JOIN snapshots s ON s.id = e.snapshot_id ORDER BY s.run_date, e.node, e.slot");
+}
+
+Rows integrity(const ScratchDirectory& league) {
+    return query_rows(league.file("QUIVEN.DB"), "PRAGMA integrity_check");
+}
+
+const Rows kYesterday = {"2026-12-21|1|A|Borealis|800000|2", "2026-12-21|1|B|=SUM(A1)|900|3",
+                         "2026-12-21|2|A|Smith, \"Iron\" Jones|1500000|1"};
+
+// A league with yesterday's night (the 21st) in its history.
+void set_up_with_yesterday(const ScratchDirectory& league) {
+    write_league(league.path(), small_league(21, 800000));
+    ASSERT_EQ(run_on(league, "2026-12-21").exit_status, 0);
+    ASSERT_EQ(nights(league), kYesterday);
+    write_league(league.path(), small_league(22, 2000000));
+}
+
+TEST(HistoryEndToEnd, NightsInARowAreStoredOncePerDateAndChangeNoBulletin) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
+    // A second run on the 22nd, after node 1 sent more: it replaces that night alone.
+    write_league(league.path(), small_league(22, 2500000));
+    const ProgramResult again = run_on(league, "2026-12-22");
+    ASSERT_EQ(again.exit_status, 0) << again.standard_error;
+    Rows expected = kYesterday;
+    for (const char* row : {"2026-12-22|1|A|Borealis|2500000|1", "2026-12-22|1|B|=SUM(A1)|900|3",
+                            "2026-12-22|2|A|Smith, \"Iron\" Jones|1500000|2"}) {
+        expected.push_back(row);
+    }
+    EXPECT_EQ(nights(league), expected);
+    EXPECT_EQ(query_rows(league.file("QUIVEN.DB"),
+                         "SELECT s.run_date, n.number, n.name, n.city, n.last_data, n.stale FROM nodes n"
+                         " JOIN snapshots s ON s.id = n.snapshot_id WHERE s.run_date = '2026-12-22' ORDER BY n.number"),
+              (Rows{"2026-12-22|1|North Star|Duluth|2026-12-22|0", "2026-12-22|2|Caf\xC3\xA9 Oak|Ames|2026-12-20|0",
+                    "2026-12-22|5|River Bend|Cairo||0"}));
+    // On the 23rd node 2's data of the 20th is more than two days old, as the bulletin says.
+    ASSERT_EQ(run_on(league, "2026-12-23").exit_status, 0);
+    EXPECT_EQ(query_rows(league.file("QUIVEN.DB"),
+                         "SELECT n.stale FROM nodes n JOIN snapshots s ON s.id = n.snapshot_id"
+                         " WHERE s.run_date = '2026-12-23' AND n.number = 2"),
+              Rows{"1"});
+    EXPECT_FALSE(league.exists("QUIVEN.DB-journal"));
+
+    // The bulletins are the bytes of a run without the history.
+    ScratchDirectory without;
+    write_league(without.path(), small_league(22, 2500000, {"QuivenText TRUE"}));
+    ASSERT_EQ(run_on(without, "2026-12-23").exit_status, 0);
+    EXPECT_EQ(league.read("QUIVEN.ANS"), without.read("QUIVEN.ANS"));
+    EXPECT_EQ(league.read("QUIVEN.TXT"), without.read("QUIVEN.TXT"));
+    EXPECT_FALSE(without.exists("QUIVEN.DB"));
+}
+
+TEST(HistoryCommandEndToEnd, ShowsANodeOrAnEmpireOverTheNightsAsColumnsOrCsv) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
+    const std::string before = league.read("QUIVEN.DB");
+    struct stat was;
+    ASSERT_EQ(stat(league.file("QUIVEN.DB").c_str(), &was), 0);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string output;
+    } cases[] = {
+        {{"history", "-C", league.path(), "--node", "1"},
+         "Node 1, North Star of Duluth, MN\n"
+         "Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n"
+         "2026-12-21  TIME  2026-12-21  no           2       43         800900           5010\n"
+         "2026-12-22  TIME  2026-12-22  no           2       43        2000900           5010\n"},
+        {{"history", "-C", league.path(), "-e", "Borealis"},
+         "Empire Borealis\n"
+         "Date        Time      Node  Slot  Place  Regions      Net worth          Score\n"
+         "2026-12-21  TIME     1     A      2       40         800000           5000\n"
+         "2026-12-22  TIME     1     A      1       40        2000000           5000\n"},
+        {{"history", "-C", league.path(), "--csv", "--node=2"},
+         "date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n"
+         "2026-12-21,TIME,2,Caf\xC3\xA9 Oak,Ames,IA,1:261/2,2026-12-20,no,1,60,1500000,7000\r\n"
+         "2026-12-22,TIME,2,Caf\xC3\xA9 Oak,Ames,IA,1:261/2,2026-12-20,no,1,60,1500000,7000\r\n"},
+        // Quoted for a spreadsheet: a comma and quotes, and a name that would run as a formula.
+        {{"history", "-C", league.path(), "--csv", "--empire", "Smith, \"Iron\" Jones"},
+         "date,time,node,slot,name,regions,net_worth,score,place\r\n"
+         "2026-12-21,TIME,2,A,\"Smith, \"\"Iron\"\" Jones\",60,1500000,7000,1\r\n"
+         "2026-12-22,TIME,2,A,\"Smith, \"\"Iron\"\" Jones\",60,1500000,7000,2\r\n"},
+        {{"history", "-C", league.path(), "--csv", "-e", "=SUM(A1)", "-n", "1"},
+         "date,time,node,slot,name,regions,net_worth,score,place\r\n"
+         "2026-12-21,TIME,1,B,\"'=SUM(A1)\",3,900,10,3\r\n"
+         "2026-12-22,TIME,1,B,\"'=SUM(A1)\",3,900,10,3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        testing::RunArrangements arrangements;
+        arrangements.arguments = c.arguments;
+        const ProgramResult result = testing::run_program_arranged(quiven_binary(), "/", arrangements);
+        EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+        EXPECT_EQ(result.standard_error, "");
+        // The run's time of day is the clock's: each night's is put in its place.
+        std::string output = result.standard_output;
+        for (std::size_t at = output.find("2026-12-2"); at != std::string::npos;
+             at = output.find("2026-12-2", at + 1)) {
+            const std::size_t time = output.find_first_of(" ,", at) + (output[at + 10] == ',' ? 1 : 2);
+            if (time + 8 <= output.size() && output[time + 2] == ':') output.replace(time, 8, "TIME");
+        }
+        EXPECT_EQ(output, c.output);
+    }
+    // Read, never written.
+    EXPECT_EQ(league.read("QUIVEN.DB"), before);
+    struct stat is;
+    ASSERT_EQ(stat(league.file("QUIVEN.DB").c_str(), &is), 0);
+    EXPECT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
+    EXPECT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+    EXPECT_FALSE(league.exists("QUIVEN.DB-journal"));
+}
+
+TEST(HistoryCommandEndToEnd, SaysWhyItShowsNothing) {
+    ScratchDirectory keeps_none;
+    write_league(keeps_none.path(), small_league(21, 800000, {"QuivenText TRUE"}));
+    ScratchDirectory not_yet;
+    write_league(not_yet.path(), small_league(21, 800000));
+    ScratchDirectory with_yesterday;
+    set_up_with_yesterday(with_yesterday);
+    const struct {
+        const ScratchDirectory& league;
+        std::vector<std::string> arguments;
+        int status;
+        std::string error;
+    } cases[] = {
+        {keeps_none, {"history", "-n", "1"}, 1, "quiven: RESOURCE.DAT keeps no history (QuivenHistory)\n"},
+        {not_yet,
+         {"history", "-n", "1"},
+         1,
+         "quiven: Can't read QUIVEN.DB: " + std::string(std::strerror(ENOENT)) + "\n"},
+        {with_yesterday, {"history", "-n", "3"}, 1, "quiven: no night of node 3 in QUIVEN.DB\n"},
+        {with_yesterday, {"history", "-e", "Nobody"}, 1, "quiven: no night of the empire Nobody in QUIVEN.DB\n"},
+        {with_yesterday, {"history", "-n", "256"}, 2, "quiven history: no node number: 256\n"},
+        {with_yesterday, {"history"}, 2, "quiven history: a node or an empire must be given\n"},
+        {with_yesterday, {"history", "-n"}, 2, "quiven history: a value must follow -n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        testing::RunArrangements arrangements;
+        arrangements.arguments = c.arguments;
+        const ProgramResult result = testing::run_program_arranged(quiven_binary(), c.league.path(), arrangements);
+        EXPECT_EQ(result.exit_status, c.status);
+        EXPECT_EQ(result.standard_output, "");
+        EXPECT_EQ(split_lines(result.standard_error).front() + "\n", c.error);
+    }
+    EXPECT_FALSE(not_yet.exists("QUIVEN.DB")) << "reading makes no history";
+}
+
+// Yesterday's night is there, whole, and tonight's is not.
+void expect_yesterday_whole(const ScratchDirectory& league) {
+    EXPECT_EQ(integrity(league), Rows{"ok"});
+    EXPECT_EQ(nights(league), kYesterday);
+}
+
+// Every failing write the history can meet, from the journal's first to the last one: the
+// run fails naming the history with SQLite's words, the bulletins written before it stay, and
+// yesterday's history is whole.
+TEST(HistoryFaultEndToEnd, AFullDiskAtAnyWriteLeavesYesterdaysHistoryWhole) {
+    ScratchDirectory reference;
+    set_up_with_yesterday(reference);
+    ASSERT_EQ(run_on(reference, "2026-12-22").exit_status, 0);
+    int history_failures = 0;
+    for (int write = 1;; ++write) {
+        ASSERT_LT(write, 400) << "the run never succeeded";
+        SCOPED_TRACE("write " + std::to_string(write));
+        ScratchDirectory league;
+        set_up_with_yesterday(league);
+        const ProgramResult result = run_on(league, "2026-12-22", "write:" + std::to_string(write));
+        if (result.exit_status == 0) break;
+        ASSERT_EQ(result.exit_status, 1);
+        if (!contains(result.standard_error, "QUIVEN.DB")) continue;  // a bulletin's write failed
+        ++history_failures;
+        EXPECT_EQ(result.standard_error, "quiven: Can't write QUIVEN.DB: database or disk is full\n");
+        EXPECT_TRUE(contains(last_line(result), "stopped: Can't write QUIVEN.DB: database or disk is full; wrote "))
+            << last_line(result);
+        EXPECT_EQ(league.read("QUIVEN.ANS"), reference.read("QUIVEN.ANS"));
+        EXPECT_EQ(league.read("QUIVEN.TXT"), reference.read("QUIVEN.TXT"));
+        expect_yesterday_whole(league);
+        EXPECT_FALSE(league.exists("QUIVEN.DB-journal"));
+    }
+    EXPECT_GT(history_failures, 3) << "the journal's and the database's writes both failed";
+}
+
+// Killed once the journal is on disk and the database is being written over: the next reader
+// rolls the half-written night back.
+TEST(HistoryFaultEndToEnd, ARunKilledWhileItWritesTheHistoryLeavesYesterdaysWhole) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    bool journal_while_stopped = false;
+    testing::RunArrangements killed;
+    killed.time_limit_seconds = 60;
+    killed.environment = {"QUIVEN_DATE=2026-12-22", "QUIVEN_FAULT=stop:history-written"};
+    killed.while_running = [&](int pid) {
+        const std::string stat_path = "/proc/" + std::to_string(pid) + "/stat";
+        testing::eventually(
+            [&] {
+                std::ifstream stat_file(stat_path);
+                std::string line;
+                std::getline(stat_file, line);
+                const std::size_t end = line.rfind(')');
+                return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+            },
+            20000);
+        journal_while_stopped = league.exists("QUIVEN.DB-journal");
+        kill(pid, SIGKILL);
+    };
+    const ProgramResult result = testing::run_program_arranged(fault_injection_binary(), league.path(), killed);
+    ASSERT_EQ(result.signal, SIGKILL);
+    EXPECT_TRUE(journal_while_stopped);
+    EXPECT_TRUE(league.exists("QUIVEN.DB-journal")) << "a killed run leaves its hot journal";
+    // The journal is played back by the first connection that writes or reads.
+    EXPECT_EQ(testing::execute_sql(league.file("QUIVEN.DB"), "SELECT count(*) FROM snapshots"), "");
+    expect_yesterday_whole(league);
+    // The next night goes in as if nothing had happened.
+    ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
+    EXPECT_EQ(integrity(league), Rows{"ok"});
+    EXPECT_EQ(nights(league).size(), kYesterday.size() * 2);
+}
+
+TEST(HistoryFaultEndToEnd, AHistoryAnotherRunHoldsIsWaitedForThenRefused) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(league.file("QUIVEN.DB").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramResult result = run_on(league, "2026-12-22");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, "quiven: Can't write QUIVEN.DB: database is locked\n");
+    EXPECT_TRUE(contains(last_line(result), "stopped: Can't write QUIVEN.DB: database is locked; wrote QUIVEN.ANS"))
+        << last_line(result);
+    EXPECT_GE(waited, std::chrono::milliseconds(4500)) << "it waits for the other run";
+    EXPECT_LT(waited, std::chrono::seconds(30)) << "and not for ever";
+    expect_yesterday_whole(league);
+}
+
+// A file that is not a history, or a damaged one, is refused with SQLite's words and left as
+// it is; a path the bulletins would refuse is refused before SQLite opens anything.
+TEST(HistoryFaultEndToEnd, WhatIsNoGoodHistoryIsRefusedAndLeftAsItIs) {
+    const auto damage = [](const ScratchDirectory& league) {
+        // Page 2 holds the snapshots table: its b-tree header becomes nonsense.
+        std::fstream file(league.file("QUIVEN.DB"), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096);
+        const std::string garbage(64, '\x7F');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    };
+    const struct {
+        const char* title;
+        void (*arrange)(const ScratchDirectory&);
+        std::string reason;
+    } cases[] = {
+        {"not a database", [](const ScratchDirectory& league) { league.write("QUIVEN.DB", std::string(5000, 'x')); },
+         "file is not a database"},
+        {"damaged", damage, "database disk image is malformed"},
+        {"a directory",
+         [](const ScratchDirectory& league) {
+             unlink(league.file("QUIVEN.DB").c_str());
+             mkdir(league.file("QUIVEN.DB").c_str(), 0755);
+         },
+         std::strerror(EISDIR)},
+        {"a FIFO",
+         [](const ScratchDirectory& league) {
+             unlink(league.file("QUIVEN.DB").c_str());
+             mkfifo(league.file("QUIVEN.DB").c_str(), 0600);
+         },
+         std::strerror(EINVAL)},
+        {"a journal name that is a link",
+         [](const ScratchDirectory& league) {
+             league.write("ELSEWHERE", "precious");
+             symlink("ELSEWHERE", league.file("QUIVEN.DB-journal").c_str());
+         },
+         std::strerror(EINVAL)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ScratchDirectory league;
+        set_up_with_yesterday(league);
+        c.arrange(league);
+        struct stat history;
+        ASSERT_EQ(stat(league.file("QUIVEN.DB").c_str(), &history), 0);
+        // A FIFO is not opened: that would wait for a writer.
+        const bool regular = S_ISREG(history.st_mode);
+        const std::string before = regular ? league.read("QUIVEN.DB") : "";
+        const std::set<std::string> entries = testing::entries_of(league.path());
+        const ProgramResult result = run_on(league, "2026-12-22");
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.standard_error, "quiven: Can't write QUIVEN.DB: " + c.reason + "\n");
+        EXPECT_TRUE(league.exists("QUIVEN.ANS") && league.exists("QUIVEN.TXT")) << "the bulletins stay";
+        if (regular) {
+            EXPECT_EQ(league.read("QUIVEN.DB"), before);
+        }
+        EXPECT_EQ(testing::entries_of(league.path()), entries);
+    }
+}
+
+TEST(HistoryFaultEndToEnd, AHistoryOverAnotherFileOfTheRunIsRefusedBeforeAnyOutput) {
+    const struct {
+        const char* line;
+        std::string error;
+    } cases[] = {
+        {"QuivenHistory \"brnodes.dat\"", "quiven: Can't write brnodes.dat over an input file\n"},
+        {"QuivenHistory \"QUIVEN.TXT\"", "quiven: Can't write QUIVEN.TXT over a bulletin\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScratchDirectory league;
+        write_league(league.path(), small_league(21, 800000, {"QuivenText TRUE", c.line}));
+        const std::string nodes = league.read("BRNODES.DAT");
+        const ProgramResult result = run_on(league, "2026-12-22");
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.standard_error, c.error);
+        EXPECT_FALSE(league.exists("QUIVEN.ANS"));
+        EXPECT_EQ(league.read("BRNODES.DAT"), nodes);
+    }
+}
+
+}  // namespace
+}  // namespace quiven
