@@ -94,7 +94,7 @@ bool write_section(std::vector<char>& written, const quiven::RunSettings& settin
     OutputFile& sink = null_sink();
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         if (!output_buffered(sink).empty()) __builtin_trap();
-        write_index_section(sink, pass, settings, nodes, 1);
+        write_index_section(sink, pass, settings, nodes);
         write_node_report(sink, pass, context, k);
         const std::string_view section = output_buffered(sink);
         if (section.size() > kOutputBufferSize / 2) __builtin_trap();
