@@ -39,12 +39,13 @@ void write_out(OutputFile& file, const char* data, std::size_t length) {
 void append_bytes(OutputFile& file, const char* data, std::size_t length) {
     if (length > sink_room(file.text)) {
         output_flush(file);
-        if (length > kOutputBufferSize && !file.in_memory) {
+        if (file.failed) return;
+        if (length > kOutputBufferSize) {
             write_out(file, data, length);
             return;
         }
     }
-    if (!sink_append(file.text, data, length)) output_note_failure(file, 0);
+    sink_append(file.text, data, length);
 }
 
 }  // namespace
@@ -101,7 +102,11 @@ bool output_close(OutputFile& file, bool commit) {
 }
 
 void output_flush(OutputFile& file) {
-    if (file.text.length == 0 || file.in_memory) return;
+    if (file.in_memory) {
+        file.text.overflowed = true;
+        return output_note_failure(file, 0);
+    }
+    if (file.text.length == 0) return;
     if (file.open) write_out(file, file.text.bytes, file.text.length);
     file.text.length = 0;
 }

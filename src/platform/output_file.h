@@ -55,7 +55,8 @@ bool output_reopen_for_append(OutputFile& file);
 // Text-mode write of length bytes; a failure is remembered, not reported here.
 void output_write(OutputFile& file, const char* data, std::size_t length);
 
-// Writes out what the buffer holds, making room for kOutputBufferSize bytes (in memory: none).
+// Writes out what the buffer holds, making room for kOutputBufferSize bytes. A file in memory has
+// nowhere to write it: asked for room it lacks, it overflows instead (the sink's flag) and fails.
 void output_flush(OutputFile& file);
 
 // Marks the file failed, keeping the first failure's error number (0 when no system call
@@ -64,8 +65,8 @@ void output_note_failure(OutputFile& file, int error_number);
 
 // Room for bytes at the end of the buffer, for a writer that fills it itself (in text-mode
 // form) and hands the end of what it wrote to output_commit. Flushes first when the buffer
-// lacks the room; nullptr when the file is not open, has failed, or bytes exceed the buffer,
-// and when a file in memory is full (which fails it). Inline and free of the operating system:
+// lacks the room; nullptr when the file is not open, has failed (a file in memory fails when
+// full), or bytes exceed the buffer. Inline and free of the operating system:
 // a formatter reserves room for every piece.
 inline char* output_reserve(OutputFile& file, std::size_t bytes) {
     if (!file.open || file.failed || bytes > kOutputBufferSize) return nullptr;
@@ -73,9 +74,7 @@ inline char* output_reserve(OutputFile& file, std::size_t bytes) {
         output_flush(file);
         if (file.failed) return nullptr;
     }
-    char* const room = sink_reserve(file.text, bytes);
-    if (!room) output_note_failure(file, 0);
-    return room;
+    return file.text.bytes + file.text.length;
 }
 
 // Keeps what was written into reserved room, up to end.
