@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bulletin/formatted_output.h"
 #include "platform/cp437.h"
+#include "platform/shown_text.h"
 
 namespace quiven {
 namespace {
@@ -154,7 +154,7 @@ struct Writer {
     void league_text(const char* field, std::size_t capacity) {
         const PageGlyphs& glyphs = page_glyphs();
         const std::size_t length = strnlen(field, capacity);
-        for (std::size_t i = 0; i < length; ++i) glyph(static_cast<unsigned char>(shown_league_byte(field[i])), glyphs);
+        for (std::size_t i = 0; i < length; ++i) glyph(static_cast<unsigned char>(shown_text_byte(field[i])), glyphs);
     }
 };
 
