@@ -37,9 +37,6 @@ struct LeagueText {
     std::string_view text;
 };
 
-// A league text's byte as a bulletin shows it.
-constexpr char shown_league_byte(char byte) { return shown_text_byte(byte); }
-
 // One directive, decoded.
 struct Field {
     char conversion = '\0';  // 's', 'c', 'd' or 'f'
@@ -204,7 +201,7 @@ Argument format_argument(bool) = delete;
         std::memcpy(out, data, length);
         out += length;
     } else if (bytes == TextBytes::from_league) {
-        for (std::size_t i = 0; i < length; ++i) out[i] = shown_league_byte(data[i]);
+        for (std::size_t i = 0; i < length; ++i) out[i] = shown_text_byte(data[i]);
         out += length;
     } else {
         for (std::size_t i = 0; i < length; ++i) {

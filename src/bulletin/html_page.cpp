@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bulletin/formatted_output.h"
 #include "platform/cp437.h"
+#include "platform/shown_text.h"
 
 namespace quiven {
 namespace {
@@ -117,7 +117,8 @@ const PageGlyphs& page_glyphs() {
     return glyphs;
 }
 
-// Unchecked appending, for pieces whose room was made sure of before they began.
+// Unchecked appending into room reserved in the sink for the whole piece (begin_piece), whose
+// end is committed when the piece is done.
 struct Writer {
     char* next;
 
@@ -153,22 +154,16 @@ struct Writer {
     void league_text(const char* field, std::size_t capacity) {
         const PageGlyphs& glyphs = page_glyphs();
         const std::size_t length = strnlen(field, capacity);
-        for (std::size_t i = 0; i < length; ++i) glyph(static_cast<unsigned char>(shown_league_byte(field[i])), glyphs);
+        for (std::size_t i = 0; i < length; ++i) glyph(static_cast<unsigned char>(shown_text_byte(field[i])), glyphs);
     }
 };
 
 // Starts a piece of at most room bytes; false, with overflowed set and nothing written, when
-// the buffer has not that much room left.
-bool begin_piece(TextBuffer& out, std::size_t room, Writer& writer) {
-    if (room > out.capacity - out.length) {
-        out.overflowed = true;
-        return false;
-    }
-    writer.next = out.data + out.length;
-    return true;
+// the sink has not that much room left.
+bool begin_piece(TextSink& out, std::size_t room, Writer& writer) {
+    writer.next = sink_reserve(out, room);
+    return writer.next != nullptr;
 }
-
-void end_piece(TextBuffer& out, const Writer& writer) { out.length = static_cast<std::size_t>(writer.next - out.data); }
 
 // Room for a node's name escaped (six bytes at most per byte), its number and the tags.
 constexpr std::size_t kNodeLineRoom = 6 * sizeof(NodeRecord::name) + 128;
@@ -309,7 +304,7 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
 
 }  // namespace
 
-void write_html_page_start(TextBuffer& out, CalendarDate today) {
+void write_html_page_start(TextSink& out, CalendarDate today) {
     Writer writer{};
     if (!begin_piece(out, sizeof kPageStart + 128, writer)) return;
     writer.literal(kPageStart);
@@ -326,12 +321,12 @@ void write_html_page_start(TextBuffer& out, CalendarDate today) {
     writer.literal("/");
     writer.number(today.year);
     writer.literal("</time></p>\n");
-    end_piece(out, writer);
+    sink_commit(out, writer.next);
 }
 
-void write_html_index_start(TextBuffer& out) { append_literal(out, "<nav>\n<h2>Nodes</h2>\n<ul>\n"); }
+void write_html_index_start(TextSink& out) { sink_append_literal(out, "<nav>\n<h2>Nodes</h2>\n<ul>\n"); }
 
-void write_html_index_entry(TextBuffer& out, const NodeRecord& node) {
+void write_html_index_entry(TextSink& out, const NodeRecord& node) {
     Writer writer{};
     if (!begin_piece(out, kNodeLineRoom, writer)) return;
     writer.literal("<li><a href=\"#");
@@ -339,12 +334,12 @@ void write_html_index_entry(TextBuffer& out, const NodeRecord& node) {
     writer.literal("\">");
     node_title(writer, node);
     writer.literal("</a></li>\n");
-    end_piece(out, writer);
+    sink_commit(out, writer.next);
 }
 
-void write_html_index_end(TextBuffer& out) { append_literal(out, "</ul>\n</nav>\n"); }
+void write_html_index_end(TextSink& out) { sink_append_literal(out, "</ul>\n</nav>\n"); }
 
-void write_html_node_section(TextBuffer& out, const NodeRecord& node, std::string_view ansi_section) {
+void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section) {
     Writer writer{};
     if (!begin_piece(out, kNodeLineRoom + html_section_capacity(ansi_section.size()), writer)) return;
     writer.literal("<section id=\"");
@@ -354,16 +349,16 @@ void write_html_node_section(TextBuffer& out, const NodeRecord& node, std::strin
     writer.literal("</h2>\n<pre>");
     translate_ansi(writer, ansi_section);
     writer.literal("</pre>\n</section>\n");
-    end_piece(out, writer);
+    sink_commit(out, writer.next);
 }
 
-void write_html_page_end(TextBuffer& out) { append_literal(out, "</body>\n</html>\n"); }
+void write_html_page_end(TextSink& out) { sink_append_literal(out, "</body>\n</html>\n"); }
 
-void write_ansi_as_html(TextBuffer& out, std::string_view ansi) {
+void write_ansi_as_html(TextSink& out, std::string_view ansi) {
     Writer writer{};
     if (!begin_piece(out, html_section_capacity(ansi.size()), writer)) return;
     translate_ansi(writer, ansi);
-    end_piece(out, writer);
+    sink_commit(out, writer.next);
 }
 
 }  // namespace quiven

@@ -6,35 +6,35 @@
 #include <cstddef>
 #include <string_view>
 
-#include "bulletin/text_buffer.h"
 #include "league/node_table.h"
 #include "platform/calendar_date.h"
+#include "platform/text_sink.h"
 
 namespace quiven {
 
-// The page is written in pieces into a TextBuffer, in this order: the start, the index (its
+// The page is written in pieces into a TextSink, in this order: the start, the index (its
 // start, one entry per node, its end), one section per node, the end. The caller hands the
-// buffer's text on between pieces; a piece that does not fit sets overflowed.
+// sink's text on between pieces; a piece that does not fit sets overflowed.
 
 // Room that write_html_node_section needs at most for an ANSI section of length bytes.
 constexpr std::size_t html_section_capacity(std::size_t ansi_length) { return 512 + 16 * ansi_length; }
 
 // Everything up to the index: document head, one style sheet, heading and the run's date.
-void write_html_page_start(TextBuffer& out, CalendarDate today);
-void write_html_index_start(TextBuffer& out);
+void write_html_page_start(TextSink& out, CalendarDate today);
+void write_html_index_start(TextSink& out);
 // A link to the node's section, whose id ("node-" and the node number) stays the same from
 // run to run.
-void write_html_index_entry(TextBuffer& out, const NodeRecord& node);
-void write_html_index_end(TextBuffer& out);
+void write_html_index_entry(TextSink& out, const NodeRecord& node);
+void write_html_index_end(TextSink& out);
 // The node's section: its heading and, in a <pre>, its ANSI bulletin section (the report body
 // between the marker line and "^END", line ends as in the file).
-void write_html_node_section(TextBuffer& out, const NodeRecord& node, std::string_view ansi_section);
-void write_html_page_end(TextBuffer& out);
+void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section);
+void write_html_page_end(TextSink& out);
 
 // The <pre>'s content for ANSI text: colours as spans of CSS classes (bold with a colour is
 // its bright form, blinking is left out), other escape sequences dropped, "\r\n" as "\n",
 // every other byte as its code page 437 character, HTML-escaped. The text without the tags,
 // its entities read back, is the ANSI text without its escape sequences, in Unicode.
-void write_ansi_as_html(TextBuffer& out, std::string_view ansi);
+void write_ansi_as_html(TextSink& out, std::string_view ansi);
 
 }  // namespace quiven

@@ -12,10 +12,10 @@ namespace {
 template <typename Piece>
 bool put_piece(OutputFile& page, Piece write_piece) {
     for (;;) {
-        const std::size_t room = kOutputBufferSize - output_buffered(page).size();
+        const std::size_t room = sink_room(page.text);
         char* const start = output_reserve(page, room);
         if (!start) return false;
-        TextBuffer out = text_buffer_over(start, room);
+        TextSink out = text_sink_over(start, room);
         write_piece(out);
         if (!out.overflowed) {
             output_commit(page, start + out.length);
@@ -34,13 +34,13 @@ bool put_piece(OutputFile& page, Piece write_piece) {
 int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context) {
     const NodeTable& nodes = context.nodes;
     int nodes_without_data = 0;
-    bool written = put_piece(page, [&](TextBuffer& out) {
+    bool written = put_piece(page, [&](TextSink& out) {
         write_html_page_start(out, context.today);
         write_html_index_start(out);
     });
     for (const NodeRecord& node : nodes.entries) {
         if (written && node.number != 0)
-            written = put_piece(page, [&](TextBuffer& out) { write_html_index_entry(out, node); });
+            written = put_piece(page, [&](TextSink& out) { write_html_index_entry(out, node); });
     }
     written = written && put_piece(page, write_html_index_end);
     for (int k = 0; written && k < kNodeTableSize; ++k) {
@@ -54,7 +54,7 @@ int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeRepo
             return nodes_without_data;
         }
         const std::string_view section = output_buffered(section_memory);
-        written = put_piece(page, [&](TextBuffer& out) { write_html_node_section(out, nodes.entries[k], section); });
+        written = put_piece(page, [&](TextSink& out) { write_html_node_section(out, nodes.entries[k], section); });
     }
     if (written) put_piece(page, write_html_page_end);
     return nodes_without_data;

@@ -10,10 +10,10 @@ namespace {
 
 std::string as_html(const std::string& ansi) {
     static char memory[64 * 1024];
-    TextBuffer out = text_buffer_over(memory, sizeof memory);
+    TextSink out = text_sink_over(memory, sizeof memory);
     write_ansi_as_html(out, ansi);
     EXPECT_FALSE(out.overflowed);
-    return {out.data, out.length};
+    return {out.bytes, out.length};
 }
 
 TEST(AnsiAsHtmlTest, ColoursBecomeSpansOfTheSixteenColoursAndEverythingElseItsCharacter) {
@@ -59,11 +59,11 @@ NodeRecord node_named(int number, const char* name) {
 
 std::string pieces_of_a_page(const NodeRecord& node, const std::string& section) {
     static char memory[64 * 1024];
-    TextBuffer out = text_buffer_over(memory, sizeof memory);
+    TextSink out = text_sink_over(memory, sizeof memory);
     write_html_index_entry(out, node);
     write_html_node_section(out, node, section);
     EXPECT_FALSE(out.overflowed);
-    return {out.data, out.length};
+    return {out.bytes, out.length};
 }
 
 TEST(HtmlPageTest, NodeNamesAreEscapedAndShownAsTheBulletinShowsThem) {
@@ -81,7 +81,7 @@ TEST(HtmlPageTest, NodeNamesAreEscapedAndShownAsTheBulletinShowsThem) {
 
 TEST(HtmlPageTest, APieceThatDoesNotFitIsLeftOutAndMarksTheBufferIncomplete) {
     char memory[600];
-    TextBuffer out = text_buffer_over(memory, sizeof memory);
+    TextSink out = text_sink_over(memory, sizeof memory);
     write_html_index_start(out);
     const std::size_t before = out.length;
     ASSERT_FALSE(out.overflowed);

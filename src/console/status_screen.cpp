@@ -6,6 +6,7 @@
 #include "console/console_colours.h"
 #include "console/console_services.h"
 #include "console/program_version.h"
+#include "platform/text_sink.h"
 
 namespace quiven {
 
@@ -30,28 +31,25 @@ constexpr int kMarkColumn = 56;
 constexpr int kLabelColumn = 58;
 constexpr int kLeagueValueColumn = 71;
 
-// One screen row being put together before it is written.
-struct RowText {
-    char bytes[kScreenColumns];
-    int length;
-};
-
-void append(RowText& row, unsigned char glyph, int count) {
-    for (int i = 0; i < count && row.length < kScreenColumns; ++i) {
-        row.bytes[row.length++] = static_cast<char>(glyph);
-    }
+// A screen row is put together in a sink of kScreenColumns bytes before it is written; what
+// goes past the row's end is left out.
+void append(TextSink& row, unsigned char glyph, int count) {
+    const char byte = static_cast<char>(glyph);
+    for (int i = 0; i < count; ++i) sink_append(row, &byte, 1);
 }
 
 // Copies at most `width` bytes of text and pads with spaces to exactly `width`.
-void append_field(RowText& row, const char* text, int width) {
+void append_field(TextSink& row, const char* text, int width) {
     const int length = static_cast<int>(std::strlen(text));
-    for (int i = 0; i < width && row.length < kScreenColumns; ++i) {
-        row.bytes[row.length++] = i < length ? text[i] : ' ';
-    }
+    for (int i = 0; i < width; ++i) sink_append(row, i < length ? text + i : " ", 1);
 }
 
-void write_row(Console& console, const RowText& row) {
-    console_write(console, row.bytes, static_cast<std::size_t>(row.length));
+int row_length(const TextSink& row) { return static_cast<int>(row.length); }
+
+// Writes the row and empties it for the next.
+void write_row(Console& console, TextSink& row) {
+    console_write(console, row.bytes, row.length);
+    row = text_sink_over(row.bytes, row.capacity);
 }
 
 void write_at(Console& console, int column, int row, const char* text) {
@@ -60,44 +58,37 @@ void write_at(Console& console, int column, int row, const char* text) {
 }
 
 // Row 2: the version, the title from column 25 and the compiler flush against column 77.
-RowText banner_title_row(const char* compiler) {
-    RowText row{{}, 0};
+void banner_title_row(TextSink& row, const char* compiler) {
     append(row, kVertical, 1);
     append_field(row, " Quiven v", 9);
     static_assert(sizeof kProgramVersion - 1 <= 5, "the version has five columns");
     append_field(row, kProgramVersion, 5);
-    append_field(row, "", 24 - row.length);
+    append_field(row, "", 24 - row_length(row));
     append_field(row, kProgramTitle, static_cast<int>(std::strlen(kProgramTitle)));
 
     int compiler_length = static_cast<int>(std::strlen(compiler));
     while (compiler_length > 0 && compiler[compiler_length - 1] == ' ') --compiler_length;
-    const int room = 77 - row.length - 1;  // one blank after the title
+    const int room = 77 - row_length(row) - 1;  // one blank after the title
     if (compiler_length > room) compiler_length = room;
-    append_field(row, "", 77 - compiler_length - row.length);
-    for (int i = 0; i < compiler_length; ++i) row.bytes[row.length++] = compiler[i];
+    append_field(row, "", 77 - compiler_length - row_length(row));
+    sink_append(row, compiler, static_cast<std::size_t>(compiler_length));
     append_field(row, "", 1);
     append(row, kVertical, 1);
-    return row;
 }
 
-RowText banner_border_row(unsigned char left_corner, unsigned char right_corner) {
-    RowText row{{}, 0};
+void banner_border_row(TextSink& row, unsigned char left_corner, unsigned char right_corner) {
     append(row, left_corner, 1);
     append(row, kHorizontal, kBannerWidth - 2);
     append(row, right_corner, 1);
-    return row;
 }
 
-RowText banner_contact_row() {
-    RowText row{{}, 0};
+void banner_contact_row(TextSink& row) {
     append(row, kVertical, 1);
     append_field(row, kContactLine, kBannerWidth - 2);
     append(row, kVertical, 1);
-    return row;
 }
 
-RowText banner_bottom_row(const char* build_date, const char* build_time) {
-    RowText row{{}, 0};
+void banner_bottom_row(TextSink& row, const char* build_date, const char* build_time) {
     append_field(row, "  ", 2);
     append_field(row, kBottomNotice, 42);
     append_field(row, "Compiled on: ", 13);
@@ -105,7 +96,6 @@ RowText banner_bottom_row(const char* build_date, const char* build_time) {
     append_field(row, " at ", 4);
     append_field(row, build_time, 5);  // hours and minutes; the seconds are not shown
     append_field(row, "  ", 2);
-    return row;
 }
 
 // A border row: corner, dashes, an optional bracketed gap, dashes, corner.
@@ -133,8 +123,7 @@ constexpr Panel kPanels[] = {
     {49, 17, 75, 21, {5, 14, 4}, {25, 0, 0}, "League Setup", 57},
 };
 
-RowText border_row(const PanelBorder& border, unsigned char left_corner, unsigned char right_corner) {
-    RowText row{{}, 0};
+void border_row(TextSink& row, const PanelBorder& border, unsigned char left_corner, unsigned char right_corner) {
     append(row, left_corner, 1);
     append(row, kHorizontal, border.lead_dashes);
     if (border.gap > 0) {
@@ -144,22 +133,24 @@ RowText border_row(const PanelBorder& border, unsigned char left_corner, unsigne
         append(row, kHorizontal, border.trail_dashes);
     }
     append(row, right_corner, 1);
-    return row;
 }
 
 void draw_panel_frame(Console& console, const Panel& panel) {
     console_move_cursor(console, panel.left, panel.top);
-    write_row(console, border_row(panel.top_border, kTopLeft, kTopRight));
-    RowText middle{{}, 0};
-    append(middle, kVertical, 1);
-    append(middle, ' ', panel.right - panel.left - 1);
-    append(middle, kVertical, 1);
+    char bytes[kScreenColumns];
+    TextSink row_text = text_sink_over(bytes, sizeof bytes);
+    border_row(row_text, panel.top_border, kTopLeft, kTopRight);
+    write_row(console, row_text);
     for (int row = panel.top + 1; row < panel.bottom; ++row) {
+        append(row_text, kVertical, 1);
+        append(row_text, ' ', panel.right - panel.left - 1);
+        append(row_text, kVertical, 1);
         console_move_cursor(console, panel.left, row);
-        write_row(console, middle);
+        write_row(console, row_text);
     }
     console_move_cursor(console, panel.left, panel.bottom);
-    write_row(console, border_row(panel.bottom_border, kBottomLeft, kBottomRight));
+    border_row(row_text, panel.bottom_border, kBottomLeft, kBottomRight);
+    write_row(console, row_text);
 }
 
 void write_mark(Console& console, int row) {
@@ -177,13 +168,19 @@ void draw_banner(Console& console) {
 void draw_banner_for_build(Console& console, const BuildStamp& build) {
     console_set_foreground(console, kBlack);
     console_set_background(console, kLightGrey);
-    write_row(console, banner_border_row(kTopLeft, kTopRight));
+    char bytes[kScreenColumns];
+    TextSink row = text_sink_over(bytes, sizeof bytes);
+    banner_border_row(row, kTopLeft, kTopRight);
+    write_row(console, row);
     console_write(console, "\r\n");
-    write_row(console, banner_title_row(build.compiler));
+    banner_title_row(row, build.compiler);
+    write_row(console, row);
     console_write(console, "\r\n");
-    write_row(console, banner_contact_row());
+    banner_contact_row(row);
+    write_row(console, row);
     console_write(console, "\r\n");
-    write_row(console, banner_border_row(kBottomLeft, kBottomRight));
+    banner_border_row(row, kBottomLeft, kBottomRight);
+    write_row(console, row);
     console_write(console, "\r\n");
 
     console_set_foreground(console, kLightCyan);
@@ -193,7 +190,8 @@ void draw_banner_for_build(Console& console, const BuildStamp& build) {
     // No line end after the last row, so the screen does not scroll.
     console_set_foreground(console, kBlack);
     console_set_background(console, kLightGrey);
-    write_row(console, banner_bottom_row(build.date, build.time));
+    banner_bottom_row(row, build.date, build.time);
+    write_row(console, row);
 }
 
 void draw_status_screen(Console& console) {
@@ -211,7 +209,8 @@ void draw_status_screen(Console& console) {
 
     console_set_background(console, kBlue);
     console_set_foreground(console, kYellow);
-    RowText track{{}, 0};
+    char bytes[kScreenColumns];
+    TextSink track = text_sink_over(bytes, sizeof bytes);
     append(track, kLightShade, kGaugeCells);
     console_move_cursor(console, kGaugeTrackColumn, kGaugeTrackRow);
     write_row(console, track);

@@ -37,15 +37,15 @@ void write_out(OutputFile& file, const char* data, std::size_t length) {
 }
 
 void append_bytes(OutputFile& file, const char* data, std::size_t length) {
-    if (file.buffered + length > kOutputBufferSize) {
+    if (length > sink_room(file.text)) {
         output_flush(file);
+        if (file.failed) return;
         if (length > kOutputBufferSize) {
             write_out(file, data, length);
             return;
         }
     }
-    std::memcpy(file.buffer + file.buffered, data, length);
-    file.buffered += length;
+    sink_append(file.text, data, length);
 }
 
 }  // namespace
@@ -61,7 +61,8 @@ void output_reset(OutputFile& file) {
     file.mode = 0;
     file.error_number = 0;
     file.written_bytes = 0;
-    file.buffered = 0;
+    file.in_memory = false;
+    file.text = text_sink_over(file.buffer, sizeof file.buffer);
     file.target_path[0] = '\0';
     file.temporary_path[0] = '\0';
 }
@@ -75,6 +76,7 @@ void output_start_in_memory(OutputFile& file) {
     output_reset(file);
     file.descriptor = -1;
     file.open = true;
+    file.in_memory = true;
 }
 
 bool output_reopen_for_append(OutputFile& file) {
@@ -84,7 +86,7 @@ bool output_reopen_for_append(OutputFile& file) {
     file.open = true;
     file.pending = false;
     file.failed = false;
-    file.buffered = 0;
+    file.text = text_sink_over(file.buffer, sizeof file.buffer);
     return true;
 }
 
@@ -100,9 +102,13 @@ bool output_close(OutputFile& file, bool commit) {
 }
 
 void output_flush(OutputFile& file) {
-    if (file.buffered == 0) return;
-    if (file.open) write_out(file, file.buffer, file.buffered);
-    file.buffered = 0;
+    if (file.in_memory) {
+        file.text.overflowed = true;
+        return output_note_failure(file, 0);
+    }
+    if (file.text.length == 0) return;
+    if (file.open) write_out(file, file.text.bytes, file.text.length);
+    file.text.length = 0;
 }
 
 void output_write(OutputFile& file, const char* data, std::size_t length) {

@@ -1,11 +1,13 @@
-// A bulletin file being written: buffered, in text mode ("\n" becomes "\r\n"), into a
-// temporary file beside its target that replaces the target only once it is complete.
+// A bulletin file being written: a text sink over the record's buffer, in text mode ("\n"
+// becomes "\r\n"), written out when full into a temporary file beside its target that replaces
+// the target only once it is complete.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 #include "platform/dos_file.h"
+#include "platform/text_sink.h"
 
 namespace quiven {
 
@@ -24,7 +26,8 @@ struct OutputFile {
     unsigned int mode;          // permissions the finished file gets
     int error_number;           // why it failed: the first failed system call's error code, 0 if none failed
     std::size_t written_bytes;  // the file's bytes so far, in every part written to it
-    std::size_t buffered;
+    bool in_memory;             // no file behind it: text that does not fit overflows the sink and fails the file
+    TextSink text;              // the bytes not yet written out, over buffer
     // POSIX: the directory that holds the target, held open from the creation to the
     // replacement, by which the files below go; -1 when none is held. Unused elsewhere.
     int directory;
@@ -41,8 +44,9 @@ struct OutputFile {
 // set-user-ID, set-group-ID or sticky bits.
 bool output_create(OutputFile& file, const char* dos_name);
 
-// A file that only ever lives in its buffer, for text made in memory (buffer, buffered): a
-// write beyond the buffer fails it instead of going anywhere. It is never closed.
+// A file that only ever lives in its buffer, for text made in memory (output_buffered): a
+// write beyond the buffer sets the sink's overflowed and fails the file instead of going
+// anywhere. It is never closed.
 void output_start_in_memory(OutputFile& file);
 
 // Goes on writing a file that output_close left pending, through the descriptor it kept.
@@ -51,7 +55,8 @@ bool output_reopen_for_append(OutputFile& file);
 // Text-mode write of length bytes; a failure is remembered, not reported here.
 void output_write(OutputFile& file, const char* data, std::size_t length);
 
-// Writes out what the buffer holds, making room for kOutputBufferSize bytes.
+// Writes out what the buffer holds, making room for kOutputBufferSize bytes. A file in memory has
+// nowhere to write it: asked for room it lacks, it overflows instead (the sink's flag) and fails.
 void output_flush(OutputFile& file);
 
 // Marks the file failed, keeping the first failure's error number (0 when no system call
@@ -60,24 +65,23 @@ void output_note_failure(OutputFile& file, int error_number);
 
 // Room for bytes at the end of the buffer, for a writer that fills it itself (in text-mode
 // form) and hands the end of what it wrote to output_commit. Flushes first when the buffer
-// lacks the room; nullptr when the file is not open, has failed, or bytes exceed the buffer.
-// Inline and free of the operating system: a formatter reserves room for every piece.
+// lacks the room; nullptr when the file is not open, has failed (a file in memory fails when
+// full), or bytes exceed the buffer. Inline and free of the operating system:
+// a formatter reserves room for every piece.
 inline char* output_reserve(OutputFile& file, std::size_t bytes) {
     if (!file.open || file.failed || bytes > kOutputBufferSize) return nullptr;
-    if (bytes > kOutputBufferSize - file.buffered) {
+    if (bytes > sink_room(file.text)) {
         output_flush(file);
         if (file.failed) return nullptr;
     }
-    return file.buffer + file.buffered;
+    return file.text.bytes + file.text.length;
 }
 
 // Keeps what was written into reserved room, up to end.
-inline void output_commit(OutputFile& file, const char* end) {
-    file.buffered = static_cast<std::size_t>(end - file.buffer);
-}
+inline void output_commit(OutputFile& file, const char* end) { sink_commit(file.text, end); }
 
 // The bytes written and not yet flushed.
-inline std::string_view output_buffered(const OutputFile& file) { return {file.buffer, file.buffered}; }
+inline std::string_view output_buffered(const OutputFile& file) { return sink_text(file.text); }
 
 // Flushes and closes. With commit, the finished file reaches the disk (fsync) and replaces its
 // target, and the directory reaches the disk too (POSIX: Windows has no flush of a directory);

@@ -20,20 +20,12 @@ bool looks_the_same(const ConsoleCell& a, const ConsoleCell& b) {
     return a.glyph == b.glyph && a.foreground == b.foreground;
 }
 
-// Appends all the bytes or none, so that a buffer never ends in half a sequence.
-bool append_bytes(PaintBuffer& out, const char* bytes, std::size_t length) {
-    if (out.capacity - out.length < length) return false;
-    std::memcpy(out.bytes + out.length, bytes, length);
-    out.length += length;
-    return true;
-}
-
 // A control sequence "ESC [ first ; second final", the second parameter left out when < 0.
-bool append_control_sequence(PaintBuffer& out, int first, int second, char final_byte) {
+bool append_control_sequence(TextSink& out, int first, int second, char final_byte) {
     char sequence[24];
     const int length = second < 0 ? std::snprintf(sequence, sizeof sequence, "\x1b[%d%c", first, final_byte)
                                   : std::snprintf(sequence, sizeof sequence, "\x1b[%d;%d%c", first, second, final_byte);
-    return append_bytes(out, sequence, static_cast<std::size_t>(length));
+    return sink_append(out, sequence, static_cast<std::size_t>(length));
 }
 
 // What the terminal is known to have: -1 where it is not known.
@@ -44,7 +36,7 @@ struct TerminalPen {
     int background;
 };
 
-bool paint_cell(const ConsoleCell& cell, int column, int row, TerminalPen& pen, PaintBuffer& out) {
+bool paint_cell(const ConsoleCell& cell, int column, int row, TerminalPen& pen, TextSink& out) {
     if (row != pen.row) {
         if (!append_control_sequence(out, row, column, 'H')) return false;
     } else if (column != pen.column) {
@@ -62,7 +54,7 @@ bool paint_cell(const ConsoleCell& cell, int column, int row, TerminalPen& pen, 
         }
     }
     char glyph[kMaxGlyphBytes];
-    if (!append_bytes(out, glyph, cp437_to_utf8(cell.glyph, glyph))) return false;
+    if (!sink_append(out, glyph, cp437_to_utf8(cell.glyph, glyph))) return false;
     if (set_foreground) pen.foreground = foreground;
     pen.background = background;
     pen.row = row;
@@ -80,7 +72,7 @@ int ansi_foreground_code(int dos_colour) {
 
 int ansi_background_code(int dos_colour) { return 40 + kAnsiOrder[dos_colour & 0x07]; }
 
-bool append_paint(const ScreenCells& current, const ScreenCells* painted, PaintBuffer& out) {
+bool append_paint(const ScreenCells& current, const ScreenCells* painted, TextSink& out) {
     const std::size_t start_length = out.length;
     TerminalPen pen{-1, -1, -1, -1};
     for (int row = 1; row <= kScreenRows; ++row) {
@@ -96,7 +88,7 @@ bool append_paint(const ScreenCells& current, const ScreenCells* painted, PaintB
     return true;
 }
 
-bool append_finish(const Console& console, PaintBuffer& out, int terminal_rows) {
+bool append_finish(const Console& console, TextSink& out, int terminal_rows) {
     const std::size_t start_length = out.length;
     const bool below_footer = terminal_rows >= kScreenRows;
     const int column = below_footer ? 1 : console.window.left + console.cursor_column - 1;
@@ -105,8 +97,8 @@ bool append_finish(const Console& console, PaintBuffer& out, int terminal_rows) 
                                                    : kScreenRows + 1;
     const char* cursor_shape = console.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
     if (append_control_sequence(out, row, column, 'H') &&
-        append_bytes(out, "\x1b[0m\x1b[?7h", sizeof "\x1b[0m\x1b[?7h" - 1) &&
-        append_bytes(out, cursor_shape, std::strlen(cursor_shape))) {
+        sink_append(out, "\x1b[0m\x1b[?7h", sizeof "\x1b[0m\x1b[?7h" - 1) &&
+        sink_append(out, cursor_shape, std::strlen(cursor_shape))) {
         return true;
     }
     out.length = start_length;
@@ -115,7 +107,7 @@ bool append_finish(const Console& console, PaintBuffer& out, int terminal_rows) 
 
 std::size_t full_paint_length(const Console& console) {
     static char bytes[kMaxPaintBytes];
-    PaintBuffer out{bytes, sizeof bytes, 0};
+    TextSink out = text_sink_over(bytes, sizeof bytes);
     append_paint(console.cells, nullptr, out);
     return out.length;
 }

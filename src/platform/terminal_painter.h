@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/console_model.h"
+#include "platform/text_sink.h"
 
 namespace quiven {
 
@@ -27,13 +28,6 @@ inline constexpr char kTerminalInterruptSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x
 // autowrap back on, cursor shown, and the cut frame cleared away for the text that follows.
 inline constexpr char kTerminalReleaseSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[H\x1b[2J";
 
-// A caller's fixed buffer that paint bytes are appended to.
-struct PaintBuffer {
-    char* bytes;
-    std::size_t capacity;
-    std::size_t length;
-};
-
 // SGR parameters for the PC's colour numbers: foregrounds 0-15 as 30-37 / 90-97,
 // backgrounds 0-7 as 40-47.
 int ansi_foreground_code(int dos_colour);
@@ -42,15 +36,16 @@ int ansi_background_code(int dos_colour);
 // Appends the bytes that turn a terminal showing painted into one showing current. With
 // painted null, nothing is known to be on the terminal and every cell is painted. Colours
 // are set at the first painted cell and then only when they change; the cursor is moved
-// only where the next painted cell is not the next cell of the row. False, with the buffer
-// left as it was, when the bytes would not fit (a buffer of kMaxPaintBytes always suffices).
-bool append_paint(const ScreenCells& current, const ScreenCells* painted, PaintBuffer& out);
+// only where the next painted cell is not the next cell of the row. False, with the text left
+// as it was and overflowed set, when the bytes would not fit (a sink of kMaxPaintBytes always
+// suffices).
+bool append_paint(const ScreenCells& current, const ScreenCells* painted, TextSink& out);
 
 // Appends the bytes that end a painted run: the cursor to column 1 of the row below the footer
 // on a terminal of terminal_rows rows (row 25 in a 25-row terminal, row 26 in a taller one, so
 // that the shell's prompt takes a free row), or to the model's position (absolute) when the
 // height is not known (0); shown or hidden as the model says, colours and autowrap restored.
-bool append_finish(const Console& console, PaintBuffer& out, int terminal_rows = 0);
+bool append_finish(const Console& console, TextSink& out, int terminal_rows = 0);
 
 // The length of one full paint of the console's cells.
 std::size_t full_paint_length(const Console& console);

@@ -15,7 +15,7 @@ using testing::EmulatedTerminal;
 
 std::string paint(const Console& current, const Console* painted) {
     static char bytes[kMaxPaintBytes];
-    PaintBuffer out{bytes, sizeof bytes, 0};
+    TextSink out = text_sink_over(bytes, sizeof bytes);
     EXPECT_TRUE(append_paint(current.cells, painted ? &painted->cells : nullptr, out));
     return std::string(bytes, out.length);
 }
@@ -136,14 +136,15 @@ TEST(TerminalPaint, WorstCaseFitsAndATooSmallBufferIsLeftUntouched) {
         }
     }
     static char bytes[kMaxPaintBytes];
-    PaintBuffer roomy{bytes, sizeof bytes, 0};
+    TextSink roomy = text_sink_over(bytes, sizeof bytes);
     EXPECT_TRUE(append_paint(console.cells, nullptr, roomy));
     EXPECT_EQ(full_paint_length(console), roomy.length);
 
     std::memset(bytes, 'z', sizeof bytes);
-    PaintBuffer tight{bytes, 100, 7};
+    TextSink tight{bytes, 100, 7, false};
     EXPECT_FALSE(append_paint(console.cells, nullptr, tight));
     EXPECT_EQ(tight.length, 7u);
+    EXPECT_TRUE(tight.overflowed);
 }
 
 TEST(TerminalPaint, FinishPutsTheCursorWhereTheModelHasItAndResetsColours) {
@@ -154,7 +155,7 @@ TEST(TerminalPaint, FinishPutsTheCursorWhereTheModelHasItAndResetsColours) {
     char bytes[64];
     for (const bool visible : {true, false}) {
         console_set_cursor_visible(console, visible);
-        PaintBuffer out{bytes, sizeof bytes, 0};
+        TextSink out = text_sink_over(bytes, sizeof bytes);
         ASSERT_TRUE(append_finish(console, out));
         EXPECT_EQ(std::string(bytes, out.length),
                   std::string("\x1b[15;5H\x1b[0m\x1b[?7h") + (visible ? "\x1b[?25h" : "\x1b[?25l"));
@@ -172,7 +173,7 @@ TEST(TerminalPainterTest, FinishOnATerminalGoesToColumnOneBelowTheFooter) {
     } cases[] = {{25, "\x1b[25;1H"}, {26, "\x1b[26;1H"}, {60, "\x1b[26;1H"}};
     for (const auto& c : cases) {
         char bytes[64];
-        PaintBuffer out{bytes, sizeof bytes, 0};
+        TextSink out = text_sink_over(bytes, sizeof bytes);
         ASSERT_TRUE(append_finish(console, out, c.terminal_rows));
         EXPECT_EQ(std::string(bytes, out.length), std::string(c.cursor) + "\x1b[0m\x1b[?7h\x1b[?25h")
             << c.terminal_rows;

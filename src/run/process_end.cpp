@@ -10,27 +10,31 @@
 #include "platform/shown_text.h"
 #include "platform/standard_error.h"
 #include "platform/system_error_text.h"
+#include "platform/text_sink.h"
 
 namespace quiven {
 namespace {
 
-// Appends a formatted piece; a piece that does not fit is cut and ends the line there.
-__attribute__((format(printf, 4, 5))) void append(char* line, std::size_t capacity, std::size_t& length,
-                                                  const char* format, ...) {
-    if (length + 1 >= capacity) return;
+// Appends a formatted piece; a piece that does not fit is cut and ends the line there. The
+// line's sink leaves out the byte of the NUL after it, which vsnprintf and append_shown_text
+// write.
+__attribute__((format(printf, 2, 3))) void append(TextSink& line, const char* format, ...) {
+    const std::size_t room = sink_room(line);
+    if (room == 0) return;
     va_list values;
     va_start(values, format);
-    const int written = std::vsnprintf(line + length, capacity - length, format, values);
+    const int written = std::vsnprintf(line.bytes + line.length, room + 1, format, values);
     va_end(values);
     if (written < 0) return;
-    const std::size_t added = static_cast<std::size_t>(written);
-    length = length + added < capacity ? length + added : capacity - 1;
+    const auto added = static_cast<std::size_t>(written);
+    if (added > room) line.overflowed = true;
+    line.length += added < room ? added : room;
 }
 
 // A name from RESOURCE.DAT must not drive the terminal a log is read on, and keeps the log
 // UTF-8.
-void append_shown(char* line, std::size_t capacity, std::size_t& length, const char* text) {
-    length = append_shown_text(text, line, capacity, length);
+void append_shown(TextSink& line, const char* text) {
+    line.length = append_shown_text(text, line.bytes, line.capacity + 1, line.length);
 }
 
 // Why the run failed, in words: a library's own, or the system's for its error number;
@@ -42,31 +46,30 @@ const char* reason_of_failure(const RunState& run) {
 
 }  // namespace
 
-void compose_log_line(const RunState& run, char* line, std::size_t capacity) {
+void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacity) {
     if (capacity == 0) return;
-    line[0] = '\0';
-    std::size_t length = 0;
+    line_bytes[0] = '\0';
+    TextSink line = text_sink_over(line_bytes, capacity - 1);
     const LocalClockTime& at = run.started;
-    append(line, capacity, length, "%04d-%02d-%02d %02d:%02d:%02d quiven:", at.year, at.month, at.day, at.hour,
-           at.minute, at.second);
+    append(line, "%04d-%02d-%02d %02d:%02d:%02d quiven:", at.year, at.month, at.day, at.hour, at.minute, at.second);
     const bool failed = run.failure_message[0] != '\0';
     if (failed) {
-        append(line, capacity, length, " stopped: ");
-        append_shown(line, capacity, length, run.failure_message_as_written);
+        append(line, " stopped: ");
+        append_shown(line, run.failure_message_as_written);
         if (const char* reason = reason_of_failure(run)) {
-            append(line, capacity, length, ": ");
-            append_shown(line, capacity, length, reason);
+            append(line, ": ");
+            append_shown(line, reason);
         }
         // What is in place all the same: the bulletins before the failure, or the one whose
         // directory could not be flushed after it replaced yesterday's.
-        if (run.written_count > 0) append(line, capacity, length, ";");
+        if (run.written_count > 0) append(line, ";");
     }
-    if (!failed || run.written_count > 0) append(line, capacity, length, " wrote");
+    if (!failed || run.written_count > 0) append(line, " wrote");
     for (int i = 0; i < run.written_count; ++i) {
-        append(line, capacity, length, "%s ", i == 0 ? "" : ",");
-        append_shown(line, capacity, length, run.written[i].name);
+        append(line, "%s ", i == 0 ? "" : ",");
+        append_shown(line, run.written[i].name);
         // %llu, which every C library's printf knows (Windows' own lacks %zu).
-        append(line, capacity, length, " (%llu bytes)", static_cast<unsigned long long>(run.written[i].bytes));
+        append(line, " (%llu bytes)", static_cast<unsigned long long>(run.written[i].bytes));
     }
 }
 

@@ -127,6 +127,32 @@ TEST_F(OutputFileTest, ReservedRoomFollowsTheBufferedBytesAndFitsTheBuffer) {
     EXPECT_EQ(scratch.read("reserved.txt"), "head\r\nabc" + whole_buffer);
 }
 
+// A buffer filled to its last byte stays in memory; the next byte, written or reserved,
+// sends it to the file first.
+TEST_F(OutputFileTest, AFullBufferGoesOutOnlyWhenTheNextByteComes) {
+    for (const bool by_reserve : {true, false}) {
+        const std::string name = by_reserve ? "reserve.txt" : "write.txt";
+        ASSERT_TRUE(output_create(*file, scratch.file(name).c_str()));
+        const std::string fill(kOutputBufferSize, 'f');
+        write(fill);
+        EXPECT_EQ(output_buffered(*file).size(), kOutputBufferSize) << name;
+        EXPECT_EQ(file->written_bytes, 0u) << name;
+        if (by_reserve) {
+            char* const room = output_reserve(*file, 1);
+            ASSERT_NE(room, nullptr);
+            *room = 'n';
+            output_commit(*file, room + 1);
+        } else {
+            write("n");
+        }
+        EXPECT_EQ(file->written_bytes, kOutputBufferSize) << name;
+        EXPECT_EQ(output_buffered(*file), "n") << name;
+        EXPECT_FALSE(file->text.overflowed) << name;
+        ASSERT_TRUE(output_close(*file, true));
+        EXPECT_EQ(scratch.read(name), fill + "n") << name;
+    }
+}
+
 TEST_F(OutputFileTest, NoRoomOnceAWriteHasFailed) {
     ASSERT_TRUE(output_create(*file, scratch.file("failed.txt").c_str()));
     set_output_fault_for_tests(1, false);

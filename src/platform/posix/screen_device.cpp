@@ -354,7 +354,7 @@ ScreenPaintStart screen_device_begin_paint(ScreenOutput& output) {
 bool screen_device_wants_repaint() { return g_repaint_wanted != 0; }
 
 bool screen_device_paint(const ScreenCells& cells, const ScreenCells* painted, ScreenOutput& output) {
-    PaintBuffer out{g_paint_bytes, sizeof g_paint_bytes, 0};
+    TextSink out = text_sink_over(g_paint_bytes, sizeof g_paint_bytes);
     append_paint(cells, painted, out);
     if (out.length == 0) return false;
     write_frame(out.bytes, out.length, output);
@@ -364,7 +364,7 @@ bool screen_device_paint(const ScreenCells& cells, const ScreenCells* painted, S
 void screen_device_finish(const Console& console, bool painting, ScreenOutput& output) {
     g_report_ending_signal = 0;
     if (!painting) return;
-    PaintBuffer out{g_paint_bytes, sizeof g_paint_bytes, 0};
+    TextSink out = text_sink_over(g_paint_bytes, sizeof g_paint_bytes);
     append_finish(console, out, terminal_rows(g_paint_descriptor));
     write_frame(out.bytes, out.length, output);
     g_interrupt_descriptor = -1;
