@@ -25,18 +25,64 @@ void put_share(OutputFile& file, double value) {
     output_write(file, digits, static_cast<std::size_t>(length));
 }
 
-void put_key(OutputFile& file, const char* key) {
-    put(file, "\"");
-    put(file, key);
-    put(file, "\": ");
-}
-
 // As the record holds it, unchecked: "YYYY-MM-DD" for any real date.
 void put_date(OutputFile& file, unsigned year, unsigned month, unsigned day) {
     char text[32];
     const int length = std::snprintf(text, sizeof text, "\"%04u-%02u-%02u\"", year, month, day);
     output_write(file, text, static_cast<std::size_t>(length));
 }
+
+// The members of one object, each after the one before it: ", " between them on a line, or
+// a new line and indent where the document breaks one.
+struct ObjectWriter {
+    OutputFile& file;
+    const char* separator = "";
+
+    void key(const char* name) {
+        put(file, separator);
+        separator = ", ";
+        put(file, "\"");
+        put(file, name);
+        put(file, "\": ");
+    }
+    void line_break(const char* indent_after_comma) { separator = indent_after_comma; }
+    void integer(const char* name, std::int64_t value) {
+        key(name);
+        put_integer(file, value);
+    }
+    void integer_or_null(const char* name, bool known, std::int64_t value) {
+        key(name);
+        if (known)
+            put_integer(file, value);
+        else
+            put(file, "null");
+    }
+    void share(const char* name, double value) {
+        key(name);
+        put_share(file, value);
+    }
+    void text(const char* name, const char* value) {
+        key(name);
+        write_json_string(file, value);
+    }
+    void literal(const char* name, const char* value) {
+        key(name);
+        put(file, value);
+    }
+    void slot(char letter) {
+        const char value[2] = {letter, '\0'};
+        text("slot", value);
+    }
+    void date_or_null(const char* name, bool known, unsigned year, unsigned month, unsigned day) {
+        key(name);
+        if (known)
+            put_date(file, year, month, day);
+        else
+            put(file, "null");
+    }
+};
+
+const char* boolean(bool value) { return value ? "true" : "false"; }
 
 std::uint64_t node_net_worth(const SnapshotNode& node) {
     std::uint64_t sum = 0;
@@ -54,30 +100,16 @@ NodeFigures figures_of(const SnapshotNode& node) {
 }
 
 void write_empire(OutputFile& file, const SnapshotEmpire& empire, const NodeFigures& figures) {
-    const char slot[2] = {empire.slot, '\0'};
-    put(file, "        {\"slot\": \"");
-    put(file, slot);
-    put(file, "\", ");
-    put_key(file, "name");
-    write_json_string(file, empire.name);
-    put(file, ", ");
-    put_key(file, "regions");
-    put_integer(file, empire.regions);
-    put(file, ", ");
-    put_key(file, "net_worth");
-    put_integer(file, empire.net_worth);
-    put(file, ", ");
-    put_key(file, "score");
-    put_integer(file, empire.score);
-    put(file, ", ");
-    put_key(file, "region_share");
-    put_share(file, share_of(empire.regions, figures.total_regions));
-    put(file, ", ");
-    put_key(file, "net_worth_share");
-    put_share(file, share_of(empire.net_worth, figures.total_net_worth));
-    put(file, ", ");
-    put_key(file, "net_worth_per_region");
-    put_integer(file, empire.regions > 0 ? empire.net_worth / empire.regions : 0);
+    put(file, "        {");
+    ObjectWriter out{file};
+    out.slot(empire.slot);
+    out.text("name", empire.name);
+    out.integer("regions", empire.regions);
+    out.integer("net_worth", empire.net_worth);
+    out.integer("score", empire.score);
+    out.share("region_share", share_of(empire.regions, figures.total_regions));
+    out.share("net_worth_share", share_of(empire.net_worth, figures.total_net_worth));
+    out.integer("net_worth_per_region", empire.regions > 0 ? empire.net_worth / empire.regions : 0);
     put(file, "}");
 }
 
@@ -87,57 +119,33 @@ void write_totals_and_averages(OutputFile& file, const NodeFigures& figures) {
         return;
     }
     put(file, "      \"totals\": {");
-    put_key(file, "players");
-    put_integer(file, static_cast<std::int64_t>(figures.players));
-    put(file, ", ");
-    put_key(file, "regions");
-    put_integer(file, static_cast<std::int64_t>(figures.total_regions));
-    put(file, ", ");
-    put_key(file, "net_worth");
-    put_integer(file, static_cast<std::int64_t>(figures.total_net_worth));
-    put(file, ", ");
-    put_key(file, "score");
-    put_integer(file, static_cast<std::int64_t>(figures.total_score));
-    put(file, ", ");
-    put_key(file, "net_worth_per_region");
-    put_integer(file, node_net_worth_per_region(figures));
+    ObjectWriter totals{file};
+    totals.integer("players", static_cast<std::int64_t>(figures.players));
+    totals.integer("regions", static_cast<std::int64_t>(figures.total_regions));
+    totals.integer("net_worth", static_cast<std::int64_t>(figures.total_net_worth));
+    totals.integer("score", static_cast<std::int64_t>(figures.total_score));
+    totals.integer("net_worth_per_region", node_net_worth_per_region(figures));
     put(file, "},\n      \"averages\": {");
-    put_key(file, "regions");
-    put_integer(file, truncated(average_regions(figures)));
-    put(file, ", ");
-    put_key(file, "net_worth");
-    put_integer(file, static_cast<std::int64_t>(average_net_worth(figures)));
-    put(file, ", ");
-    put_key(file, "score");
-    put_integer(file, static_cast<std::int64_t>(average_score(figures)));
-    put(file, ", ");
-    put_key(file, "share");
-    put_share(file, average_share(figures));
+    ObjectWriter averages{file};
+    averages.integer("regions", truncated(average_regions(figures)));
+    averages.integer("net_worth", static_cast<std::int64_t>(average_net_worth(figures)));
+    averages.integer("score", static_cast<std::int64_t>(average_score(figures)));
+    averages.share("share", average_share(figures));
     put(file, "}\n");
 }
 
 void write_node(OutputFile& file, const SnapshotNode& node) {
     put(file, "    {");
-    put_key(file, "number");
-    put_integer(file, node.number);
-    const struct {
-        const char* key;
-        const char* text;
-    } texts[] = {{"name", node.name}, {"city", node.city}, {"state", node.state}, {"address", node.address}};
-    for (const auto& field : texts) {
-        put(file, ", ");
-        put_key(file, field.key);
-        write_json_string(file, field.text);
-    }
-    put(file, ",\n      ");
-    put_key(file, "last_data");
-    if (node.last_data.year == 0)
-        put(file, "null");
-    else
-        put_date(file, node.last_data.year, node.last_data.month, node.last_data.day);
-    put(file, ", ");
-    put_key(file, "stale");
-    put(file, node.stale ? "true" : "false");
+    ObjectWriter out{file};
+    out.integer("number", node.number);
+    out.text("name", node.name);
+    out.text("city", node.city);
+    out.text("state", node.state);
+    out.text("address", node.address);
+    out.line_break(",\n      ");
+    out.date_or_null("last_data", node.last_data.year != 0, node.last_data.year, node.last_data.month,
+                     node.last_data.day);
+    out.literal("stale", boolean(node.stale));
     put(file, ",\n      \"empires\": [");
     const NodeFigures figures = figures_of(node);
     for (int e = 0; e < node.empire_count; ++e) {
@@ -160,25 +168,21 @@ PlacedEmpire g_empire_order[kMostLeagueEmpires];
 int g_node_order[kNodeTableSize];
 
 void write_movement(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement) {
-    put_key(file, "movement");
     if (!movement) {
-        put(file, "null,\n");
+        put(file, "\"movement\": null,\n");
         return;
     }
-    put(file, "{");
-    put_key(file, "earlier_date");
-    if (movement->has_earlier)
-        put_date(file, movement->earlier_date.year, movement->earlier_date.month, movement->earlier_date.day);
-    else
-        put(file, "null");
-    put(file, ", ");
-    put_key(file, "silent_nodes");
+    put(file, "\"movement\": {");
+    ObjectWriter out{file};
+    out.date_or_null("earlier_date", movement->has_earlier, movement->earlier_date.year, movement->earlier_date.month,
+                     movement->earlier_date.day);
+    out.key("silent_nodes");
     put(file, "[");
-    bool first = true;
+    const char* separator = "";
     for (int n = 0; n < tonight.node_count; ++n) {
         if (!movement->silent[n]) continue;
-        if (!first) put(file, ", ");
-        first = false;
+        put(file, separator);
+        separator = ", ";
         put_integer(file, tonight.nodes[n].number);
     }
     put(file, "]},\n");
@@ -196,46 +200,29 @@ void write_empire_standings(OutputFile& file, const LeagueSnapshot& tonight, con
     }
     put(file, "    \"empires\": [");
     for (int i = 0; i < count; ++i) {
-        const SnapshotNode& node = tonight.nodes[g_empire_order[i].node_index];
-        const SnapshotEmpire& empire = node.empires[g_empire_order[i].empire_index];
-        const char slot[2] = {empire.slot, '\0'};
+        const PlacedEmpire placed = g_empire_order[i];
+        const SnapshotNode& node = tonight.nodes[placed.node_index];
+        const SnapshotEmpire& empire = node.empires[placed.empire_index];
         put(file, i == 0 ? "\n      {" : ",\n      {");
-        put_key(file, "place");
-        put_integer(file, i + 1);
-        put(file, ", ");
-        put_key(file, "node");
-        put_integer(file, node.number);
-        put(file, ", \"slot\": \"");
-        put(file, slot);
-        put(file, "\", ");
-        put_key(file, "name");
-        write_json_string(file, empire.name);
-        put(file, ", ");
-        put_key(file, "net_worth");
-        put_integer(file, empire.net_worth);
-        put(file, ", ");
-        put_key(file, "movement");
+        ObjectWriter out{file};
+        out.integer("place", i + 1);
+        out.integer("node", node.number);
+        out.slot(empire.slot);
+        out.text("name", empire.name);
+        out.integer("net_worth", empire.net_worth);
         if (!movement) {
-            put(file, "null}");
-            continue;
+            out.literal("movement", "null");
+        } else {
+            const EmpireMovement& moved = movement->empires[placed.node_index][placed.empire_index];
+            out.key("movement");
+            put(file, "{");
+            ObjectWriter change{file};
+            change.literal("new", boolean(moved.is_new));
+            change.integer_or_null("earlier_place", !moved.is_new, moved.earlier_place);
+            change.integer_or_null("net_worth_change", !moved.is_new, moved.net_worth_change);
+            put(file, "}");
         }
-        const EmpireMovement& moved = movement->empires[g_empire_order[i].node_index][g_empire_order[i].empire_index];
-        put(file, "{");
-        put_key(file, "new");
-        put(file, moved.is_new ? "true" : "false");
-        put(file, ", ");
-        put_key(file, "earlier_place");
-        if (moved.is_new)
-            put(file, "null");
-        else
-            put_integer(file, moved.earlier_place);
-        put(file, ", ");
-        put_key(file, "net_worth_change");
-        if (moved.is_new)
-            put(file, "null");
-        else
-            put_integer(file, moved.net_worth_change);
-        put(file, "}}");
+        put(file, "}");
     }
     put(file, count > 0 ? "\n    ],\n" : "],\n");
 }
@@ -252,20 +239,13 @@ void write_node_standings(OutputFile& file, const LeagueSnapshot& tonight, const
     for (int i = 0; i < tonight.node_count; ++i) {
         const SnapshotNode& node = tonight.nodes[g_node_order[i]];
         put(file, i == 0 ? "\n      {" : ",\n      {");
-        put_key(file, "place");
-        put_integer(file, i + 1);
-        put(file, ", ");
-        put_key(file, "node");
-        put_integer(file, node.number);
-        put(file, ", ");
-        put_key(file, "name");
-        write_json_string(file, node.name);
-        put(file, ", ");
-        put_key(file, "net_worth");
-        put_integer(file, static_cast<std::int64_t>(node_net_worth(node)));
-        put(file, ", ");
-        put_key(file, "silent");
-        put(file, !movement ? "null}" : movement->silent[g_node_order[i]] ? "true}" : "false}");
+        ObjectWriter out{file};
+        out.integer("place", i + 1);
+        out.integer("node", node.number);
+        out.text("name", node.name);
+        out.integer("net_worth", static_cast<std::int64_t>(node_net_worth(node)));
+        out.literal("silent", !movement ? "null" : boolean(movement->silent[g_node_order[i]]));
+        put(file, "}");
     }
     put(file, tonight.node_count > 0 ? "\n    ]\n" : "]\n");
 }
@@ -295,25 +275,19 @@ void write_json_string(OutputFile& file, const char* text) {
 
 void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
                      std::int16_t home_node) {
-    put(file, "{\n  ");
-    put_key(file, "schema");
-    put_integer(file, kJsonFeedSchema);
-    put(file, ",\n  ");
     char date[kIsoTextCapacity];
     char time[kIsoTextCapacity];
     format_iso_date(tonight.date.year, tonight.date.month, tonight.date.day, date);
     format_iso_time(tonight.time, time);
-    put_key(file, "generated");
-    put(file, "\"");
-    put(file, date);
-    put(file, "T");
-    put(file, time);
-    put(file, "\",\n  ");
-    put_key(file, "home_node");
-    if (home_node == 0)
-        put(file, "null");
-    else
-        put_integer(file, home_node);
+    char generated[2 * kIsoTextCapacity];
+    std::snprintf(generated, sizeof generated, "%sT%s", date, time);
+    put(file, "{\n  ");
+    ObjectWriter out{file};
+    out.integer("schema", kJsonFeedSchema);
+    out.line_break(",\n  ");
+    out.text("generated", generated);
+    out.line_break(",\n  ");
+    out.integer_or_null("home_node", home_node != 0, home_node);
     put(file, ",\n  \"nodes\": [");
     for (int n = 0; n < tonight.node_count; ++n) {
         put(file, n == 0 ? "\n" : ",\n");

@@ -221,13 +221,8 @@ ProgramResult run_on(const ScratchDirectory& league, const std::string& date, co
     return testing::run_program(testing::fault_injection_binary(), league.path(), environment);
 }
 
-FixturePlanet planet_dated(int day, std::vector<FixtureEmpire> empires) {
-    FixturePlanet planet;
-    planet.year = 2026;
-    planet.month = 12;
-    planet.day = static_cast<std::uint16_t>(day);
-    for (std::size_t i = 0; i < empires.size(); ++i) planet.slots[i] = empires[i];
-    return planet;
+FixturePlanet planet_dated(int day, const std::vector<FixtureEmpire>& empires) {
+    return testing::dated_planet(2026, 12, static_cast<std::uint16_t>(day), empires);
 }
 
 // Names with every character JSON must escape, control bytes and code page 437 glyphs.
