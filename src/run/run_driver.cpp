@@ -118,43 +118,39 @@ bool page_over_bulletin(const RunSettings& settings) {
     return false;
 }
 
-// The history over a bulletin or the page would be replaced by it, or be written into it.
-bool history_over_bulletin(const RunSettings& settings) {
-    if (!settings.history_output) return false;
-    const char* history = settings.history_file_name_as_written;
-    for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
-        const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
-        if (on && (std::strcmp(bulletin_file_name(pass, settings), settings.history_file_name) == 0 ||
-                   names_same_file(bulletin_file_name_as_written(pass, settings), history))) {
-            return true;
-        }
-    }
-    return settings.html_output && (std::strcmp(settings.html_file_name, settings.history_file_name) == 0 ||
-                                    names_same_file(settings.html_file_name_as_written, history));
-}
-
 // Whether the two names, in capitals and as written, name one file.
 bool names_one_file(const char* name, const char* name_as_written, const char* other, const char* other_as_written) {
     return std::strcmp(name, other) == 0 || names_same_file(name_as_written, other_as_written);
 }
 
-// The JSON document over a bulletin, the page or the history would replace what the run made
-// before it.
-bool json_over_other_output(const RunSettings& settings) {
-    if (!settings.json_output) return false;
-    const char* json = settings.json_file_name;
-    const char* json_as_written = settings.json_file_name_as_written;
+// Whether the name leads to a bulletin the run writes, or its page.
+bool names_bulletin_or_page(const RunSettings& settings, const char* name, const char* name_as_written) {
     for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
-        if (on && names_one_file(json, json_as_written, bulletin_file_name(pass, settings),
+        if (on && names_one_file(name, name_as_written, bulletin_file_name(pass, settings),
                                  bulletin_file_name_as_written(pass, settings))) {
             return true;
         }
     }
-    return (settings.html_output &&
-            names_one_file(json, json_as_written, settings.html_file_name, settings.html_file_name_as_written)) ||
-           (settings.history_output &&
-            names_one_file(json, json_as_written, settings.history_file_name, settings.history_file_name_as_written));
+    return settings.html_output &&
+           names_one_file(name, name_as_written, settings.html_file_name, settings.html_file_name_as_written);
+}
+
+// The history over a bulletin or the page would be replaced by it, or be written into it.
+bool history_over_bulletin(const RunSettings& settings) {
+    return settings.history_output &&
+           names_bulletin_or_page(settings, settings.history_file_name, settings.history_file_name_as_written);
+}
+
+// The JSON document over a bulletin, the page or the history would replace what the run made
+// before it.
+bool json_over_other_output(const RunSettings& settings) {
+    const char* json = settings.json_file_name;
+    const char* json_as_written = settings.json_file_name_as_written;
+    return settings.json_output &&
+           (names_bulletin_or_page(settings, json, json_as_written) ||
+            (settings.history_output &&
+             names_one_file(json, json_as_written, settings.history_file_name, settings.history_file_name_as_written)));
 }
 
 // A bulletin or the page over the log that standard output or error appends to would end the
