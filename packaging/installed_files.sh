@@ -12,6 +12,7 @@ installed_files=(
   share/doc/quiven/README.md
   share/doc/quiven/RESOURCE.DAT
   share/doc/quiven/changelog.gz
+  share/doc/quiven/quiven-json.schema.json
   share/doc/quiven/copyright
   share/doc/quiven/examples/quiven.cron
   share/doc/quiven/examples/quiven.logrotate

@@ -203,4 +203,15 @@ void write_league(const std::string& directory, const League& league) {
     if (league.has_resource_dat) write_file(root / "RESOURCE.DAT", resource_dat_text(league.resource_lines));
 }
 
+FixturePlanet dated_planet(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                           const std::vector<FixtureEmpire>& empires) {
+    FixturePlanet planet;
+    planet.year = year;
+    planet.month = month;
+    planet.day = day;
+    for (std::size_t i = 0; i < empires.size() && i < static_cast<std::size_t>(kEmpireSlots); ++i)
+        planet.slots[i] = empires[i];
+    return planet;
+}
+
 }  // namespace quiven::testing

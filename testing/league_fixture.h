@@ -42,6 +42,10 @@ struct FixturePlanet {
     unsigned char filler = 0;  // every byte the program does not interpret
 };
 
+// A record of year-month-day with the empires in slots A, B, ... in their order.
+FixturePlanet dated_planet(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                           const std::vector<FixtureEmpire>& empires);
+
 // The 1448 bytes of one record, little-endian.
 std::string encode_planet_record(const FixturePlanet& planet);
 // A decoded record, written back in the file's form.

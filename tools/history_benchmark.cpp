@@ -186,11 +186,14 @@ void BM_LookUpAndStoreANight(benchmark::State& state) {
 }
 BENCHMARK(BM_LookUpAndStoreANight)->Arg(1)->Arg(365)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The built program on the full league, with the history on and a year behind it, and without.
+// The built program on the full league: without the history (0), with it on and a year behind
+// it (1), and so with the JSON document too (2).
 void BM_WholeRun(benchmark::State& state) {
     const bool with_history = state.range(0) != 0;
-    FullLeague league(with_history ? std::vector<std::string>{"QuivenText TRUE", "QuivenHistory TRUE"}
-                                   : std::vector<std::string>{"QuivenText TRUE"});
+    std::vector<std::string> resource_lines = {"QuivenText TRUE"};
+    if (with_history) resource_lines.push_back("QuivenHistory TRUE");
+    if (state.range(0) == 2) resource_lines.push_back("QuivenJson TRUE");
+    FullLeague league(resource_lines);
     if (with_history) {
         for (int n = 0; n < 365; ++n) {
             league.set_night(n);
@@ -204,7 +207,7 @@ void BM_WholeRun(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_WholeRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WholeRun)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "bulletin/day_number.h"
 #include "bulletin/formatted_output.h"
+#include "bulletin/node_figures.h"
 #include "league/planet_file.h"
 
 namespace quiven {
@@ -144,13 +145,6 @@ int decimal_width(int value) {
     return width;
 }
 
-// trunc(x), of which the low 32 bits are shown; the sums never reach 2^63.
-std::uint32_t truncated(double value) { return static_cast<std::uint32_t>(static_cast<std::int64_t>(value)); }
-
-float share_of(std::uint32_t part, double total) {
-    return total > 0 ? static_cast<float>(static_cast<double>(part) / total * 100) : 0.0f;
-}
-
 template <const ReportTemplate& t>
 void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& planet, CalendarDate today) {
     const LeagueText name = league_field(node.name, sizeof node.name - 1);
@@ -193,17 +187,14 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
         return NodeReportOutcome::no_data;
     }
 
-    double players = 0;
-    double total_regions = 0;
-    double total_net_worth = 0;
-    double total_score = 0;
+    NodeFigures figures{};
     for (int i = 0; i < kEmpireSlots; ++i) {
         if (planet.regions[i] == 0) continue;
-        players += 1;
-        total_net_worth += planet.net_worth[i];
-        total_regions += planet.regions[i];
-        total_score += planet.score[i];
+        add_empire_figures(figures, planet.regions[i], planet.net_worth[i], planet.score[i]);
     }
+    const double players = figures.players;
+    const double total_regions = figures.total_regions;
+    const double total_net_worth = figures.total_net_worth;
 
     if (!(players > 0)) {
         clear_screen_in_bulletin_format<t>(file, settings);
@@ -232,18 +223,18 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
         }
     }
 
-    const std::uint32_t node_net_worth_per_region = total_regions > 0 ? truncated(total_net_worth / total_regions) : 0;
-    const double average_share = 100 / players;
+    const std::uint32_t net_worth_per_region = node_net_worth_per_region(figures);
+    const double share = average_share(figures);
 
     format_to(file, t.rule_line, whole_rule(t.middle_rule));
     format_to(file, t.players_count, players);
-    format_to(file, t.players_regions, truncated(total_regions / players));
-    format_to(file, t.players_region_share, average_share);
-    format_to(file, t.players_net_worth, truncated(total_net_worth / players / 1000), average_share);
+    format_to(file, t.players_regions, truncated(average_regions(figures)));
+    format_to(file, t.players_region_share, share);
+    format_to(file, t.players_net_worth, truncated(average_net_worth(figures) / 1000), share);
     if (settings.score_column) {
-        format_to(file, t.summary_score, truncated(total_score / players / 1000));
+        format_to(file, t.summary_score, truncated(average_score(figures) / 1000));
     } else {
-        format_to(file, t.summary_net_worth_per_region, node_net_worth_per_region);
+        format_to(file, t.summary_net_worth_per_region, net_worth_per_region);
     }
 
     format_to(file, t.totals_regions, league_field(node.address, sizeof node.address - 1), truncated(total_regions));
@@ -253,9 +244,9 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
         format_to(file, t.totals_net_worth_thousands, truncated(total_net_worth / 1000));
     }
     if (settings.score_column) {
-        format_to(file, t.summary_score, truncated(total_score / 1000));
+        format_to(file, t.summary_score, truncated(figures.total_score / 1000));
     } else {
-        format_to(file, t.summary_net_worth_per_region, node_net_worth_per_region);
+        format_to(file, t.summary_net_worth_per_region, net_worth_per_region);
     }
     format_to(file, t.bottom_line, whole_rule(t.bottom_rule));
     return NodeReportOutcome::full_report;

@@ -39,13 +39,8 @@ using quiven::testing::split_lines;
 
 using Rows = std::vector<std::string>;
 
-FixturePlanet planet_dated(int day, std::vector<FixtureEmpire> empires) {
-    FixturePlanet planet;
-    planet.year = 2026;
-    planet.month = 12;
-    planet.day = static_cast<std::uint16_t>(day);
-    for (std::size_t i = 0; i < empires.size(); ++i) planet.slots[i] = empires[i];
-    return planet;
+FixturePlanet planet_dated(int day, const std::vector<FixtureEmpire>& empires) {
+    return testing::dated_planet(2026, 12, static_cast<std::uint16_t>(day), empires);
 }
 
 // Nodes 1, 2 and 5, node 5 without data; node 1's data is of the given day, node 2's of the 20th.

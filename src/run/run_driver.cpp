@@ -6,6 +6,7 @@
 
 #include "bulletin/bulletin_document.h"
 #include "bulletin/html_page_file.h"
+#include "bulletin/json_feed.h"
 #include "bulletin/node_report.h"
 #include "console/fatal_error.h"
 #include "console/log_window.h"
@@ -34,6 +35,7 @@ const char* name_as_written(const RunSettings& settings, const char* name) {
     if (name == settings.text_file_name) return settings.text_file_name_as_written;
     if (name == settings.html_file_name) return settings.html_file_name_as_written;
     if (name == settings.history_file_name) return settings.history_file_name_as_written;
+    if (name == settings.json_file_name) return settings.json_file_name_as_written;
     return name;
 }
 
@@ -94,6 +96,11 @@ const char* bulletin_over_input(const RunSettings& settings) {
             if (names_same_file(settings.history_file_name_as_written, input)) return settings.history_file_name;
         }
     }
+    if (settings.json_output) {
+        for (const char* input : kInputFiles) {
+            if (names_same_file(settings.json_file_name_as_written, input)) return settings.json_file_name;
+        }
+    }
     return nullptr;
 }
 
@@ -111,19 +118,39 @@ bool page_over_bulletin(const RunSettings& settings) {
     return false;
 }
 
-// The history over a bulletin or the page would be replaced by it, or be written into it.
-bool history_over_bulletin(const RunSettings& settings) {
-    if (!settings.history_output) return false;
-    const char* history = settings.history_file_name_as_written;
+// Whether the two names, in capitals and as written, name one file.
+bool names_one_file(const char* name, const char* name_as_written, const char* other, const char* other_as_written) {
+    return std::strcmp(name, other) == 0 || names_same_file(name_as_written, other_as_written);
+}
+
+// Whether the name leads to a bulletin the run writes, or its page.
+bool names_bulletin_or_page(const RunSettings& settings, const char* name, const char* name_as_written) {
     for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
-        if (on && (std::strcmp(bulletin_file_name(pass, settings), settings.history_file_name) == 0 ||
-                   names_same_file(bulletin_file_name_as_written(pass, settings), history))) {
+        if (on && names_one_file(name, name_as_written, bulletin_file_name(pass, settings),
+                                 bulletin_file_name_as_written(pass, settings))) {
             return true;
         }
     }
-    return settings.html_output && (std::strcmp(settings.html_file_name, settings.history_file_name) == 0 ||
-                                    names_same_file(settings.html_file_name_as_written, history));
+    return settings.html_output &&
+           names_one_file(name, name_as_written, settings.html_file_name, settings.html_file_name_as_written);
+}
+
+// The history over a bulletin or the page would be replaced by it, or be written into it.
+bool history_over_bulletin(const RunSettings& settings) {
+    return settings.history_output &&
+           names_bulletin_or_page(settings, settings.history_file_name, settings.history_file_name_as_written);
+}
+
+// The JSON document over a bulletin, the page or the history would replace what the run made
+// before it.
+bool json_over_other_output(const RunSettings& settings) {
+    const char* json = settings.json_file_name;
+    const char* json_as_written = settings.json_file_name_as_written;
+    return settings.json_output &&
+           (names_bulletin_or_page(settings, json, json_as_written) ||
+            (settings.history_output &&
+             names_one_file(json, json_as_written, settings.history_file_name, settings.history_file_name_as_written)));
 }
 
 // A bulletin or the page over the log that standard output or error appends to would end the
@@ -140,6 +167,9 @@ const char* bulletin_over_log(const RunSettings& settings) {
     }
     if (settings.history_output && names_standard_output_or_error(settings.history_file_name_as_written)) {
         return settings.history_file_name;
+    }
+    if (settings.json_output && names_standard_output_or_error(settings.json_file_name_as_written)) {
+        return settings.json_file_name;
     }
     return nullptr;
 }
@@ -188,18 +218,47 @@ bool clears_body(OutputPass pass) { return pass == OutputPass::text; }
 // be written takes nothing from the bulletins, and keeps what it held.
 bool run_history_step(RunState& run, Console& console) {
     take_tonights_snapshot(run, run.planet, run.snapshot);
+    run.snapshot_taken = true;
     HistoryDatabase history{};
     HistoryFailure failure{};
     const bool stored =
         open_history(run.settings.history_file_name_as_written, HistoryAccess::read_write, history, failure) &&
         store_snapshot(history, run.snapshot, failure);
+    // The latest snapshot before tonight's date is the earlier one, now that tonight's is in.
+    const bool looked_up =
+        stored && (!run.settings.json_output || look_up_movement(history, run.snapshot, run.movement, failure));
     close_history(history);
-    if (stored) return true;
+    run.movement_known = looked_up && run.settings.json_output;
+    if (looked_up) return true;
     const bool clear_body = true;
-    fatal_file_error(run, console, "Can't write ", run.settings.history_file_name, "", clear_body,
-                     failure.error_number);
+    fatal_file_error(run, console, stored ? "Can't read " : "Can't write ", run.settings.history_file_name, "",
+                     clear_body, failure.error_number);
     std::snprintf(run.failure_reason_words, sizeof run.failure_reason_words, "%s", failure.reason);
     return false;
+}
+
+// The JSON document, last: with the history's movement when the run keeps one. No log line or
+// gauge step of its own, like the page.
+bool run_json_step(RunState& run, Console& console) {
+    if (!run.snapshot_taken) {
+        take_tonights_snapshot(run, run.planet, run.snapshot);
+        run.snapshot_taken = true;
+    }
+    const char* name = run.settings.json_file_name;
+    const bool clear_body = true;
+    if (!output_create(run.bulletin_file, run.settings.json_file_name_as_written)) {
+        fatal_file_error(run, console, "Can't open ", name, "", clear_body, run.bulletin_file.error_number);
+        return false;
+    }
+    const std::int16_t home_node = run.home_node == 0 ? 0 : run.nodes.entries[run.home_node - 1].number;
+    write_json_feed(run.bulletin_file, run.snapshot, run.movement_known ? &run.movement : nullptr, home_node);
+    const bool closed = output_close(run.bulletin_file, true);
+    if (run.bulletin_file.replaced) note_written(run, run.settings.json_file_name_as_written);
+    if (!closed) {
+        fatal_file_error(run, console, "Can't write ", name, "", clear_body, run.bulletin_file.error_number);
+        return false;
+    }
+    return true;
 }
 
 // The slow mode's pause: the screen shows the gauge first, and a signal that breaks the
@@ -270,6 +329,8 @@ int prepare_run(RunState& run, Console& console) {
     run.failure_error_number = 0;
     run.failure_reason_words[0] = '\0';
     run.written_count = 0;
+    run.snapshot_taken = false;
+    run.movement_known = false;
     run.started = local_clock_time();
     console_clear(console);
     run.counters.zero_recon_count = 0;
@@ -317,6 +378,10 @@ int prepare_run(RunState& run, Console& console) {
         return fatal_file_error(run, console, "Can't write ", run.settings.history_file_name, " over a bulletin", false,
                                 0);
     }
+    if (json_over_other_output(run.settings)) {
+        return fatal_file_error(run, console, "Can't write ", run.settings.json_file_name, " over a bulletin", false,
+                                0);
+    }
     if (const char* bulletin = bulletin_over_log(run.settings)) {
         return fatal_file_error(run, console, "Can't write ", bulletin, " over the log", false, 0);
     }
@@ -336,6 +401,7 @@ int run_quiven(RunState& run, Console& console) {
     if (!run_passes(run, console)) return 1;
     // After the passes, which allocate nothing: storing the history may.
     if (run.settings.history_output && !run_history_step(run, console)) return 1;
+    if (run.settings.json_output && !run_json_step(run, console)) return 1;
     write_run_complete(console);
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     show_zero_recon(console, both_passes ? run.counters.zero_recon_count / 2 : run.counters.zero_recon_count);

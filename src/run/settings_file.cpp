@@ -41,12 +41,11 @@ bool name_runs_to_piece_end(const char* opening_quote) {
     return opening_quote[1 + std::strcspn(opening_quote + 1, "\"\r\n")] == '\0';
 }
 
-// QUIVENANSI, QUIVENTEXT, QUIVENHTML and QUIVENHISTORY: FALSE over TRUE over a quoted name. A line with none
-// of the three still names the output, so it turns it on and leaves its file name alone. The
-// name is kept in capitals and as the original line spells it, at the same place. False, with
-// nothing changed, when the name is still open where the 80-character limit cut the line: the
-// name the file means is longer than the piece, and a file written under its first part would
-// be the wrong one.
+// QUIVENANSI, QUIVENTEXT, QUIVENHTML, QUIVENHISTORY and QUIVENJSON: FALSE over TRUE over a quoted name. A line with
+// none of the three still names the output, so it turns it on and leaves its file name alone. The name is kept in
+// capitals and as the original line spells it, at the same place. False, with nothing changed, when the name is still
+// open where the 80-character limit cut the line: the name the file means is longer than the piece, and a file written
+// under its first part would be the wrong one.
 template <std::size_t Size>
 bool apply_output_key(const char* line, const char* original_line, bool cut_by_the_limit, bool& output,
                       char (&file_name)[Size], char (&file_name_as_written)[Size]) {
@@ -88,6 +87,11 @@ const char* apply_settings_line(const char* line, const char* original_line, boo
         !apply_output_key(line, original_line, cut_by_the_limit, settings.history_output, settings.history_file_name,
                           settings.history_file_name_as_written)) {
         return "QuivenHistory file name too long";
+    }
+    if (contains(line, "QUIVENJSON") &&
+        !apply_output_key(line, original_line, cut_by_the_limit, settings.json_output, settings.json_file_name,
+                          settings.json_file_name_as_written)) {
+        return "QuivenJson file name too long";
     }
     if (contains(line, "QUIVENUTF8")) {
         if (contains(line, "FALSE")) {

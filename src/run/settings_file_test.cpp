@@ -204,6 +204,23 @@ INSTANTIATE_TEST_SUITE_P(
                          s.history_output = true;
                          set_name(s.html_file_name, "HISTORY.HTM");
                      }},
+        SettingsCase{"the JSON document: TRUE writes QUIVEN.JSON, a name, FALSE wins, the last line wins",
+                     "QuivenJson TRUE\r\nQuivenJson \"web\\league.json\"\r\nQuivenJson \"x.json\" FALSE\r\n"
+                     "QuivenJson FALSE\r\nquivenjson true\r\n",
+                     [](RunSettings& s) {
+                         s.json_output = true;
+                         set_name(s.json_file_name, "WEB\\LEAGUE.JSON");
+                     }},
+        SettingsCase{"the JSON document's key and the others stay apart",
+                     "QuivenHistory \"JSON.DB\"\r\nQuivenJson \"HISTORY.JSON\"\r\nQuivenHtml \"JSON.HTM\"\r\n",
+                     [](RunSettings& s) {
+                         s.history_output = true;
+                         s.json_output = true;
+                         s.html_output = true;
+                         set_name(s.history_file_name, "JSON.DB");
+                         set_name(s.json_file_name, "HISTORY.JSON");
+                         set_name(s.html_file_name, "JSON.HTM");
+                     }},
         SettingsCase{"UTF-8: FALSE wins, the last line wins, a line without a word changes nothing",
                      "QuivenUtf8 TRUE\r\nQuivenUtf8 \"yes\"\r\nquivenutf8 true\r\nQuivenUtf8 TRUE or FALSE\r\n"
                      "QuivenUtf8 TRUE\r\n",
@@ -259,6 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "QuivenHtml file name too long"},
         TooLongNameCase{"a history name past the limit", "QuivenHistory \"" + std::string(70, 'n') + "\"\r\n",
                         "QuivenHistory file name too long"},
+        TooLongNameCase{"a JSON name past the limit", "QuivenJson \"" + std::string(70, 'n') + "\"\r\n",
+                        "QuivenJson file name too long"},
         TooLongNameCase{"an unclosed quote at the start of a longer line",
                         "\"QUIVENTEXT" + std::string(69, 'x') + "rest\r\n", "QuivenText file name too long"},
         TooLongNameCase{"two keys on the line: the first is named",

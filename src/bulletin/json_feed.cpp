@@ -1,0 +1,304 @@
+#include "bulletin/json_feed.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "bulletin/node_figures.h"
+
+namespace quiven {
+namespace {
+
+void put(OutputFile& file, const char* text) { output_write(file, text, std::strlen(text)); }
+
+void put_integer(OutputFile& file, std::int64_t value) {
+    char digits[24];
+    const int length = std::snprintf(digits, sizeof digits, "%" PRId64, value);
+    output_write(file, digits, static_cast<std::size_t>(length));
+}
+
+// Three decimals: the bulletins print one, so the document never rounds otherwise than they.
+void put_share(OutputFile& file, double value) {
+    char digits[32];
+    const int length = std::snprintf(digits, sizeof digits, "%.3f", value);
+    output_write(file, digits, static_cast<std::size_t>(length));
+}
+
+// As the record holds it, unchecked: "YYYY-MM-DD" for any real date.
+void put_date(OutputFile& file, unsigned year, unsigned month, unsigned day) {
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "\"%04u-%02u-%02u\"", year, month, day);
+    output_write(file, text, static_cast<std::size_t>(length));
+}
+
+// The members of one object, each after the one before it: ", " between them on a line, or
+// a new line and indent where the document breaks one.
+struct ObjectWriter {
+    OutputFile& file;
+    const char* separator = "";
+
+    void key(const char* name) {
+        put(file, separator);
+        separator = ", ";
+        put(file, "\"");
+        put(file, name);
+        put(file, "\": ");
+    }
+    void line_break(const char* indent_after_comma) { separator = indent_after_comma; }
+    void integer(const char* name, std::int64_t value) {
+        key(name);
+        put_integer(file, value);
+    }
+    void integer_or_null(const char* name, bool known, std::int64_t value) {
+        key(name);
+        if (known)
+            put_integer(file, value);
+        else
+            put(file, "null");
+    }
+    void share(const char* name, double value) {
+        key(name);
+        put_share(file, value);
+    }
+    void text(const char* name, const char* value) {
+        key(name);
+        write_json_string(file, value);
+    }
+    void literal(const char* name, const char* value) {
+        key(name);
+        put(file, value);
+    }
+    void slot(char letter) {
+        const char value[2] = {letter, '\0'};
+        text("slot", value);
+    }
+    void date_or_null(const char* name, bool known, unsigned year, unsigned month, unsigned day) {
+        key(name);
+        if (known)
+            put_date(file, year, month, day);
+        else
+            put(file, "null");
+    }
+};
+
+const char* boolean(bool value) { return value ? "true" : "false"; }
+
+std::uint64_t node_net_worth(const SnapshotNode& node) {
+    std::uint64_t sum = 0;
+    for (int e = 0; e < node.empire_count; ++e) sum += node.empires[e].net_worth;
+    return sum;
+}
+
+NodeFigures figures_of(const SnapshotNode& node) {
+    NodeFigures figures{};
+    for (int e = 0; e < node.empire_count; ++e) {
+        const SnapshotEmpire& empire = node.empires[e];
+        add_empire_figures(figures, empire.regions, empire.net_worth, empire.score);
+    }
+    return figures;
+}
+
+void write_empire(OutputFile& file, const SnapshotEmpire& empire, const NodeFigures& figures) {
+    put(file, "        {");
+    ObjectWriter out{file};
+    out.slot(empire.slot);
+    out.text("name", empire.name);
+    out.integer("regions", empire.regions);
+    out.integer("net_worth", empire.net_worth);
+    out.integer("score", empire.score);
+    out.share("region_share", share_of(empire.regions, figures.total_regions));
+    out.share("net_worth_share", share_of(empire.net_worth, figures.total_net_worth));
+    out.integer("net_worth_per_region", empire.regions > 0 ? empire.net_worth / empire.regions : 0);
+    put(file, "}");
+}
+
+void write_totals_and_averages(OutputFile& file, const NodeFigures& figures) {
+    if (!(figures.players > 0)) {
+        put(file, "      \"totals\": null,\n      \"averages\": null\n");
+        return;
+    }
+    put(file, "      \"totals\": {");
+    ObjectWriter totals{file};
+    totals.integer("players", static_cast<std::int64_t>(figures.players));
+    totals.integer("regions", static_cast<std::int64_t>(figures.total_regions));
+    totals.integer("net_worth", static_cast<std::int64_t>(figures.total_net_worth));
+    totals.integer("score", static_cast<std::int64_t>(figures.total_score));
+    totals.integer("net_worth_per_region", node_net_worth_per_region(figures));
+    put(file, "},\n      \"averages\": {");
+    ObjectWriter averages{file};
+    averages.integer("regions", truncated(average_regions(figures)));
+    averages.integer("net_worth", static_cast<std::int64_t>(average_net_worth(figures)));
+    averages.integer("score", static_cast<std::int64_t>(average_score(figures)));
+    averages.share("share", average_share(figures));
+    put(file, "}\n");
+}
+
+void write_node(OutputFile& file, const SnapshotNode& node) {
+    put(file, "    {");
+    ObjectWriter out{file};
+    out.integer("number", node.number);
+    out.text("name", node.name);
+    out.text("city", node.city);
+    out.text("state", node.state);
+    out.text("address", node.address);
+    out.line_break(",\n      ");
+    out.date_or_null("last_data", node.last_data.year != 0, node.last_data.year, node.last_data.month,
+                     node.last_data.day);
+    out.literal("stale", boolean(node.stale));
+    put(file, ",\n      \"empires\": [");
+    const NodeFigures figures = figures_of(node);
+    for (int e = 0; e < node.empire_count; ++e) {
+        put(file, e == 0 ? "\n" : ",\n");
+        write_empire(file, node.empires[e], figures);
+    }
+    put(file, node.empire_count > 0 ? "\n      ],\n" : "],\n");
+    write_totals_and_averages(file, figures);
+    put(file, "    }");
+}
+
+struct PlacedEmpire {
+    std::uint16_t node_index;
+    std::uint8_t empire_index;
+};
+
+// The document's working storage: no allocation while it is written.
+LeaguePlaces g_places;
+PlacedEmpire g_empire_order[kMostLeagueEmpires];
+int g_node_order[kNodeTableSize];
+
+void write_movement(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement) {
+    if (!movement) {
+        put(file, "\"movement\": null,\n");
+        return;
+    }
+    put(file, "\"movement\": {");
+    ObjectWriter out{file};
+    out.date_or_null("earlier_date", movement->has_earlier, movement->earlier_date.year, movement->earlier_date.month,
+                     movement->earlier_date.day);
+    out.key("silent_nodes");
+    put(file, "[");
+    const char* separator = "";
+    for (int n = 0; n < tonight.node_count; ++n) {
+        if (!movement->silent[n]) continue;
+        put(file, separator);
+        separator = ", ";
+        put_integer(file, tonight.nodes[n].number);
+    }
+    put(file, "]},\n");
+}
+
+void write_empire_standings(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement) {
+    rank_league(tonight, g_places);
+    int count = 0;
+    for (int n = 0; n < tonight.node_count; ++n) {
+        for (int e = 0; e < tonight.nodes[n].empire_count; ++e) {
+            g_empire_order[g_places.place[n][e] - 1] =
+                PlacedEmpire{static_cast<std::uint16_t>(n), static_cast<std::uint8_t>(e)};
+            ++count;
+        }
+    }
+    put(file, "    \"empires\": [");
+    for (int i = 0; i < count; ++i) {
+        const PlacedEmpire placed = g_empire_order[i];
+        const SnapshotNode& node = tonight.nodes[placed.node_index];
+        const SnapshotEmpire& empire = node.empires[placed.empire_index];
+        put(file, i == 0 ? "\n      {" : ",\n      {");
+        ObjectWriter out{file};
+        out.integer("place", i + 1);
+        out.integer("node", node.number);
+        out.slot(empire.slot);
+        out.text("name", empire.name);
+        out.integer("net_worth", empire.net_worth);
+        if (!movement) {
+            out.literal("movement", "null");
+        } else {
+            const EmpireMovement& moved = movement->empires[placed.node_index][placed.empire_index];
+            out.key("movement");
+            put(file, "{");
+            ObjectWriter change{file};
+            change.literal("new", boolean(moved.is_new));
+            change.integer_or_null("earlier_place", !moved.is_new, moved.earlier_place);
+            change.integer_or_null("net_worth_change", !moved.is_new, moved.net_worth_change);
+            put(file, "}");
+        }
+        put(file, "}");
+    }
+    put(file, count > 0 ? "\n    ],\n" : "],\n");
+}
+
+void write_node_standings(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement) {
+    for (int n = 0; n < tonight.node_count; ++n) g_node_order[n] = n;
+    std::sort(g_node_order, g_node_order + tonight.node_count, [&](int a, int b) {
+        const std::uint64_t worth_a = node_net_worth(tonight.nodes[a]);
+        const std::uint64_t worth_b = node_net_worth(tonight.nodes[b]);
+        if (worth_a != worth_b) return worth_a > worth_b;
+        return tonight.nodes[a].number < tonight.nodes[b].number;
+    });
+    put(file, "    \"nodes\": [");
+    for (int i = 0; i < tonight.node_count; ++i) {
+        const SnapshotNode& node = tonight.nodes[g_node_order[i]];
+        put(file, i == 0 ? "\n      {" : ",\n      {");
+        ObjectWriter out{file};
+        out.integer("place", i + 1);
+        out.integer("node", node.number);
+        out.text("name", node.name);
+        out.integer("net_worth", static_cast<std::int64_t>(node_net_worth(node)));
+        out.literal("silent", !movement ? "null" : boolean(movement->silent[g_node_order[i]]));
+        put(file, "}");
+    }
+    put(file, tonight.node_count > 0 ? "\n    ]\n" : "]\n");
+}
+
+}  // namespace
+
+void write_json_string(OutputFile& file, const char* text) {
+    put(file, "\"");
+    const char* run = text;
+    for (const char* c = text;; ++c) {
+        const unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte != '\0' && byte != '"' && byte != '\\' && byte >= 0x20) continue;
+        output_write(file, run, static_cast<std::size_t>(c - run));
+        if (byte == '\0') break;
+        if (byte == '"' || byte == '\\') {
+            const char escaped[2] = {'\\', static_cast<char>(byte)};
+            output_write(file, escaped, 2);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            output_write(file, escaped, 6);
+        }
+        run = c + 1;
+    }
+    put(file, "\"");
+}
+
+void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
+                     std::int16_t home_node) {
+    char date[kIsoTextCapacity];
+    char time[kIsoTextCapacity];
+    format_iso_date(tonight.date.year, tonight.date.month, tonight.date.day, date);
+    format_iso_time(tonight.time, time);
+    char generated[2 * kIsoTextCapacity];
+    std::snprintf(generated, sizeof generated, "%sT%s", date, time);
+    put(file, "{\n  ");
+    ObjectWriter out{file};
+    out.integer("schema", kJsonFeedSchema);
+    out.line_break(",\n  ");
+    out.text("generated", generated);
+    out.line_break(",\n  ");
+    out.integer_or_null("home_node", home_node != 0, home_node);
+    put(file, ",\n  \"nodes\": [");
+    for (int n = 0; n < tonight.node_count; ++n) {
+        put(file, n == 0 ? "\n" : ",\n");
+        write_node(file, tonight.nodes[n]);
+    }
+    put(file, tonight.node_count > 0 ? "\n  ],\n  " : "],\n  ");
+    write_movement(file, tonight, movement);
+    put(file, "  \"standings\": {\n");
+    write_empire_standings(file, tonight, movement);
+    write_node_standings(file, tonight, movement);
+    put(file, "  }\n}\n");
+}
+
+}  // namespace quiven

@@ -1,0 +1,43 @@
+// A node's figures as its report prints them: the sums over its occupied slots, the shares and
+// the averages, for every output that shows them.
+#pragma once
+
+#include <cstdint>
+
+namespace quiven {
+
+// Sums in double, as the report has always made them; the sums never reach 2^63.
+struct NodeFigures {
+    double players;
+    double total_regions;
+    double total_net_worth;
+    double total_score;
+};
+
+inline void add_empire_figures(NodeFigures& figures, std::uint32_t regions, std::uint32_t net_worth,
+                               std::uint32_t score) {
+    figures.players += 1;
+    figures.total_net_worth += net_worth;
+    figures.total_regions += regions;
+    figures.total_score += score;
+}
+
+// trunc(x), of which the low 32 bits are shown.
+inline std::uint32_t truncated(double value) { return static_cast<std::uint32_t>(static_cast<std::int64_t>(value)); }
+
+// A part's share of the total in percent; 0 of a total of 0.
+inline float share_of(std::uint32_t part, double total) {
+    return total > 0 ? static_cast<float>(static_cast<double>(part) / total * 100) : 0.0f;
+}
+
+// The following need at least one player.
+inline double average_share(const NodeFigures& figures) { return 100 / figures.players; }
+inline double average_regions(const NodeFigures& figures) { return figures.total_regions / figures.players; }
+inline double average_net_worth(const NodeFigures& figures) { return figures.total_net_worth / figures.players; }
+inline double average_score(const NodeFigures& figures) { return figures.total_score / figures.players; }
+
+inline std::uint32_t node_net_worth_per_region(const NodeFigures& figures) {
+    return figures.total_regions > 0 ? truncated(figures.total_net_worth / figures.total_regions) : 0;
+}
+
+}  // namespace quiven
