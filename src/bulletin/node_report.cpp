@@ -6,30 +6,11 @@
 
 #include "bulletin/day_number.h"
 #include "bulletin/formatted_output.h"
+#include "bulletin/report_frame.h"
 #include "league/planet_file.h"
 
 namespace quiven {
 namespace {
-
-constexpr std::size_t kRuleWidth = 79;
-
-struct Rule {
-    char text[kRuleWidth + 1];
-};
-
-constexpr Rule make_rule(char left, char fill, char right) {
-    Rule rule{};
-    rule.text[0] = left;
-    for (std::size_t i = 1; i + 1 < kRuleWidth; ++i) rule.text[i] = fill;
-    rule.text[kRuleWidth - 1] = right;
-    return rule;
-}
-
-constexpr Rule kAnsiMiddleRule = make_rule('\xC6', '\xCD', '\xB5');
-constexpr Rule kAnsiBottomRule = make_rule('\xD4', '\xCD', '\xBE');
-constexpr Rule kAnsiFillSource = make_rule('\xCD', '\xCD', '\xCD');
-constexpr Rule kTextRule = make_rule('+', '-', '+');
-constexpr Rule kTextFillSource = make_rule('-', '-', '-');
 
 // Every line of the report in one template; the two templates give the same figures in the
 // same columns. The formats are parsed when the program is compiled; each is set by its name,
@@ -193,17 +174,11 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
         return NodeReportOutcome::no_data;
     }
 
-    double players = 0;
-    double total_regions = 0;
-    double total_net_worth = 0;
-    double total_score = 0;
-    for (int i = 0; i < kEmpireSlots; ++i) {
-        if (planet.regions[i] == 0) continue;
-        players += 1;
-        total_net_worth += planet.net_worth[i];
-        total_regions += planet.regions[i];
-        total_score += planet.score[i];
-    }
+    const NodeSums sums = node_sums(planet);
+    const double players = sums.players;
+    const double total_regions = sums.total_regions;
+    const double total_net_worth = sums.total_net_worth;
+    const double total_score = sums.total_score;
 
     if (!(players > 0)) {
         clear_screen_in_bulletin_format<t>(file, settings);
@@ -224,7 +199,7 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
         const char letter = static_cast<char>('A' + i);
         format_to(file, t.empire_letter_name_regions, letter, league_field(planet.empire_name[i], kEmpireNameCapacity),
                   regions, share_of(regions, total_regions));
-        format_to(file, t.empire_net_worth, net_worth / 1000, share_of(net_worth, total_net_worth));
+        format_to(file, t.empire_net_worth, shown_empire_net_worth(net_worth), share_of(net_worth, total_net_worth));
         if (settings.score_column) {
             format_to(file, t.empire_score, planet.score[i] / 1000);
         } else {
@@ -247,10 +222,11 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
     }
 
     format_to(file, t.totals_regions, league_field(node.address, sizeof node.address - 1), truncated(total_regions));
-    if (total_net_worth / 1000 > 9999999) {
-        format_to(file, t.totals_net_worth_millions, truncated(total_net_worth / 1000 / 1000));
+    const ShownNetWorth shown_total = shown_node_net_worth(sums);
+    if (shown_total.in_millions) {
+        format_to(file, t.totals_net_worth_millions, shown_total.amount);
     } else {
-        format_to(file, t.totals_net_worth_thousands, truncated(total_net_worth / 1000));
+        format_to(file, t.totals_net_worth_thousands, shown_total.amount);
     }
     if (settings.score_column) {
         format_to(file, t.summary_score, truncated(total_score / 1000));
@@ -262,6 +238,23 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
 }
 
 }  // namespace
+
+NodeSums node_sums(const PlanetRecord& planet) {
+    NodeSums sums{};
+    for (int i = 0; i < kEmpireSlots; ++i) {
+        if (planet.regions[i] == 0) continue;
+        sums.players += 1;
+        sums.total_net_worth += planet.net_worth[i];
+        sums.total_regions += planet.regions[i];
+        sums.total_score += planet.score[i];
+    }
+    return sums;
+}
+
+ShownNetWorth shown_node_net_worth(const NodeSums& sums) {
+    if (sums.total_net_worth / 1000 > 9999999) return {truncated(sums.total_net_worth / 1000 / 1000), true};
+    return {truncated(sums.total_net_worth / 1000), false};
+}
 
 bool is_stale_date(const PlanetRecord& planet, CalendarDate today) {
     const std::int32_t data_day =
