@@ -7,6 +7,7 @@
 #include "bulletin/output_pass.h"
 #include "bulletin/run_settings.h"
 #include "console/progress_gauge.h"
+#include "history/league_movement.h"
 #include "history/league_snapshot.h"
 #include "league/node_table.h"
 #include "league/planet_file.h"
@@ -22,8 +23,8 @@ namespace quiven {
 // "Can't open " or "Can't write ", a bulletin name of up to 80 characters and more.
 constexpr int kFailureMessageCapacity = 160;
 
-// The bulletins and the web page.
-constexpr int kMostWrittenFiles = 3;
+// The bulletins, the web page and the two standings bulletins.
+constexpr int kMostWrittenFiles = 5;
 
 // A bulletin the run finished, for the log line: its name as written and its size.
 struct WrittenBulletin {
@@ -59,7 +60,8 @@ struct RunState {
     LocalClockTime started;
     WrittenBulletin written[kMostWrittenFiles];
     int written_count;
-    LeagueSnapshot snapshot;  // tonight's league, for the history
+    LeagueSnapshot snapshot;  // tonight's league, for the history and the standings
+    LeagueMovement movement;  // how it moved since the history's latest earlier night, for the standings
 };
 
 // The one run of the process; zero-filled at start like the rest of static storage.
