@@ -85,6 +85,16 @@ std::string node_list_text(const std::vector<FixtureNode>& nodes, const std::str
     return text;
 }
 
+FixturePlanet planet_dated(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                           const std::vector<FixtureEmpire>& empires) {
+    FixturePlanet planet;
+    planet.year = year;
+    planet.month = month;
+    planet.day = day;
+    for (std::size_t i = 0; i < empires.size(); ++i) planet.slots[i] = empires[i];
+    return planet;
+}
+
 std::string encode_planet_record(const FixturePlanet& planet) {
     std::string bytes(kPlanetRecordSize, static_cast<char>(planet.filler));
     for (int slot = 0; slot < kEmpireSlots; ++slot) {

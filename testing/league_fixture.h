@@ -43,6 +43,10 @@ struct FixturePlanet {
 };
 
 // The 1448 bytes of one record, little-endian.
+// A planet record of data of that date, its empires in slots A, B and on.
+FixturePlanet planet_dated(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                           const std::vector<FixtureEmpire>& empires);
+
 std::string encode_planet_record(const FixturePlanet& planet);
 // A decoded record, written back in the file's form.
 std::string encode_planet_record(const PlanetRecord& record);

@@ -39,13 +39,8 @@ using quiven::testing::split_lines;
 
 using Rows = std::vector<std::string>;
 
-FixturePlanet planet_dated(int day, std::vector<FixtureEmpire> empires) {
-    FixturePlanet planet;
-    planet.year = 2026;
-    planet.month = 12;
-    planet.day = static_cast<std::uint16_t>(day);
-    for (std::size_t i = 0; i < empires.size(); ++i) planet.slots[i] = empires[i];
-    return planet;
+FixturePlanet planet_dated(int day, const std::vector<FixtureEmpire>& empires) {
+    return testing::planet_dated(2026, 12, static_cast<std::uint16_t>(day), empires);
 }
 
 // Nodes 1, 2 and 5, node 5 without data; node 1's data is of the given day, node 2's of the 20th.
@@ -65,9 +60,7 @@ League small_league(int node_one_day, std::uint32_t borealis_net_worth,
 }
 
 ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
-    std::vector<std::string> environment = {"QUIVEN_DATE=" + date};
-    if (!fault.empty()) environment.push_back("QUIVEN_FAULT=" + fault);
-    return run_program(fault_injection_binary(), league.path(), environment);
+    return testing::run_fault_injection_on(league.path(), date, fault);
 }
 
 std::string last_line(const ProgramResult& result) {

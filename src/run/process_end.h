@@ -8,9 +8,9 @@
 
 namespace quiven {
 
-// Room for the longest log line: three names of every byte shown as a three-byte glyph, or a
-// message so shown with the system's reason.
-constexpr std::size_t kLogLineCapacity = 3 * shown_text_capacity(kFileNameCapacity + 32) + 64;
+// Room for the longest log line: every written file's name of every byte shown as a
+// three-byte glyph, or a message so shown with the system's reason.
+constexpr std::size_t kLogLineCapacity = kMostWrittenFiles * shown_text_capacity(kFileNameCapacity + 32) + 64;
 
 // The line a log keeps after the dump: "YYYY-MM-DD HH:MM:SS quiven: " and the run's start,
 // then the bulletins written with their sizes ("wrote A.ANS (123 bytes), B.TXT (45 bytes)"),

@@ -17,7 +17,6 @@ namespace quiven {
 namespace {
 
 using quiven::testing::contains;
-using quiven::testing::fault_injection_binary;
 using quiven::testing::FixtureEmpire;
 using quiven::testing::FixtureNode;
 using quiven::testing::FixturePlanet;
@@ -26,13 +25,8 @@ using quiven::testing::ProgramResult;
 using quiven::testing::run_program;
 using quiven::testing::ScratchDirectory;
 
-FixturePlanet planet_dated(int day, std::vector<FixtureEmpire> empires) {
-    FixturePlanet planet;
-    planet.year = 2026;
-    planet.month = 12;
-    planet.day = static_cast<std::uint16_t>(day);
-    for (std::size_t i = 0; i < empires.size(); ++i) planet.slots[i] = empires[i];
-    return planet;
+FixturePlanet planet_dated(int day, const std::vector<FixtureEmpire>& empires) {
+    return testing::planet_dated(2026, 12, static_cast<std::uint16_t>(day), empires);
 }
 
 const std::vector<std::string> kWithHistory = {"QuivenText TRUE", "QuivenHistory TRUE", "QuivenStandings TRUE"};
@@ -57,9 +51,7 @@ League small_league(int node_one_day, std::uint32_t borealis_net_worth,
 }
 
 ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
-    std::vector<std::string> environment = {"QUIVEN_DATE=" + date};
-    if (!fault.empty()) environment.push_back("QUIVEN_FAULT=" + fault);
-    return run_program(fault_injection_binary(), league.path(), environment);
+    return testing::run_fault_injection_on(league.path(), date, fault);
 }
 
 // The lines of a file, without their CR LF.
