@@ -1,5 +1,7 @@
 #include "testing/league_fixture.h"
 
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -157,6 +159,14 @@ std::vector<std::string> resource_dat_lines(const RunSettings& settings) {
         lines.push_back(std::string("QuivenHistory \"") + settings.history_file_name + "\"");
     }
     if (settings.utf8_bulletins) lines.push_back("QuivenUtf8 TRUE");
+    if (settings.standings_output) lines.push_back("QuivenStandings TRUE");
+    const RunSettings defaults;
+    if (std::strcmp(settings.standings_ansi_file_name, defaults.standings_ansi_file_name) != 0) {
+        lines.push_back(std::string("QuivenStandAnsi \"") + settings.standings_ansi_file_name + "\"");
+    }
+    if (std::strcmp(settings.standings_text_file_name, defaults.standings_text_file_name) != 0) {
+        lines.push_back(std::string("QuivenStandText \"") + settings.standings_text_file_name + "\"");
+    }
     return lines;
 }
 

@@ -105,6 +105,12 @@ ProgramResult run_program(const std::string& program, const std::string& directo
     return run_child(program, directory, environment, kSameUser, kSameUser);
 }
 
+ProgramResult run_fault_injection_on(const std::string& directory, const std::string& date, const std::string& fault) {
+    std::vector<std::string> environment = {"QUIVEN_DATE=" + date};
+    if (!fault.empty()) environment.push_back("QUIVEN_FAULT=" + fault);
+    return run_program(fault_injection_binary(), directory, environment);
+}
+
 ProgramResult run_program_arranged(const std::string& program, const std::string& directory,
                                    const RunArrangements& arrangements) {
     return run_child(program, directory, arrangements.environment, kSameUser, kSameUser, arrangements);

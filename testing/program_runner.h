@@ -26,6 +26,11 @@ std::string fault_injection_binary();
 ProgramResult run_program(const std::string& program, const std::string& directory,
                           const std::vector<std::string>& environment = {});
 
+// The fault-injection program in directory on the date (YYYY-MM-DD, QUIVEN_DATE), with a fault
+// armed from fault (QUIVEN_FAULT) unless it is empty.
+ProgramResult run_fault_injection_on(const std::string& directory, const std::string& date,
+                                     const std::string& fault = "");
+
 // What a test arranges around one run: in the child once its standard streams are set and
 // before the program starts (async-signal-safe calls only: descriptors, limits), and in a
 // thread of the test, given the program's pid, while the program runs.

@@ -7,30 +7,11 @@
 #include "bulletin/day_number.h"
 #include "bulletin/formatted_output.h"
 #include "bulletin/node_figures.h"
+#include "bulletin/report_frame.h"
 #include "league/planet_file.h"
 
 namespace quiven {
 namespace {
-
-constexpr std::size_t kRuleWidth = 79;
-
-struct Rule {
-    char text[kRuleWidth + 1];
-};
-
-constexpr Rule make_rule(char left, char fill, char right) {
-    Rule rule{};
-    rule.text[0] = left;
-    for (std::size_t i = 1; i + 1 < kRuleWidth; ++i) rule.text[i] = fill;
-    rule.text[kRuleWidth - 1] = right;
-    return rule;
-}
-
-constexpr Rule kAnsiMiddleRule = make_rule('\xC6', '\xCD', '\xB5');
-constexpr Rule kAnsiBottomRule = make_rule('\xD4', '\xCD', '\xBE');
-constexpr Rule kAnsiFillSource = make_rule('\xCD', '\xCD', '\xCD');
-constexpr Rule kTextRule = make_rule('+', '-', '+');
-constexpr Rule kTextFillSource = make_rule('-', '-', '-');
 
 // Every line of the report in one template; the two templates give the same figures in the
 // same columns. The formats are parsed when the program is compiled; each is set by its name,
@@ -187,11 +168,7 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
         return NodeReportOutcome::no_data;
     }
 
-    NodeFigures figures{};
-    for (int i = 0; i < kEmpireSlots; ++i) {
-        if (planet.regions[i] == 0) continue;
-        add_empire_figures(figures, planet.regions[i], planet.net_worth[i], planet.score[i]);
-    }
+    const NodeFigures figures = node_sums(planet);
     const double players = figures.players;
     const double total_regions = figures.total_regions;
     const double total_net_worth = figures.total_net_worth;
@@ -215,7 +192,7 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
         const char letter = static_cast<char>('A' + i);
         format_to(file, t.empire_letter_name_regions, letter, league_field(planet.empire_name[i], kEmpireNameCapacity),
                   regions, share_of(regions, total_regions));
-        format_to(file, t.empire_net_worth, net_worth / 1000, share_of(net_worth, total_net_worth));
+        format_to(file, t.empire_net_worth, shown_empire_net_worth(net_worth), share_of(net_worth, total_net_worth));
         if (settings.score_column) {
             format_to(file, t.empire_score, planet.score[i] / 1000);
         } else {
@@ -238,10 +215,11 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
     }
 
     format_to(file, t.totals_regions, league_field(node.address, sizeof node.address - 1), truncated(total_regions));
-    if (total_net_worth / 1000 > 9999999) {
-        format_to(file, t.totals_net_worth_millions, truncated(total_net_worth / 1000 / 1000));
+    const ShownNetWorth shown_total = shown_node_net_worth(figures);
+    if (shown_total.in_millions) {
+        format_to(file, t.totals_net_worth_millions, shown_total.amount);
     } else {
-        format_to(file, t.totals_net_worth_thousands, truncated(total_net_worth / 1000));
+        format_to(file, t.totals_net_worth_thousands, shown_total.amount);
     }
     if (settings.score_column) {
         format_to(file, t.summary_score, truncated(figures.total_score / 1000));
@@ -253,6 +231,20 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
 }
 
 }  // namespace
+
+NodeFigures node_sums(const PlanetRecord& planet) {
+    NodeFigures figures{};
+    for (int i = 0; i < kEmpireSlots; ++i) {
+        if (planet.regions[i] == 0) continue;
+        add_empire_figures(figures, planet.regions[i], planet.net_worth[i], planet.score[i]);
+    }
+    return figures;
+}
+
+ShownNetWorth shown_node_net_worth(const NodeFigures& figures) {
+    if (figures.total_net_worth / 1000 > 9999999) return {truncated(figures.total_net_worth / 1000 / 1000), true};
+    return {truncated(figures.total_net_worth / 1000), false};
+}
 
 bool is_stale_date(const PlanetRecord& planet, CalendarDate today) {
     const std::int32_t data_day =

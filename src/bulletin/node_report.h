@@ -1,6 +1,9 @@
 // One node's score report: the body of its section in a bulletin file.
 #pragma once
 
+#include <cstdint>
+
+#include "bulletin/node_figures.h"
 #include "bulletin/output_pass.h"
 #include "bulletin/run_settings.h"
 #include "league/node_table.h"
@@ -26,6 +29,20 @@ struct NodeReportContext {
     CalendarDate today;
     SlowModePause slow_mode_pause;  // nullptr: no pause
 };
+
+// A node's sums over its occupied slots (regions above 0), from which its report's figures come.
+NodeFigures node_sums(const PlanetRecord& planet);
+
+// An empire's net worth as its report's row shows it, in thousands.
+constexpr std::uint32_t shown_empire_net_worth(std::uint32_t net_worth) { return net_worth / 1000; }
+
+// A node's total net worth as its report's totals line shows it: thousands, or millions once
+// the thousands pass seven digits.
+struct ShownNetWorth {
+    std::uint32_t amount;
+    bool in_millions;
+};
+ShownNetWorth shown_node_net_worth(const NodeFigures& figures);
 
 // Stale data is more than two days older than today; a date in the future is not stale.
 bool is_stale_date(const PlanetRecord& planet, CalendarDate today);

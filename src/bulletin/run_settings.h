@@ -18,6 +18,7 @@ struct RunSettings {
     bool utf8_bulletins = false;          // both bulletins in UTF-8 instead of code page 437
     bool history_output = false;          // tonight's league stored in the history after the outputs
     bool json_output = false;             // tonight's league as one JSON document, written last
+    bool standings_output = false;        // a standings bulletin beside each bulletin written
     bool defaults_used = false;           // RESOURCE.DAT could not be opened
     bool names_lead_to_one_file = false;  // the two names, spelled apart, name one file
     // In capitals, as the rules compare them and messages show them.
@@ -26,12 +27,16 @@ struct RunSettings {
     char html_file_name[kFileNameCapacity + 1] = "QUIVEN.HTM";
     char history_file_name[kFileNameCapacity + 1] = "QUIVEN.DB";
     char json_file_name[kFileNameCapacity + 1] = "QUIVEN.JSON";
+    char standings_ansi_file_name[kFileNameCapacity + 1] = "STANDINGS.ANS";
+    char standings_text_file_name[kFileNameCapacity + 1] = "STANDINGS.TXT";
     // As RESOURCE.DAT spells them, for finding and creating the files.
     char ansi_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.ANS";
     char text_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.TXT";
     char html_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.HTM";
     char history_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.DB";
     char json_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.JSON";
+    char standings_ansi_file_name_as_written[kFileNameCapacity + 1] = "STANDINGS.ANS";
+    char standings_text_file_name_as_written[kFileNameCapacity + 1] = "STANDINGS.TXT";
     char last_column_heading[8] = "Net/Reg";
 };
 

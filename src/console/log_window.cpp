@@ -28,6 +28,12 @@ void write_node_log_line(Console& console, int k, const char* name, bool first_n
 
 void end_pass_log(Console& console) { console_write(console, "\r\n\n"); }
 
+void write_standings_log_line(Console& console, const char* name, bool blank_line_after) {
+    console_set_foreground(console, kLightCyan);
+    console_printf(console, " Standings: %s\r\n", name);
+    if (blank_line_after) console_write(console, "\n");
+}
+
 void write_run_complete(Console& console) {
     console_set_foreground(console, kYellow);
     console_printf(console, " Quiven v%s run complete...", kProgramVersion);

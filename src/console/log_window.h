@@ -16,6 +16,10 @@ void write_node_log_line(Console& console, int k, const char* name, bool first_n
 // Ends the pass's last node line and leaves a blank line after it.
 void end_pass_log(Console& console);
 
+// " Standings: NAME" in light cyan and a line break, for each standings
+// bulletin after the passes; blank_line_after for the last.
+void write_standings_log_line(Console& console, const char* name, bool blank_line_after);
+
 // " Quiven vX run complete..." in yellow, where the next pass's heading would go.
 void write_run_complete(Console& console);
 

@@ -16,6 +16,16 @@ struct EmpireMovement {
     std::int64_t net_worth_change;  // tonight's net worth less the earlier one; 0 when new
 };
 
+// A node by its total net worth, the sum of its empires', ranked as the empires are: highest
+// first, equal totals by node number.
+struct NodeMovement {
+    bool is_new;                    // not in the earlier snapshot (or none)
+    std::uint16_t place;            // tonight, 1 for the richest node
+    std::uint16_t earlier_place;    // among the earlier snapshot's nodes; 0 when new
+    std::int64_t total_net_worth;   // tonight
+    std::int64_t net_worth_change;  // tonight's total less the earlier one; 0 when new
+};
+
 struct LeagueMovement {
     bool has_earlier;  // false: every empire is new and no node is silent
     CalendarDate earlier_date;
@@ -24,11 +34,15 @@ struct LeagueMovement {
     // The node is in the earlier snapshot with the same date of last data (no data both times
     // counts as the same).
     bool silent[kNodeTableSize];
+    NodeMovement nodes[kNodeTableSize];  // [n] for tonight's snapshot.nodes[n]
 };
 
 // The lookups: the latest snapshot before a date, a node's date of last data in it, an empire
-// by node, slot and name in it.
-extern const char* const kMovementQueries[3];
+// by node, slot and name in it, its nodes, a node's total net worth in it.
+extern const char* const kMovementQueries[5];
+
+// Tonight's places with nothing to compare them with: every empire and node new, none silent.
+void movement_without_history(const LeagueSnapshot& tonight, LeagueMovement& movement);
 
 // An empire is the one of the earlier snapshot with the same node, slot letter and name: a
 // slot that changed hands holds a new empire. Each empire and node is one lookup by key, so

@@ -127,6 +127,53 @@ TEST_F(LeagueMovementTest, NightsInARowMoveEachEmpireFromItsPlaceOnTheLatestEarl
     EXPECT_EQ(silent(*third), (std::vector<bool>{false, false, false, true}));
 }
 
+// Nodes by total net worth, equal totals by number: on night 2 node 4 (100) passes node 3
+// (nothing), which the earlier night ranked third; node 4 is new.
+TEST_F(LeagueMovementTest, NodesMoveByTheirTotalNetWorth) {
+    struct NodeMoved {
+        bool is_new;
+        int place;
+        int earlier_place;
+        long long total;
+        long long change;
+    };
+    const auto nodes_moved = [&](const LeagueSnapshot& tonight) {
+        std::vector<NodeMoved> all;
+        for (int n = 0; n < tonight.node_count; ++n) {
+            const NodeMovement& m = movement->nodes[n];
+            all.push_back(NodeMoved{m.is_new, m.place, m.earlier_place, static_cast<long long>(m.total_net_worth),
+                                    static_cast<long long>(m.net_worth_change)});
+        }
+        return all;
+    };
+    const auto expect_nodes = [](const std::vector<NodeMoved>& got, const std::vector<NodeMoved>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].is_new, want[i].is_new);
+            EXPECT_EQ(got[i].place, want[i].place);
+            EXPECT_EQ(got[i].earlier_place, want[i].earlier_place);
+            EXPECT_EQ(got[i].total, want[i].total);
+            EXPECT_EQ(got[i].change, want[i].change);
+        }
+    };
+    const auto first = night(1);
+    store(*first);
+    const auto second = night(2);
+    look_up(*second);
+    expect_nodes(nodes_moved(*second),
+                 {{false, 1, 1, 1950, 150}, {false, 2, 2, 900, 0}, {false, 4, 3, 0, 0}, {true, 3, 0, 100, 0}});
+    store(*second);
+    const auto third = night(3);
+    look_up(*third);
+    expect_nodes(nodes_moved(*third),
+                 {{false, 1, 1, 1950, 0}, {false, 2, 2, 950, 50}, {false, 4, 4, 0, 0}, {false, 3, 3, 100, 0}});
+    // Without a history, tonight's places alone.
+    movement_without_history(*third, *movement);
+    expect_nodes(nodes_moved(*third),
+                 {{true, 1, 0, 1950, 0}, {true, 2, 0, 950, 0}, {true, 4, 0, 0, 0}, {true, 3, 0, 100, 0}});
+}
+
 TEST_F(LeagueMovementTest, AnEmptyHistoryHasNoEarlierNight) {
     directory.write("QUIVEN.DB", "");
     const auto first = night(1);

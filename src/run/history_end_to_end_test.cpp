@@ -60,9 +60,7 @@ League small_league(int node_one_day, std::uint32_t borealis_net_worth,
 }
 
 ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
-    std::vector<std::string> environment = {"QUIVEN_DATE=" + date};
-    if (!fault.empty()) environment.push_back("QUIVEN_FAULT=" + fault);
-    return run_program(fault_injection_binary(), league.path(), environment);
+    return testing::run_fault_injection_on(league.path(), date, fault);
 }
 
 std::string last_line(const ProgramResult& result) {

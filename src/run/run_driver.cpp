@@ -8,6 +8,7 @@
 #include "bulletin/html_page_file.h"
 #include "bulletin/json_feed.h"
 #include "bulletin/node_report.h"
+#include "bulletin/standings_bulletin.h"
 #include "console/fatal_error.h"
 #include "console/log_window.h"
 #include "console/progress_gauge.h"
@@ -36,6 +37,8 @@ const char* name_as_written(const RunSettings& settings, const char* name) {
     if (name == settings.html_file_name) return settings.html_file_name_as_written;
     if (name == settings.history_file_name) return settings.history_file_name_as_written;
     if (name == settings.json_file_name) return settings.json_file_name_as_written;
+    if (name == settings.standings_ansi_file_name) return settings.standings_ansi_file_name_as_written;
+    if (name == settings.standings_text_file_name) return settings.standings_text_file_name_as_written;
     return name;
 }
 
@@ -174,6 +177,65 @@ const char* bulletin_over_log(const RunSettings& settings) {
     return nullptr;
 }
 
+// The standings bulletin beside the pass's bulletin: its name in capitals and as written.
+const char* standings_file_name(OutputPass pass, const RunSettings& settings) {
+    return pass == OutputPass::ansi ? settings.standings_ansi_file_name : settings.standings_text_file_name;
+}
+const char* standings_file_name_as_written(OutputPass pass, const RunSettings& settings) {
+    return pass == OutputPass::ansi ? settings.standings_ansi_file_name_as_written
+                                    : settings.standings_text_file_name_as_written;
+}
+
+bool writes_standings(OutputPass pass, const RunSettings& settings) {
+    return settings.standings_output && (pass == OutputPass::ansi ? settings.ansi_output : settings.text_output);
+}
+
+// The gauge's steps for the standings: one per standings bulletin.
+int standings_steps(const RunSettings& settings) {
+    return (writes_standings(OutputPass::ansi, settings) ? 1 : 0) +
+           (writes_standings(OutputPass::text, settings) ? 1 : 0);
+}
+
+// A standings bulletin over an input, the other standings bulletin, a bulletin, the page, the
+// history, the JSON document or the log would destroy it, or be destroyed by it: the refusal's end, with the
+// standings bulletin's name in name; nullptr when there is none.
+const char* standings_clash(const RunSettings& settings, const char*& name) {
+    for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
+        if (!writes_standings(pass, settings)) continue;
+        name = standings_file_name(pass, settings);
+        const char* as_written = standings_file_name_as_written(pass, settings);
+        for (const char* input : kInputFiles) {
+            if (names_same_file(as_written, input)) return " over an input file";
+        }
+        if (pass == OutputPass::text && writes_standings(OutputPass::ansi, settings) &&
+            names_one_file(name, as_written, settings.standings_ansi_file_name,
+                           settings.standings_ansi_file_name_as_written)) {
+            return " over the other standings bulletin";
+        }
+        for (const OutputPass bulletin : {OutputPass::ansi, OutputPass::text}) {
+            const bool on = bulletin == OutputPass::ansi ? settings.ansi_output : settings.text_output;
+            if (on && names_one_file(name, as_written, bulletin_file_name(bulletin, settings),
+                                     bulletin_file_name_as_written(bulletin, settings))) {
+                return " over a bulletin";
+            }
+        }
+        if (settings.html_output &&
+            names_one_file(name, as_written, settings.html_file_name, settings.html_file_name_as_written)) {
+            return " over the web page";
+        }
+        if (settings.history_output &&
+            names_one_file(name, as_written, settings.history_file_name, settings.history_file_name_as_written)) {
+            return " over the history";
+        }
+        if (settings.json_output &&
+            names_one_file(name, as_written, settings.json_file_name, settings.json_file_name_as_written)) {
+            return " over the JSON document";
+        }
+        if (names_standard_output_or_error(as_written)) return " over the log";
+    }
+    return nullptr;
+}
+
 // A file in its target's place, for the log line: also one whose directory then failed to
 // reach the disk.
 void note_written(RunState& run, const char* name_as_written) {
@@ -225,10 +287,11 @@ bool run_history_step(RunState& run, Console& console) {
         open_history(run.settings.history_file_name_as_written, HistoryAccess::read_write, history, failure) &&
         store_snapshot(history, run.snapshot, failure);
     // The latest snapshot before tonight's date is the earlier one, now that tonight's is in.
+    const bool wants_movement = run.settings.json_output || standings_steps(run.settings) > 0;
     const bool looked_up =
-        stored && (!run.settings.json_output || look_up_movement(history, run.snapshot, run.movement, failure));
+        stored && (!wants_movement || look_up_movement(history, run.snapshot, run.movement, failure));
     close_history(history);
-    run.movement_known = looked_up && run.settings.json_output;
+    run.movement_known = looked_up && wants_movement;
     if (looked_up) return true;
     const bool clear_body = true;
     fatal_file_error(run, console, stored ? "Can't read " : "Can't write ", run.settings.history_file_name, "",
@@ -257,6 +320,51 @@ bool run_json_step(RunState& run, Console& console) {
     if (!closed) {
         fatal_file_error(run, console, "Can't write ", name, "", clear_body, run.bulletin_file.error_number);
         return false;
+    }
+    return true;
+}
+
+// One standings bulletin, written as the bulletins are: a temporary file that replaces its
+// target once it is whole.
+bool write_standings_file(RunState& run, Console& console, OutputPass pass, bool has_history) {
+    const char* name = standings_file_name(pass, run.settings);
+    const char* name_as_written = standings_file_name_as_written(pass, run.settings);
+    const bool clear_body = true;
+    if (!output_create(run.bulletin_file, name_as_written)) {
+        fatal_file_error(run, console, "Can't open ", name, "", clear_body, run.bulletin_file.error_number);
+        return false;
+    }
+    run.bulletin_file.utf8 = run.settings.utf8_bulletins;
+    const StandingsContext context{run.nodes,    run.planet_file, run.planet, run.today,
+                                   run.snapshot, run.movement,    has_history};
+    write_standings(run.bulletin_file, pass, context);
+    const bool closed = output_close(run.bulletin_file, true);
+    if (run.bulletin_file.replaced) note_written(run, name_as_written);
+    if (!closed) {
+        fatal_file_error(run, console, "Can't write ", name, "", clear_body, run.bulletin_file.error_number);
+        return false;
+    }
+    const bool last = pass == OutputPass::text || !writes_standings(OutputPass::text, run.settings);
+    write_standings_log_line(console, name_as_written, last);
+    advance_gauge(console, run.gauge);
+    screen_refresh();
+    return true;
+}
+
+// The standings, after the history took tonight's league, so that the movement is measured
+// against the latest earlier night.
+bool run_standings_step(RunState& run, Console& console) {
+    if (!run.snapshot_taken) {
+        take_tonights_snapshot(run, run.planet, run.snapshot);
+        run.snapshot_taken = true;
+    }
+    // The history step looked the movement up once tonight's snapshot was in; without a
+    // history the standings show tonight's places alone.
+    const bool has_history = run.movement_known;
+    if (!has_history) movement_without_history(run.snapshot, run.movement);
+    for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
+        if (writes_standings(pass, run.settings) && !write_standings_file(run, console, pass, has_history))
+            return false;
     }
     return true;
 }
@@ -385,12 +493,19 @@ int prepare_run(RunState& run, Console& console) {
     if (const char* bulletin = bulletin_over_log(run.settings)) {
         return fatal_file_error(run, console, "Can't write ", bulletin, " over the log", false, 0);
     }
+    const char* standings = nullptr;
+    if (const char* clash = standings_clash(run.settings, standings)) {
+        return fatal_file_error(run, console, "Can't write ", standings, clash, false, 0);
+    }
     return 0;
 }
 
 bool run_passes(RunState& run, Console& console) {
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;
-    run.gauge.total = writes_no_bulletin(run.settings) ? 1 : gauge_total(run.counters.node_count, both_passes);
+    // The standings' steps come after the passes, and count in the same total.
+    run.gauge.total = writes_no_bulletin(run.settings)
+                          ? 1
+                          : gauge_total(run.counters.node_count, both_passes) + standings_steps(run.settings);
     if (run.settings.ansi_output && !run_output_pass(run, console, OutputPass::ansi)) return false;
     if (run.settings.text_output && !run_output_pass(run, console, OutputPass::text)) return false;
     return !run.settings.html_output || run_html_pass(run, console);
@@ -401,6 +516,7 @@ int run_quiven(RunState& run, Console& console) {
     if (!run_passes(run, console)) return 1;
     // After the passes, which allocate nothing: storing the history may.
     if (run.settings.history_output && !run_history_step(run, console)) return 1;
+    if (standings_steps(run.settings) > 0 && !run_standings_step(run, console)) return 1;
     if (run.settings.json_output && !run_json_step(run, console)) return 1;
     write_run_complete(console);
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;

@@ -122,6 +122,26 @@ TEST_F(RunDriverTest, BothPassesWithOneNameWriteOneCombinedFileAndHalveTheZeroRe
     EXPECT_EQ(at(console(), 13, 8, 4), "100%");
 }
 
+// A standings bulletin beside each bulletin: one gauge step and one log line each, after the
+// passes, in the same total, so that the gauge ends at 100% having counted every step.
+TEST_F(RunDriverTest, TheStandingsAreStepsOfTheGaugeAndLinesOfTheLog) {
+    ScratchDirectory directory;
+    write_league(directory.path(),
+                 small_league({"QUIVENTEXT TRUE", "QuivenStandings TRUE", "QuivenStandText \"League.txt\""}));
+    const Outcome outcome = run_in(directory);
+    ASSERT_TRUE(outcome.completed) << run->failure_message;
+    EXPECT_EQ(run->gauge.total, 3 * 2 + 2);
+    EXPECT_EQ(run->gauge.steps, 3 * 2 + 2 + 1);
+    EXPECT_EQ(at(console(), 13, 8, 4), "100%");
+    EXPECT_NE(directory.read("STANDINGS.ANS").find("League Standings"), std::string::npos);
+    EXPECT_NE(directory.read("League.txt").find("+-[ League Standings ]"), std::string::npos);
+    // The log window scrolled: the TEXT pass's nodes, then a line per standings bulletin.
+    EXPECT_EQ(at(console(), 4, 15, 14), " <  5> River B");
+    EXPECT_EQ(at(console(), 4, 17, 25), " Standings: STANDINGS.ANS");
+    EXPECT_EQ(at(console(), 4, 18, 22), " Standings: League.txt");
+    EXPECT_EQ(at(console(), 4, 20, 12), " Quiven v1.8");
+}
+
 TEST_F(RunDriverTest, EndsWithTheCompletionLineAndTheCursorVisibleOnRow24) {
     ScratchDirectory directory;
     write_league(directory.path(), small_league({}));

@@ -23,8 +23,8 @@ namespace quiven {
 // "Can't open " or "Can't write ", a bulletin name of up to 80 characters and more.
 constexpr int kFailureMessageCapacity = 160;
 
-// The bulletins, the web page and the JSON document.
-constexpr int kMostWrittenFiles = 4;
+// The bulletins, the web page, the two standings bulletins and the JSON document.
+constexpr int kMostWrittenFiles = 6;
 
 // A bulletin the run finished, for the log line: its name as written and its size.
 struct WrittenBulletin {
@@ -60,9 +60,10 @@ struct RunState {
     LocalClockTime started;
     WrittenBulletin written[kMostWrittenFiles];
     int written_count;
-    LeagueSnapshot snapshot;  // tonight's league, for the history and the JSON document
+    LeagueSnapshot snapshot;  // tonight's league, for the history, the standings and the JSON document
     bool snapshot_taken;
-    // Since the latest earlier snapshot, looked up after storing tonight's, for the JSON document.
+    // Since the latest earlier snapshot, looked up after storing tonight's, for the standings and
+    // the JSON document.
     LeagueMovement movement;
     bool movement_known;
 };

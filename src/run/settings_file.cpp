@@ -7,6 +7,14 @@
 #include "platform/same_file.h"
 
 namespace quiven {
+
+const char* const kSettingsKeys[] = {
+    "QUIVENANSI",      "QUIVENTEXT",      "QUIVENHTML",     "QUIVENHISTORY", "QUIVENUTF8",
+    "QUIVENBULLETIN",  "QUIVENINDEX",     "QUIVENREALNAME", "QUIVENSCORE",   "QUIVENSTANDINGS",
+    "QUIVENSTANDANSI", "QUIVENSTANDTEXT", "QUIVENJSON",
+};
+const int kSettingsKeyCount = static_cast<int>(sizeof kSettingsKeys / sizeof kSettingsKeys[0]);
+
 namespace {
 
 constexpr int kLineLimit = 81;  // 80 characters and the terminator
@@ -41,11 +49,25 @@ bool name_runs_to_piece_end(const char* opening_quote) {
     return opening_quote[1 + std::strcspn(opening_quote + 1, "\"\r\n")] == '\0';
 }
 
-// QUIVENANSI, QUIVENTEXT, QUIVENHTML, QUIVENHISTORY and QUIVENJSON: FALSE over TRUE over a quoted name. A line with
-// none of the three still names the output, so it turns it on and leaves its file name alone. The name is kept in
-// capitals and as the original line spells it, at the same place. False, with nothing changed, when the name is still
-// open where the 80-character limit cut the line: the name the file means is longer than the piece, and a file written
-// under its first part would be the wrong one.
+// The line's quoted name, if it has one, in capitals and as the original line spells it. False,
+// with nothing changed, when the name is still open where the 80-character limit cut the line.
+template <std::size_t Size>
+bool apply_name_key(const char* line, const char* original_line, bool cut_by_the_limit, char (&file_name)[Size],
+                    char (&file_name_as_written)[Size]) {
+    if (const char* quote = std::strchr(line, '"')) {
+        if (cut_by_the_limit && name_runs_to_piece_end(quote)) return false;
+        take_quoted_name(quote, file_name);
+        take_quoted_name(original_line + (quote - line), file_name_as_written);
+    }
+    return true;
+}
+
+// QUIVENANSI, QUIVENTEXT, QUIVENHTML, QUIVENHISTORY and QUIVENJSON: FALSE over TRUE over a
+// quoted name. A line with none of the three still names the output, so it turns it on and
+// leaves its file name alone. The name is kept in capitals and as the original line spells it,
+// at the same place. False, with nothing changed, when the name is still open where the
+// 80-character limit cut the line: the name the file means is longer than the piece, and a file
+// written under its first part would be the wrong one.
 template <std::size_t Size>
 bool apply_output_key(const char* line, const char* original_line, bool cut_by_the_limit, bool& output,
                       char (&file_name)[Size], char (&file_name_as_written)[Size]) {
@@ -54,11 +76,7 @@ bool apply_output_key(const char* line, const char* original_line, bool cut_by_t
     } else if (contains(line, "TRUE")) {
         output = true;
     } else {
-        if (const char* quote = std::strchr(line, '"')) {
-            if (cut_by_the_limit && name_runs_to_piece_end(quote)) return false;
-            take_quoted_name(quote, file_name);
-            take_quoted_name(original_line + (quote - line), file_name_as_written);
-        }
+        if (!apply_name_key(line, original_line, cut_by_the_limit, file_name, file_name_as_written)) return false;
         output = true;
     }
     return true;
@@ -92,6 +110,24 @@ const char* apply_settings_line(const char* line, const char* original_line, boo
         !apply_output_key(line, original_line, cut_by_the_limit, settings.json_output, settings.json_file_name,
                           settings.json_file_name_as_written)) {
         return "QuivenJson file name too long";
+    }
+    if (contains(line, "QUIVENSTANDINGS")) {
+        if (contains(line, "FALSE")) {
+            settings.standings_output = false;
+        } else if (contains(line, "TRUE")) {
+            settings.standings_output = true;
+        }
+    }
+    // The standings' names only: QuivenStandings turns them on.
+    if (contains(line, "QUIVENSTANDANSI") &&
+        !apply_name_key(line, original_line, cut_by_the_limit, settings.standings_ansi_file_name,
+                        settings.standings_ansi_file_name_as_written)) {
+        return "QuivenStandAnsi file name too long";
+    }
+    if (contains(line, "QUIVENSTANDTEXT") &&
+        !apply_name_key(line, original_line, cut_by_the_limit, settings.standings_text_file_name,
+                        settings.standings_text_file_name_as_written)) {
+        return "QuivenStandText file name too long";
     }
     if (contains(line, "QUIVENUTF8")) {
         if (contains(line, "FALSE")) {

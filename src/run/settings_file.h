@@ -6,6 +6,11 @@
 
 namespace quiven {
 
+// Every key the settings know, in capitals. A key is found anywhere in a line, so no key may
+// hold another: a line with the longer one would also set the shorter.
+extern const char* const kSettingsKeys[];
+extern const int kSettingsKeyCount;
+
 // Applies every line of an open settings file, read in pieces of 80 characters. Stops and
 // returns the message that ends the run when a quoted file name is still open at the end of a
 // piece the limit cut ("QuivenText file name too long"); nullptr otherwise.

@@ -44,6 +44,9 @@ void expect_same(const RunSettings& got, const RunSettings& want) {
     EXPECT_STREQ(got.html_file_name, want.html_file_name);
     EXPECT_EQ(got.history_output, want.history_output);
     EXPECT_STREQ(got.history_file_name, want.history_file_name);
+    EXPECT_EQ(got.standings_output, want.standings_output);
+    EXPECT_STREQ(got.standings_ansi_file_name, want.standings_ansi_file_name);
+    EXPECT_STREQ(got.standings_text_file_name, want.standings_text_file_name);
     EXPECT_STREQ(got.ansi_file_name, want.ansi_file_name);
     EXPECT_STREQ(got.text_file_name, want.text_file_name);
     EXPECT_STREQ(got.last_column_heading, want.last_column_heading);
@@ -221,6 +224,21 @@ INSTANTIATE_TEST_SUITE_P(
                          set_name(s.json_file_name, "HISTORY.JSON");
                          set_name(s.html_file_name, "JSON.HTM");
                      }},
+        SettingsCase{"the standings: TRUE and FALSE turn them on and off, a name alone turns nothing on",
+                     "QuivenStandings TRUE\r\nQuivenStandings FALSE\r\nQuivenStandAnsi \"league.ans\"\r\n"
+                     "QuivenStandText \"nights\\league.txt\" ; beside QUIVEN.TXT\r\n",
+                     [](RunSettings& s) {
+                         set_name(s.standings_ansi_file_name, "LEAGUE.ANS");
+                         set_name(s.standings_text_file_name, "NIGHTS\\LEAGUE.TXT");
+                     }},
+        // No key holds another, so each line sets its own key alone.
+        SettingsCase{"the standings' keys stay apart from the bulletins'",
+                     "QuivenStandAnsi \"S.ANS\"\r\nQuivenStandText \"S.TXT\"\r\nQuivenStandings TRUE\r\n",
+                     [](RunSettings& s) {
+                         s.standings_output = true;
+                         set_name(s.standings_ansi_file_name, "S.ANS");
+                         set_name(s.standings_text_file_name, "S.TXT");
+                     }},
         SettingsCase{"UTF-8: FALSE wins, the last line wins, a line without a word changes nothing",
                      "QuivenUtf8 TRUE\r\nQuivenUtf8 \"yes\"\r\nquivenutf8 true\r\nQuivenUtf8 TRUE or FALSE\r\n"
                      "QuivenUtf8 TRUE\r\n",
@@ -229,6 +247,24 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"one-way switches ignore the other word",
                      "QuivenBulletin FALSE\r\nQuivenIndex TRUE\r\nQuivenRealName FALSE\r\nQuivenScore yes\r\n",
                      [](RunSettings&) {}}));
+
+// A key inside another would be set by the other's lines too.
+TEST(SettingsKeys, NoKeyHoldsAnother) {
+    for (int i = 0; i < kSettingsKeyCount; ++i) {
+        for (int j = 0; j < kSettingsKeyCount; ++j) {
+            if (i == j) continue;
+            EXPECT_EQ(std::strstr(kSettingsKeys[i], kSettingsKeys[j]), nullptr) << kSettingsKeys[i];
+        }
+        // Each key is read: a line of it alone, with TRUE, FALSE or a name, changes the defaults.
+        const RunSettings defaults;
+        bool read = false;
+        for (const char* value : {" TRUE", " FALSE", " \"X\""}) {
+            const RunSettings got = load_from(std::string(kSettingsKeys[i]) + value + "\r\n");
+            read = read || std::memcmp(&got, &defaults, sizeof got) != 0;
+        }
+        EXPECT_TRUE(read) << kSettingsKeys[i];
+    }
+}
 
 TEST(SettingsFixture, LinesReadBackAsTheSettingsTheyWereMadeFrom) {
     RunSettings wanted;
@@ -244,6 +280,9 @@ TEST(SettingsFixture, LinesReadBackAsTheSettingsTheyWereMadeFrom) {
     set_name(wanted.html_file_name, "WWW\\SCORES.HTM");
     wanted.history_output = true;
     set_name(wanted.history_file_name, "NIGHTS.DB");
+    wanted.standings_output = true;
+    set_name(wanted.standings_ansi_file_name, "BULLETS\\LEAGUE.ANS");
+    set_name(wanted.standings_text_file_name, "BULLETS\\LEAGUE.TXT");
     expect_same(load_from(testing::resource_dat_text(testing::resource_dat_lines(wanted))), wanted);
 }
 
@@ -278,6 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "QuivenHistory file name too long"},
         TooLongNameCase{"a JSON name past the limit", "QuivenJson \"" + std::string(70, 'n') + "\"\r\n",
                         "QuivenJson file name too long"},
+        TooLongNameCase{"a standings name past the limit", "QuivenStandText \"" + std::string(70, 'n') + "\"\r\n",
+                        "QuivenStandText file name too long"},
         TooLongNameCase{"an unclosed quote at the start of a longer line",
                         "\"QUIVENTEXT" + std::string(69, 'x') + "rest\r\n", "QuivenText file name too long"},
         TooLongNameCase{"two keys on the line: the first is named",

@@ -1,0 +1,306 @@
+#include "bulletin/standings_bulletin.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "bulletin/formatted_output.h"
+#include "bulletin/node_report.h"
+#include "bulletin/report_frame.h"
+
+namespace quiven {
+namespace {
+
+// Every line of the bulletin, its ANSI form beside its TEXT form; both put the same figures in
+// the same columns. A row is "| rank  move  name  node  net worth  change |", 79 columns.
+struct StandingsTemplate {
+    CompiledFormat title;
+    CompiledFormat date;
+    CompiledFormat section_heading;
+    CompiledFormat note;
+    CompiledFormat movement_since;
+    CompiledFormat headings;
+    CompiledFormat rule_line;
+    CompiledFormat row_place;
+    CompiledFormat move_up;
+    CompiledFormat move_down;
+    CompiledFormat move_word;
+    CompiledFormat row_figures;
+    CompiledFormat change_figure;
+    CompiledFormat change_word;
+    CompiledFormat silent_board;
+    CompiledFormat silent_since;
+    CompiledFormat silent_without_data;
+    CompiledFormat bottom_line;
+    Rule middle_rule;
+    Rule bottom_rule;
+    Rule fill_source;
+};
+
+constexpr StandingsTemplate standings_template(OutputPass pass) {
+    const auto format = [pass](const char* ansi, const char* text) {
+        return compile_format(pass == OutputPass::ansi ? ansi : text);
+    };
+    const auto rule = [pass](const Rule& ansi, const Rule& text) { return pass == OutputPass::ansi ? ansi : text; };
+    StandingsTemplate t{};
+    t.title = format("\x1b[0;1;34m\xD5\xCD[ \x1b[36mLeague Standings \x1b[34m]%s", "+-[ League Standings ]%s");
+    t.date = format("[ \x1b[36m%02d\x1b[0;36m/\x1b[1m%02d\x1b[0;36m/\x1b[1m%02d\x1b[34m ]\xCD\xB8\n",
+                    "[ %02d/%02d/%02d ]-+\n");
+    t.section_heading = format("\x1b[1;34m\xB3 \x1b[33m%-75s \x1b[34m\xB3\n", "| %-75s |\n");
+    t.note = format("\x1b[1;34m\xB3 \x1b[0;36m%-75s \x1b[1;34m\xB3\n", "| %-75s |\n");
+    t.movement_since = format("\x1b[1;34m\xB3 \x1b[0;36mMovement since %02d/%02d/%02d%52s \x1b[1;34m\xB3\n",
+                              "| Movement since %02d/%02d/%02d%52s |\n");
+    t.headings = format("\x1b[1;34m\xB3 \x1b[37m%5s  %-5s %-31s %4s %12s %12s \x1b[34m\xB3\n",
+                        "| %5s  %-5s %-31s %4s %12s %12s |\n");
+    t.rule_line = format("%s\n", "%s\n");
+    t.row_place = format("\x1b[1;34m\xB3 \x1b[33m%5d  ", "| %5d  ");
+    t.move_up = format("\x1b[32m%+-5d ", "%+-5d ");
+    t.move_down = format("\x1b[31m%-5d ", "%-5d ");
+    t.move_word = format("\x1b[0;36m%-5s ", "%-5s ");
+    t.row_figures = format("\x1b[1;36m%-31.31s \x1b[0;36m%4d \x1b[1;31m%'11d\x1b[0;31m%c ", "%-31.31s %4d %'11d%c ");
+    t.change_figure = format("\x1b[1;35m%+'11d\x1b[0;35mk \x1b[1;34m\xB3\n", "%+'11dk |\n");
+    t.change_word = format("\x1b[0;35m%12s \x1b[1;34m\xB3\n", "%12s |\n");
+    t.silent_board = format("\x1b[1;34m\xB3 \x1b[0;36m%5d  \x1b[1;36m%-31.31s ", "| %5d  %-31.31s ");
+    t.silent_since = format("\x1b[0;36mLast data %02d/%02d/%02d                   \x1b[1;34m\xB3\n",
+                            "Last data %02d/%02d/%02d                   |\n");
+    t.silent_without_data = format("\x1b[0;36mNo data sent                         \x1b[1;34m\xB3\n",
+                                   "No data sent                         |\n");
+    t.bottom_line = format("\x1b[1;34m%s\x1b[0m\n", "%s\n");
+    t.middle_rule = rule(kAnsiMiddleRule, kTextRule);
+    t.bottom_rule = rule(kAnsiBottomRule, kTextRule);
+    t.fill_source = rule(kAnsiFillSource, kTextFillSource);
+    return t;
+}
+
+constexpr StandingsTemplate kAnsiStandings = standings_template(OutputPass::ansi);
+constexpr StandingsTemplate kTextStandings = standings_template(OutputPass::text);
+
+// "+-[ League Standings ]" and "[ MM/DD/YY ]-+" leave this much of the title rule to fill.
+constexpr std::size_t kTitleFill = kRuleWidth - 22 - 14;
+
+// Where each snapshot node's records are: its node table entry.
+struct NodeEntries {
+    int entry[kNodeTableSize];
+};
+NodeEntries g_entries;
+
+// Tonight's empires and nodes in standings order: [place - 1].
+struct StandingsOrder {
+    int empire_node[kMostLeagueEmpires];
+    int empire_index[kMostLeagueEmpires];
+    int node[kNodeTableSize];
+};
+StandingsOrder g_order;
+
+void find_entries(const NodeTable& nodes, int node_count, NodeEntries& entries) {
+    int n = 0;
+    for (int k = 0; k < kNodeTableSize && n < node_count; ++k) {
+        if (nodes.entries[k].number != 0) entries.entry[n++] = k;
+    }
+}
+
+int order_by_place(const LeagueSnapshot& snapshot, const LeagueMovement& movement, StandingsOrder& order) {
+    int empire_count = 0;
+    for (int n = 0; n < snapshot.node_count; ++n) {
+        empire_count += snapshot.nodes[n].empire_count;
+        order.node[movement.nodes[n].place - 1] = n;
+        for (int e = 0; e < snapshot.nodes[n].empire_count; ++e) {
+            const int place = movement.empires[n][e].place;
+            order.empire_node[place - 1] = n;
+            order.empire_index[place - 1] = e;
+        }
+    }
+    return empire_count;
+}
+
+LeagueText name_of(const NodeRecord& node) { return {{node.name, strnlen(node.name, sizeof node.name - 1)}}; }
+
+template <const StandingsTemplate& t>
+void write_rule(OutputFile& file, const Rule& rule) {
+    format_to(file, t.rule_line, LineFreeText{{rule.text, kRuleWidth}});
+}
+
+template <const StandingsTemplate& t>
+void write_headings(OutputFile& file, const char* name_heading) {
+    format_to(file, t.headings, LineFreeText{"Rank"}, LineFreeText{"Move"}, LineFreeText{name_heading},
+              LineFreeText{"Node"}, LineFreeText{"NetWorth"}, LineFreeText{"Change"});
+    write_rule<t>(file, t.middle_rule);
+}
+
+// The rank and how far it moved: up as "+N", down as "-N", "=" for the same place, "new" for
+// one not there before, "--" without a history.
+template <const StandingsTemplate& t>
+void write_place(OutputFile& file, bool has_history, bool is_new, int place, int earlier_place) {
+    format_to(file, t.row_place, place);
+    if (!has_history) {
+        format_to(file, t.move_word, LineFreeText{"--"});
+    } else if (is_new) {
+        format_to(file, t.move_word, LineFreeText{"new"});
+    } else if (earlier_place > place) {
+        format_to(file, t.move_up, earlier_place - place);
+    } else if (earlier_place < place) {
+        format_to(file, t.move_down, earlier_place - place);
+    } else {
+        format_to(file, t.move_word, LineFreeText{"="});
+    }
+}
+
+// The change in thousands, as the net worth beside it is shown.
+template <const StandingsTemplate& t>
+void write_change(OutputFile& file, bool has_history, bool is_new, std::int64_t change) {
+    if (!has_history) {
+        format_to(file, t.change_word, LineFreeText{"no history"});
+    } else if (is_new) {
+        format_to(file, t.change_word, LineFreeText{"new"});
+    } else if (change / 1000 != 0) {
+        format_to(file, t.change_figure, change / 1000);
+    } else {
+        // Less than a thousand either way keeps its sign.
+        format_to(file, t.change_word, LineFreeText{change > 0 ? "+0k" : change < 0 ? "-0k" : "0k"});
+    }
+}
+
+template <const StandingsTemplate& t>
+void write_empire_row(OutputFile& file, const StandingsContext& c, int n, int e) {
+    const int k = g_entries.entry[n];
+    const SnapshotEmpire& empire = c.snapshot.nodes[n].empires[e];
+    const EmpireMovement& moved = c.movement.empires[n][e];
+    if (!read_planet_record(c.planet_file, k, c.planet)) return;
+    const int slot = empire.slot - 'A';
+    write_place<t>(file, c.has_history, moved.is_new, moved.place, moved.earlier_place);
+    format_to(file, t.row_figures,
+              LeagueText{{c.planet.empire_name[slot], strnlen(c.planet.empire_name[slot], kEmpireNameCapacity)}},
+              c.nodes.entries[k].number, shown_empire_net_worth(c.planet.net_worth[slot]), 'k');
+    write_change<t>(file, c.has_history, moved.is_new, moved.net_worth_change);
+}
+
+template <const StandingsTemplate& t>
+void write_top_empires(OutputFile& file, const StandingsContext& c, int empire_count) {
+    format_to(file, t.section_heading, LineFreeText{"The League's Top 25 Empires"});
+    write_headings<t>(file, "Empire Name");
+    if (empire_count == 0) format_to(file, t.note, LineFreeText{"No empires in the league tonight"});
+    for (int place = 1; place <= empire_count && place <= kStandingsTopEmpires; ++place) {
+        write_empire_row<t>(file, c, g_order.empire_node[place - 1], g_order.empire_index[place - 1]);
+    }
+}
+
+template <const StandingsTemplate& t>
+void write_nodes(OutputFile& file, const StandingsContext& c) {
+    write_rule<t>(file, t.middle_rule);
+    format_to(file, t.section_heading, LineFreeText{"The Nodes by Total Net Worth"});
+    write_headings<t>(file, "Node Name");
+    for (int place = 1; place <= c.snapshot.node_count; ++place) {
+        const int n = g_order.node[place - 1];
+        const int k = g_entries.entry[n];
+        const NodeMovement& moved = c.movement.nodes[n];
+        const bool has_record = read_planet_record(c.planet_file, k, c.planet);
+        const ShownNetWorth total =
+            has_record && c.planet.year != 0 ? shown_node_net_worth(node_sums(c.planet)) : ShownNetWorth{0, false};
+        write_place<t>(file, c.has_history, moved.is_new, moved.place, moved.earlier_place);
+        format_to(file, t.row_figures, name_of(c.nodes.entries[k]), c.nodes.entries[k].number, total.amount,
+                  total.in_millions ? 'M' : 'k');
+        write_change<t>(file, c.has_history, moved.is_new, moved.net_worth_change);
+    }
+}
+
+// Whether empire a's change comes before b's among the gainers (sign 1) or the losers (-1):
+// the larger change, then the higher place.
+bool comes_before(const LeagueMovement& movement, int sign, int an, int ae, int bn, int be) {
+    const EmpireMovement& a = movement.empires[an][ae];
+    const EmpireMovement& b = movement.empires[bn][be];
+    if (a.net_worth_change != b.net_worth_change) return sign * a.net_worth_change > sign * b.net_worth_change;
+    return a.place < b.place;
+}
+
+template <const StandingsTemplate& t>
+void write_movers(OutputFile& file, const StandingsContext& c, int sign, const char* heading, const char* none) {
+    write_rule<t>(file, t.middle_rule);
+    format_to(file, t.section_heading, LineFreeText{heading});
+    if (!c.has_history) {
+        format_to(file, t.note, LineFreeText{"Gains and losses need QuivenHistory: no earlier night to compare"});
+        return;
+    }
+    if (!c.movement.has_earlier) {
+        format_to(file, t.note, LineFreeText{"No earlier night in the history yet"});
+        return;
+    }
+    write_headings<t>(file, "Empire Name");
+    // Each row is the best of those after the previous row's, so that no list is kept.
+    int written = 0;
+    int last_n = -1, last_e = -1;
+    for (; written < kStandingsGainersAndLosers; ++written) {
+        int best_n = -1, best_e = -1;
+        for (int n = 0; n < c.snapshot.node_count; ++n) {
+            for (int e = 0; e < c.snapshot.nodes[n].empire_count; ++e) {
+                const EmpireMovement& moved = c.movement.empires[n][e];
+                if (moved.is_new || sign * moved.net_worth_change <= 0) continue;
+                if (last_n >= 0 && !comes_before(c.movement, sign, last_n, last_e, n, e)) continue;
+                if (best_n < 0 || comes_before(c.movement, sign, n, e, best_n, best_e)) best_n = n, best_e = e;
+            }
+        }
+        if (best_n < 0) break;
+        write_empire_row<t>(file, c, best_n, best_e);
+        last_n = best_n;
+        last_e = best_e;
+    }
+    if (written == 0) format_to(file, t.note, LineFreeText{none});
+}
+
+template <const StandingsTemplate& t>
+void write_silent_boards(OutputFile& file, const StandingsContext& c) {
+    write_rule<t>(file, t.middle_rule);
+    format_to(file, t.section_heading, LineFreeText{"Boards Gone Silent"});
+    if (!c.has_history) {
+        format_to(file, t.note, LineFreeText{"Silent boards need QuivenHistory: no earlier night to compare"});
+        return;
+    }
+    bool any = false;
+    for (int n = 0; n < c.snapshot.node_count; ++n) {
+        if (!c.movement.silent[n]) continue;
+        any = true;
+        const int k = g_entries.entry[n];
+        format_to(file, t.silent_board, c.nodes.entries[k].number, name_of(c.nodes.entries[k]));
+        const DataDate& last = c.snapshot.nodes[n].last_data;
+        if (last.year == 0) {
+            format_to(file, t.silent_without_data);
+        } else {
+            format_to(file, t.silent_since, last.month, last.day, last.year % 100);
+        }
+    }
+    if (!any) format_to(file, t.note, LineFreeText{"Every board sent new data"});
+}
+
+template <const StandingsTemplate& t>
+void write_standings_in(OutputFile& file, const StandingsContext& c) {
+    find_entries(c.nodes, c.snapshot.node_count, g_entries);
+    const int empire_count = order_by_place(c.snapshot, c.movement, g_order);
+    format_to(file, t.title, LineFreeText{{t.fill_source.text, kTitleFill}});
+    format_to(file, t.date, c.today.month, c.today.day, c.today.year % 100);
+    if (!c.has_history) {
+        format_to(file, t.note, LineFreeText{"Movement needs QuivenHistory: tonight's places only"});
+    } else if (c.movement.has_earlier) {
+        const CalendarDate& earlier = c.movement.earlier_date;
+        format_to(file, t.movement_since, earlier.month, earlier.day, earlier.year % 100, LineFreeText{""});
+    } else {
+        format_to(file, t.note, LineFreeText{"First night in the history: every empire is new"});
+    }
+    write_rule<t>(file, t.middle_rule);
+    write_top_empires<t>(file, c, empire_count);
+    write_nodes<t>(file, c);
+    write_movers<t>(file, c, 1, "The Night's Biggest Gainers", "No empire gained tonight");
+    write_movers<t>(file, c, -1, "The Night's Biggest Losers", "No empire lost tonight");
+    write_silent_boards<t>(file, c);
+    format_to(file, t.bottom_line, LineFreeText{{t.bottom_rule.text, kRuleWidth}});
+}
+
+}  // namespace
+
+void write_standings(OutputFile& file, OutputPass pass, const StandingsContext& context) {
+    if (pass == OutputPass::ansi) {
+        write_standings_in<kAnsiStandings>(file, context);
+    } else {
+        write_standings_in<kTextStandings>(file, context);
+    }
+}
+
+}  // namespace quiven

@@ -1,0 +1,314 @@
+#include "bulletin/standings_bulletin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "bulletin/bulletin_test_support.h"
+#include "history/history_test_support.h"
+#include "testing/league_fixture.h"
+
+namespace quiven {
+namespace {
+
+using testing::bulletin_bytes;
+using testing::CapturedFile;
+using testing::make_node;
+using testing::make_snapshot;
+using testing::set_empire;
+using testing::TestNode;
+
+constexpr CalendarDate kChristmas{2026, 12, 25};
+
+// Nodes 1, 3 and 4: two empires of equal net worth on nodes 1 and 3, node 4 without data.
+struct SmallLeague {
+    std::unique_ptr<NodeTable> nodes = std::make_unique<NodeTable>();
+    std::unique_ptr<PlanetFile> planet_file = std::make_unique<PlanetFile>();
+    std::unique_ptr<LeagueSnapshot> snapshot;
+    std::unique_ptr<LeagueMovement> movement = std::make_unique<LeagueMovement>();
+    PlanetRecord planet{};
+    bool has_history = false;
+
+    void put_planet(int k, const PlanetRecord& record) {
+        const std::string bytes = testing::encode_planet_record(record);
+        std::memcpy(planet_file->bytes + k * kPlanetRecordSize, bytes.data(), kPlanetRecordSize);
+        planet_file->size = static_cast<std::size_t>(k + 1) * kPlanetRecordSize;
+    }
+
+    SmallLeague() {
+        *nodes = NodeTable{};
+        *planet_file = PlanetFile{};
+        nodes->entries[0] = make_node(1, "North Star", "1:261/1");
+        nodes->entries[2] = make_node(3, "Harbor Lights", "1:261/3");
+        nodes->entries[3] = make_node(4, "Quiet Cove", "1:261/4");
+        PlanetRecord north{};
+        north.year = 2026, north.month = 12, north.day = 24;
+        set_empire(north, 0, "Borealis", 40, 2500000, 900);
+        set_empire(north, 2, "Aurora \x01", 10, 800000, 100);
+        PlanetRecord harbor{};
+        harbor.year = 2026, harbor.month = 12, harbor.day = 20;
+        set_empire(harbor, 0, "Red Dawn", 120, 2500000, 45678);
+        set_empire(harbor, 1, "Caf\x82 Blue", 80, 1234567, 12345);
+        put_planet(0, north);
+        put_planet(2, harbor);
+        put_planet(3, PlanetRecord{});
+        snapshot = make_snapshot(
+            kChristmas, {TestNode{1, {2026, 12, 24}, {{'A', "Borealis", 2500000}, {'C', "Aurora ?", 800000}}},
+                         TestNode{3, {2026, 12, 20}, {{'A', "Red Dawn", 2500000}, {'B', "Café Blue", 1234567}}},
+                         TestNode{4, {0, 0, 0}, {}}});
+        movement_without_history(*snapshot, *movement);
+    }
+
+    // Last night: Red Dawn led Borealis; Blue Sky held its place and figure; Aurora is new;
+    // node 3 and node 4 sent nothing since.
+    void with_last_night() {
+        has_history = true;
+        movement->has_earlier = true;
+        movement->earlier_date = CalendarDate{2026, 12, 24};
+        movement->empires[0][0] = EmpireMovement{false, 1, 2, 300000};
+        movement->empires[0][1] = EmpireMovement{true, 4, 0, 0};
+        movement->empires[1][0] = EmpireMovement{false, 2, 1, -100500};
+        movement->empires[1][1] = EmpireMovement{false, 3, 3, 0};
+        movement->nodes[0] = NodeMovement{false, 2, 2, 3300000, 1100000};
+        movement->nodes[1] = NodeMovement{false, 1, 1, 3734567, -100500};
+        movement->nodes[2] = NodeMovement{false, 3, 3, 0, 0};
+        movement->silent[1] = true;
+        movement->silent[2] = true;
+    }
+
+    std::string bytes(OutputPass pass, bool utf8 = false) {
+        CapturedFile capture;
+        capture.file->utf8 = utf8;
+        const StandingsContext context{*nodes, *planet_file, planet, kChristmas, *snapshot, *movement, has_history};
+        write_standings(*capture.file, pass, context);
+        return capture.bytes();
+    }
+};
+
+// The samples as they read, "é" standing for its code page 437 byte.
+std::string cp437_bytes(const char* sample) {
+    std::string text = sample + 1;  // after the raw string's first line end
+    for (std::size_t at; (at = text.find("é")) != std::string::npos;) text.replace(at, 2, "\x82");
+    return bulletin_bytes(text);
+}
+
+// The same sample in UTF-8: the glyphs stay as they are written, line ends become CR LF.
+std::string utf8_bytes(const char* sample) {
+    std::string bytes;
+    for (const char* c = sample + 1; *c; ++c) {
+        if (*c == '\n') {
+            bytes += "\r\n";
+        } else if (c[0] == '\\' && c[1] == 'e') {
+            bytes += '\x1b';
+            ++c;
+        } else {
+            bytes += *c;
+        }
+    }
+    return bytes;
+}
+
+const char kWithoutHistoryText[] = R"x(
++-[ League Standings ]-------------------------------------------[ 12/25/26 ]-+
+| Movement needs QuivenHistory: tonight's places only                         |
++-----------------------------------------------------------------------------+
+| The League's Top 25 Empires                                                 |
+|  Rank  Move  Empire Name                     Node     NetWorth       Change |
++-----------------------------------------------------------------------------+
+|     1  --    Borealis                           1       2,500k   no history |
+|     2  --    Red Dawn                           3       2,500k   no history |
+|     3  --    Café Blue                          3       1,234k   no history |
+|     4  --    Aurora ?                           1         800k   no history |
++-----------------------------------------------------------------------------+
+| The Nodes by Total Net Worth                                                |
+|  Rank  Move  Node Name                       Node     NetWorth       Change |
++-----------------------------------------------------------------------------+
+|     1  --    Harbor Lights                      3       3,734k   no history |
+|     2  --    North Star                         1       3,300k   no history |
+|     3  --    Quiet Cove                         4           0k   no history |
++-----------------------------------------------------------------------------+
+| The Night's Biggest Gainers                                                 |
+| Gains and losses need QuivenHistory: no earlier night to compare            |
++-----------------------------------------------------------------------------+
+| The Night's Biggest Losers                                                  |
+| Gains and losses need QuivenHistory: no earlier night to compare            |
++-----------------------------------------------------------------------------+
+| Boards Gone Silent                                                          |
+| Silent boards need QuivenHistory: no earlier night to compare               |
++-----------------------------------------------------------------------------+
+)x";
+
+const char kWithHistoryText[] = R"x(
++-[ League Standings ]-------------------------------------------[ 12/25/26 ]-+
+| Movement since 12/24/26                                                     |
++-----------------------------------------------------------------------------+
+| The League's Top 25 Empires                                                 |
+|  Rank  Move  Empire Name                     Node     NetWorth       Change |
++-----------------------------------------------------------------------------+
+|     1  +1    Borealis                           1       2,500k        +300k |
+|     2  -1    Red Dawn                           3       2,500k        -100k |
+|     3  =     Café Blue                          3       1,234k           0k |
+|     4  new   Aurora ?                           1         800k          new |
++-----------------------------------------------------------------------------+
+| The Nodes by Total Net Worth                                                |
+|  Rank  Move  Node Name                       Node     NetWorth       Change |
++-----------------------------------------------------------------------------+
+|     1  =     Harbor Lights                      3       3,734k        -100k |
+|     2  =     North Star                         1       3,300k      +1,100k |
+|     3  =     Quiet Cove                         4           0k           0k |
++-----------------------------------------------------------------------------+
+| The Night's Biggest Gainers                                                 |
+|  Rank  Move  Empire Name                     Node     NetWorth       Change |
++-----------------------------------------------------------------------------+
+|     1  +1    Borealis                           1       2,500k        +300k |
++-----------------------------------------------------------------------------+
+| The Night's Biggest Losers                                                  |
+|  Rank  Move  Empire Name                     Node     NetWorth       Change |
++-----------------------------------------------------------------------------+
+|     2  -1    Red Dawn                           3       2,500k        -100k |
++-----------------------------------------------------------------------------+
+| Boards Gone Silent                                                          |
+|     3  Harbor Lights                   Last data 12/20/26                   |
+|     4  Quiet Cove                      No data sent                         |
++-----------------------------------------------------------------------------+
+)x";
+
+const char kWithHistoryAnsi[] = R"x(
+\e[0;1;34m╒═[ \e[36mLeague Standings \e[34m]═══════════════════════════════════════════[ \e[36m12\e[0;36m/\e[1m25\e[0;36m/\e[1m26\e[34m ]═╕
+\e[1;34m│ \e[0;36mMovement since 12/24/26                                                     \e[1;34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33mThe League's Top 25 Empires                                                 \e[34m│
+\e[1;34m│ \e[37m Rank  Move  Empire Name                     Node     NetWorth       Change \e[34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33m    1  \e[32m+1    \e[1;36mBorealis                        \e[0;36m   1 \e[1;31m      2,500\e[0;31mk \e[1;35m       +300\e[0;35mk \e[1;34m│
+\e[1;34m│ \e[33m    2  \e[31m-1    \e[1;36mRed Dawn                        \e[0;36m   3 \e[1;31m      2,500\e[0;31mk \e[1;35m       -100\e[0;35mk \e[1;34m│
+\e[1;34m│ \e[33m    3  \e[0;36m=     \e[1;36mCafé Blue                       \e[0;36m   3 \e[1;31m      1,234\e[0;31mk \e[0;35m          0k \e[1;34m│
+\e[1;34m│ \e[33m    4  \e[0;36mnew   \e[1;36mAurora ?                        \e[0;36m   1 \e[1;31m        800\e[0;31mk \e[0;35m         new \e[1;34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33mThe Nodes by Total Net Worth                                                \e[34m│
+\e[1;34m│ \e[37m Rank  Move  Node Name                       Node     NetWorth       Change \e[34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33m    1  \e[0;36m=     \e[1;36mHarbor Lights                   \e[0;36m   3 \e[1;31m      3,734\e[0;31mk \e[1;35m       -100\e[0;35mk \e[1;34m│
+\e[1;34m│ \e[33m    2  \e[0;36m=     \e[1;36mNorth Star                      \e[0;36m   1 \e[1;31m      3,300\e[0;31mk \e[1;35m     +1,100\e[0;35mk \e[1;34m│
+\e[1;34m│ \e[33m    3  \e[0;36m=     \e[1;36mQuiet Cove                      \e[0;36m   4 \e[1;31m          0\e[0;31mk \e[0;35m          0k \e[1;34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33mThe Night's Biggest Gainers                                                 \e[34m│
+\e[1;34m│ \e[37m Rank  Move  Empire Name                     Node     NetWorth       Change \e[34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33m    1  \e[32m+1    \e[1;36mBorealis                        \e[0;36m   1 \e[1;31m      2,500\e[0;31mk \e[1;35m       +300\e[0;35mk \e[1;34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33mThe Night's Biggest Losers                                                  \e[34m│
+\e[1;34m│ \e[37m Rank  Move  Empire Name                     Node     NetWorth       Change \e[34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33m    2  \e[31m-1    \e[1;36mRed Dawn                        \e[0;36m   3 \e[1;31m      2,500\e[0;31mk \e[1;35m       -100\e[0;35mk \e[1;34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33mBoards Gone Silent                                                          \e[34m│
+\e[1;34m│ \e[0;36m    3  \e[1;36mHarbor Lights                   \e[0;36mLast data 12/20/26                   \e[1;34m│
+\e[1;34m│ \e[0;36m    4  \e[1;36mQuiet Cove                      \e[0;36mNo data sent                         \e[1;34m│
+\e[1;34m╘═════════════════════════════════════════════════════════════════════════════╛\e[0m
+)x";
+
+// Equal net worths rank by node number (Borealis on node 1 before Red Dawn on node 3); a
+// control byte in a name shows as "?".
+TEST(StandingsBulletin, WithoutHistoryTheMovementColumnsSaySo) {
+    SmallLeague league;
+    EXPECT_EQ(league.bytes(OutputPass::text), cp437_bytes(kWithoutHistoryText));
+    // The ANSI form has the same lines, coloured.
+    const std::string ansi = league.bytes(OutputPass::ansi);
+    EXPECT_NE(ansi.find("\x1b[0;36m--    \x1b[1;36mBorealis"), std::string::npos);
+    EXPECT_NE(ansi.find("\x1b[0;35m  no history \x1b[1;34m\xB3\r\n"), std::string::npos);
+    EXPECT_NE(ansi.find("Silent boards need QuivenHistory"), std::string::npos);
+}
+
+TEST(StandingsBulletin, WithLastNightInBothFormsAndInUtf8) {
+    SmallLeague league;
+    league.with_last_night();
+    EXPECT_EQ(league.bytes(OutputPass::text), cp437_bytes(kWithHistoryText));
+    EXPECT_EQ(league.bytes(OutputPass::ansi), cp437_bytes(kWithHistoryAnsi));
+    EXPECT_EQ(league.bytes(OutputPass::ansi, true), utf8_bytes(kWithHistoryAnsi));
+    EXPECT_EQ(league.bytes(OutputPass::text, true), utf8_bytes(kWithHistoryText));
+}
+
+// The first night a history holds: everything new, nothing silent, no gainers or losers yet.
+TEST(StandingsBulletin, TheFirstNightOfAHistory) {
+    SmallLeague league;
+    league.has_history = true;
+    const std::string text = league.bytes(OutputPass::text);
+    EXPECT_EQ(testing::line_of(text, 1),
+              "| First night in the history: every empire is new                             |");
+    EXPECT_EQ(testing::line_of(text, 6),
+              "|     1  new   Borealis                           1       2,500k          new |");
+    EXPECT_EQ(testing::line_of(text, 19),
+              "| No earlier night in the history yet                                         |");
+    EXPECT_EQ(testing::line_of(text, 25),
+              "| Every board sent new data                                                   |");
+}
+
+// A league larger than the tables: the top 25 of 30 empires, the 5 biggest gainers and losers
+// in order of their change, every line 79 columns wide in both forms, also with the widest
+// figures.
+TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
+    SmallLeague league;
+    std::vector<TestNode> nodes;
+    for (int k = 0; k < 6; ++k) {
+        const auto number = static_cast<std::int16_t>(k + 1);
+        league.nodes->entries[k] = make_node(number, "A Board With A Name Longer Than Thirty-Five");
+        PlanetRecord record{};
+        record.year = 2026, record.month = 12, record.day = 25;
+        TestNode node{number, {2026, 12, 25}, {}};
+        for (int slot = 0; slot < 5; ++slot) {
+            const std::uint32_t net_worth = k == 0 && slot == 0 ? 4294967295u : 1000000u * (1 + slot) + 1000u * k;
+            set_empire(record, slot, "An Empire Of The Longest Name", 10, net_worth, 10);
+            node.empires.push_back({static_cast<char>('A' + slot), "An Empire Of The Longest Name", net_worth});
+        }
+        league.put_planet(k, record);
+        nodes.push_back(node);
+    }
+    league.snapshot = make_snapshot(kChristmas, nodes);
+    movement_without_history(*league.snapshot, *league.movement);
+    league.has_history = true;
+    league.movement->has_earlier = true;
+    for (int n = 0; n < 6; ++n) {
+        for (int e = 0; e < 5; ++e) {
+            EmpireMovement& moved = league.movement->empires[n][e];
+            moved.is_new = false;
+            moved.earlier_place = moved.place;
+            moved.net_worth_change = (n * 5 + e - 15) * 1000000LL;  // -15M (then the widest fall) to +14M
+        }
+        league.movement->nodes[n].is_new = false;
+    }
+    league.movement->empires[0][0].net_worth_change = -4294967295LL;
+    for (const OutputPass pass : {OutputPass::text, OutputPass::ansi}) {
+        const std::string bytes = league.bytes(pass);
+        int rows = 0;
+        std::vector<std::string> changes;
+        for (int i = 0;; ++i) {
+            std::string line = testing::line_of(bytes, i);
+            if (line.empty()) break;
+            std::string shown;
+            for (std::size_t c = 0; c < line.size(); ++c) {
+                if (line[c] == '\x1b') {
+                    c = line.find('m', c);
+                    continue;
+                }
+                shown += line[c];
+            }
+            EXPECT_EQ(shown.size(), 79u) << shown;
+            if (shown.find("An Empire") != std::string::npos) {
+                ++rows;
+                changes.push_back(shown.substr(65, 12));
+            }
+        }
+        EXPECT_EQ(rows, kStandingsTopEmpires + 2 * kStandingsGainersAndLosers);
+        const std::vector<std::string> gainers_and_losers(changes.end() - 10, changes.end());
+        EXPECT_EQ(
+            gainers_and_losers,
+            (std::vector<std::string>{"    +14,000k", "    +13,000k", "    +12,000k", "    +11,000k", "    +10,000k",
+                                      " -4,294,967k", "    -14,000k", "    -13,000k", "    -12,000k", "    -11,000k"}));
+    }
+}
+
+}  // namespace
+}  // namespace quiven
