@@ -187,6 +187,8 @@ TEST(StandingsEndToEnd, AStandingsNameOverAnotherFileOfTheRunIsRefusedBeforeAnyO
         {{"QuivenHtml TRUE", "QuivenStandAnsi \"QUIVEN.HTM\""}, "quiven: Can't write QUIVEN.HTM over the web page\n"},
         {{"QuivenHistory TRUE", "QuivenStandText \"quiven.db\""}, "quiven: Can't write quiven.db over the history\n"},
         {{"QuivenStandAnsi \"brnodes.dat\""}, "quiven: Can't write brnodes.dat over an input file\n"},
+        {{"QuivenJson TRUE", "QuivenStandText \"quiven.json\""},
+         "quiven: Can't write quiven.json over the JSON document\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
