@@ -60,8 +60,8 @@ NodeRecord node_named(int number, const char* name) {
 std::string pieces_of_a_page(const NodeRecord& node, const std::string& section) {
     static char memory[64 * 1024];
     TextSink out = text_sink_over(memory, sizeof memory);
-    write_html_index_entry(out, node);
-    write_html_node_section(out, node, section);
+    write_html_index_entry(out, node, false);
+    write_html_node_section(out, node, section, HtmlSectionFacts{nullptr, false, false, false, "Net/Reg"});
     EXPECT_FALSE(out.overflowed);
     return {out.bytes, out.length};
 }
@@ -69,8 +69,10 @@ std::string pieces_of_a_page(const NodeRecord& node, const std::string& section)
 TEST(HtmlPageTest, NodeNamesAreEscapedAndShownAsTheBulletinShowsThem) {
     EXPECT_EQ(pieces_of_a_page(node_named(7, "<i>Bob's \"R&D\"</i>\x01\x7F\x9B"), "\x1b[33mbox\r\n"),
               "<li><a href=\"#node-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</a></li>\n"
-              "<section id=\"node-7\">\n<h2>7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</h2>\n"
-              "<pre><span class=\"f3\">box\n</span></pre>\n</section>\n");
+              "<section id=\"node-7\" aria-labelledby=\"h-7\">\n"
+              "<h2 id=\"h-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</h2>\n"
+              "<pre><span class=\"f3\">box\n</span></pre>\n"
+              "<p><a href=\"#top\">Back to the index</a></p>\n</section>\n");
     // A full name field, with no NUL before the next field, ends at its capacity.
     NodeRecord full = node_named(255, "");
     std::memset(full.name, 'N', sizeof full.name);
@@ -85,10 +87,11 @@ TEST(HtmlPageTest, APieceThatDoesNotFitIsLeftOutAndMarksTheBufferIncomplete) {
     write_html_index_start(out);
     const std::size_t before = out.length;
     ASSERT_FALSE(out.overflowed);
-    write_html_node_section(out, node_named(1, "One"), std::string(100, 'x'));
+    write_html_node_section(out, node_named(1, "One"), std::string(100, 'x'),
+                            HtmlSectionFacts{nullptr, false, false, false, "Net/Reg"});
     EXPECT_TRUE(out.overflowed);
     EXPECT_EQ(out.length, before);
-    write_html_page_start(out, {2026, 1, 2});
+    write_html_page_start(out, {2026, 1, 2}, "Board", 5);
     EXPECT_EQ(out.length, before);
 }
 

@@ -238,7 +238,7 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
     }
 
     format_to(file, t.totals_regions, league_field(node.address, sizeof node.address - 1), truncated(total_regions));
-    if (total_net_worth / 1000 > 9999999) {
+    if (total_net_worth_in_millions(figures)) {
         format_to(file, t.totals_net_worth_millions, truncated(total_net_worth / 1000 / 1000));
     } else {
         format_to(file, t.totals_net_worth_thousands, truncated(total_net_worth / 1000));

@@ -103,13 +103,13 @@ void expect_page_shows_bulletin(const MadePage& made, std::size_t expected_secti
         EXPECT_EQ(count_of(made.page, "href=\"#" + id + "\""), 1u) << id;
         EXPECT_EQ(count_of(made.page, "id=\"" + id + "\""), 1u) << id;
         const std::size_t link = made.page.find("href=\"#" + id + "\"");
-        const std::size_t start = made.page.find("<section id=\"" + id + "\">");
+        const std::size_t start = made.page.find("<section id=\"" + id + "\"");
         ASSERT_NE(start, std::string::npos) << id;
         EXPECT_TRUE(link > previous_link && link < index_end) << id << ": links in node order, in the index";
         EXPECT_GT(start, previous_section) << id;
         previous_link = link;
         previous_section = start;
-        const std::size_t pre = made.page.find("<pre>", start) + 5;
+        const std::size_t pre = made.page.find(">", made.page.find("<pre", start)) + 1;
         const std::size_t pre_end = made.page.find("</pre>", pre);
         ASSERT_NE(pre_end, std::string::npos) << id;
         EXPECT_EQ(text_of_markup(made.page.substr(pre, pre_end - pre)), shown_text(section.bytes)) << id;
@@ -239,12 +239,13 @@ TEST(HtmlPageTest, AFullLeaguesPageShowsEachNodesAnsiSectionAndNoMarkupOfItsText
     for (const char* markup : {"<script", "<b>", "<img", "blink"}) {
         EXPECT_EQ(count_of(made.page, markup), 0u) << markup;
     }
-    EXPECT_EQ(count_of(made.page, "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), 3u)
-        << "in the index, the section's heading and its box";
+    EXPECT_EQ(count_of(made.page, "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), 4u)
+        << "in the index, the section's heading, its box and its table's caption";
     EXPECT_EQ(count_of(made.page, "Tom&#39;s &amp; &lt;b&gt;Jerry&#39;s&lt;/b&gt;"), 1u);
-    EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 1u);
-    EXPECT_EQ(count_of(made.page, "Rub?out BBS"), 3u) << "in the index, the section's heading and its box";
-    EXPECT_EQ(count_of(made.page, "Del?? Empire"), 1u);
+    EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 2u) << "in the box and the table";
+    EXPECT_EQ(count_of(made.page, "Rub?out BBS"), 4u)
+        << "in the index, the section's heading, its box and its table's caption";
+    EXPECT_EQ(count_of(made.page, "Del?? Empire"), 2u) << "in the box and the table";
     for (const char* raw : {"\x7F", "⌂"}) EXPECT_EQ(count_of(made.page, raw), 0u) << raw;
     EXPECT_EQ(count_of(made.page, "We haven&#39;t detected any intelligent life on"), 1u);
     EXPECT_EQ(count_of(made.page, "have ABDICATED!!!"), 1u);
