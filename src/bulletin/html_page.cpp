@@ -389,7 +389,14 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         "</caption>\n<thead><tr><th scope=\"col\">#</th><th scope=\"col\">Empire</th>"
         "<th scope=\"col\">Regions</th><th scope=\"col\">Share</th><th scope=\"col\">Net worth</th>"
         "<th scope=\"col\">Share</th><th scope=\"col\">");
-    writer.league_text(facts.last_column_heading, 7);
+    // The bulletin's heading is padded to its column's width.
+    const char* heading = facts.last_column_heading;
+    std::size_t heading_capacity = 7;
+    while (heading_capacity > 0 && *heading == ' ') {
+        ++heading;
+        --heading_capacity;
+    }
+    writer.league_text(heading, heading_capacity);
     writer.literal("</th></tr></thead>\n<tbody>\n");
     for (int i = 0; i < kEmpireSlots; ++i) {
         const std::uint32_t regions = planet.regions[i];
@@ -450,9 +457,15 @@ bool has_empires(const PlanetRecord& planet) {
 void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_name, std::size_t bbs_name_capacity) {
     Writer writer{};
     if (!begin_piece(out, sizeof kPageStart + sizeof kStyleSheet + 12 * bbs_name_capacity + 1024, writer)) return;
+    // BBS.CFG's line keeps its line end, which is no part of the name.
+    std::size_t name_length = 0;
+    while (name_length < bbs_name_capacity && bbs_name[name_length] != '\0' && bbs_name[name_length] != '\r' &&
+           bbs_name[name_length] != '\n') {
+        ++name_length;
+    }
     const auto title = [&] {
-        writer.league_text(bbs_name, bbs_name_capacity);
-        if (strnlen(bbs_name, bbs_name_capacity) > 0)
+        writer.league_text(bbs_name, name_length);
+        if (name_length > 0)
             writer.literal(" league scores, ");
         else
             writer.literal("League scores, ");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -61,6 +62,7 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 
 struct MadePage {
     std::string bulletin;
+    std::string bulletin_name_as_text;  // the text bulletin beside it
     std::string page;
     std::string page_path;
 };
@@ -69,7 +71,8 @@ struct MadePage {
 MadePage make_page(const ScratchDirectory& league, const std::string& bulletin_name, const std::string& page_name) {
     const auto run = testing::run_program(testing::quiven_binary(), league.path());
     EXPECT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
-    return {league.read(bulletin_name), league.read(page_name), league.file(page_name)};
+    const std::string text_name = bulletin_name.substr(0, bulletin_name.size() - 3) + "TXT";
+    return {league.read(bulletin_name), text_name, league.read(page_name), league.file(page_name)};
 }
 
 // The sample league, with its settings asking for the page too.
@@ -271,6 +274,81 @@ std::string tidy_findings(const std::string& page_path) {
     return output;
 }
 
+// Each node's figures in the text bulletin, in the order its box prints them: per empire its
+// letter and its five figures, then the averages and the totals.
+std::map<int, std::vector<std::string>> text_bulletin_figures(const std::string& bulletin) {
+    std::map<int, std::vector<std::string>> figures;
+    const std::regex empire(R"(^\| <([A-Y])> .*?\s+([0-9,]+) +([0-9.]+%) *([0-9,]+k) +([0-9.]+%) *([0-9,]+k?) \|$)");
+    const std::regex average(
+        R"(^\| .*<-- Players +Avg: +([0-9,]+) +([0-9.]+%) *([0-9,]+k) +([0-9.]+%) *([0-9,]+k?) \|$)");
+    const std::regex total(
+        R"(^\| Node Number: .* Total: +([0-9,]+) (100\.0%) *([0-9,]+[kM]) (100\.0%) *([0-9,]+k?) \|$)");
+    int node = -1;
+    for (const std::string& line : testing::split_lines(std::regex_replace(bulletin, std::regex("\r"), ""))) {
+        std::smatch match;
+        if (line.rfind("^TXT", 0) == 0) {
+            node = std::stoi(line.substr(4));
+        } else if (std::regex_match(line, match, empire) || std::regex_match(line, match, average) ||
+                   std::regex_match(line, match, total)) {
+            for (std::size_t i = 1; i < match.size(); ++i) figures[node].push_back(match[i]);
+        }
+    }
+    return figures;
+}
+
+// The same from the page's tables: each row's header cell when it is a letter, and its figure
+// cells (the name's cell, class "e", left out).
+std::map<int, std::vector<std::string>> page_table_figures(const std::string& page) {
+    std::map<int, std::vector<std::string>> figures;
+    const std::regex section("<section id=\"node-([0-9]+)\"");
+    const std::regex cell("<th scope=\"row\">([A-Y])</th>|<td>([^<]*)</td>");
+    for (auto at = std::sregex_iterator(page.begin(), page.end(), section); at != std::sregex_iterator(); ++at) {
+        const int node = std::stoi((*at)[1]);
+        const std::size_t start = page.find("<table>", at->position());
+        const std::size_t next_section = page.find("<section", at->position() + 1);
+        if (start == std::string::npos || start > next_section) continue;
+        const std::string table = page.substr(start, page.find("</table>", start) - start);
+        for (auto c = std::sregex_iterator(table.begin(), table.end(), cell); c != std::sregex_iterator(); ++c) {
+            figures[node].push_back((*c)[1].matched ? (*c)[1].str() : (*c)[2].str());
+        }
+    }
+    return figures;
+}
+
+TEST(HtmlPageTest, EveryTablesFiguresAreTheTextBulletins) {
+    ScratchDirectory sample;
+    set_up_sample_league_with_page(sample);
+    const MadePage sample_page = make_page(sample, "BRSCORES.ANS", "QUIVEN.HTM");
+    ScratchDirectory full;
+    testing::League with_text = league_with_markup_in_its_texts();
+    with_text.resource_lines.push_back("QuivenText TRUE");
+    testing::write_league(full.path(), with_text);
+    const MadePage full_page = make_page(full, "QUIVEN.ANS", "SCORES.HTM");
+    ScratchDirectory scored;
+    testing::write_league(scored.path(), testing::full_league());
+    scored.write("RESOURCE.DAT", "QuivenText TRUE\r\nQuivenBulletin TRUE\r\nQuivenScore TRUE\r\nQuivenHtml TRUE\r\n");
+    const MadePage scored_page = make_page(scored, "QUIVEN.ANS", "QUIVEN.HTM");
+    const struct {
+        const char* league;
+        const ScratchDirectory& directory;
+        const MadePage& made;
+        std::size_t tables;
+    } cases[] = {
+        {"sample", sample, sample_page, 8}, {"full", full, full_page, 253}, {"scored", scored, scored_page, 255}};
+    for (const auto& c : cases) {
+        const auto text = text_bulletin_figures(c.directory.read(c.made.bulletin_name_as_text));
+        EXPECT_EQ(text.size(), c.tables) << c.league;
+        const auto page = page_table_figures(c.made.page);
+        EXPECT_EQ(page.size(), text.size()) << c.league;
+        for (const auto& [node, figures] : text) {
+            const auto table = page.find(node);
+            ASSERT_TRUE(table != page.end()) << c.league << " node " << node;
+            EXPECT_EQ(table->second, figures) << c.league << " node " << node;
+        }
+    }
+    EXPECT_NE(scored_page.page.find("<th scope=\"col\">Score</th>"), std::string::npos);
+}
+
 TEST(HtmlPageTest, TidyFindsNothingToSayOfThePages) {
     if (!tidy_is_installed()) GTEST_SKIP() << "tidy is not installed";
     ScratchDirectory sample;
@@ -279,6 +357,16 @@ TEST(HtmlPageTest, TidyFindsNothingToSayOfThePages) {
     ScratchDirectory full;
     testing::write_league(full.path(), league_with_markup_in_its_texts());
     EXPECT_EQ(tidy_findings(make_page(full, "QUIVEN.ANS", "SCORES.HTM").page_path), "exit 0\n");
+    // A league where no node has sent data: no table at all.
+    testing::League silent = testing::full_league();
+    silent.has_resource_dat = true;
+    silent.resource_lines = {"QuivenHtml TRUE"};
+    for (auto& [node, planet] : silent.planets) planet = testing::FixturePlanet{};
+    ScratchDirectory empty;
+    testing::write_league(empty.path(), silent);
+    const MadePage empty_page = make_page(empty, "QUIVEN.ANS", "QUIVEN.HTM");
+    EXPECT_EQ(count_of(empty_page.page, "<table>"), 0u);
+    EXPECT_EQ(tidy_findings(empty_page.page_path), "exit 0\n");
 }
 
 }  // namespace
