@@ -39,16 +39,16 @@ constexpr char kStyleSheet[] =
     "section > p a { color: #5ff; }\n"
     // On a phone the 80 columns of the picture do not fit: the table alone shows there.
     "@media (max-width: 40em) { pre.w { display: none; } td, th { padding: 0.1em 0.2em; } }\n"
-    // Printers drop dark backgrounds: dark text on white, every line shown, a box on one page.
-    "@media print { body, h1, h2, caption, th, td, a, pre, pre span { color: #000 !important;"
-    " background: #fff !important; }"
-    " pre { overflow: visible; white-space: pre-wrap; } section { break-inside: avoid; } }\n"
     ".f0 { color: #777; } .f1 { color: #e22; } .f2 { color: #0a0; } .f3 { color: #c70; }\n"
     ".f4 { color: #77f; } .f5 { color: #c3c; } .f6 { color: #0aa; } .f7 { color: #aaa; }\n"
     ".f8 { color: #888; } .f9 { color: #f55; } .f10 { color: #5f5; } .f11 { color: #ff5; }\n"
     ".f12 { color: #88f; } .f13 { color: #f5f; } .f14 { color: #5ff; } .f15 { color: #fff; }\n"
     ".b0 { background: #000; } .b1 { background: #a00; } .b2 { background: #0a0; } .b3 { background: #a50; }\n"
     ".b4 { background: #00a; } .b5 { background: #a0a; } .b6 { background: #0aa; } .b7 { background: #aaa; }\n"
+    // Printers drop dark backgrounds: dark text on white, every line shown, a box on one page.
+    "@media print { body, h1, h2, caption, th, td, a, pre, pre span { color: #000 !important;"
+    " background: #fff !important; }"
+    " pre { overflow: visible; white-space: pre-wrap; } section { break-inside: avoid; } }\n"
     "</style>\n"
     "</head>\n"
     "<body>\n";

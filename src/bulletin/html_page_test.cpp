@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <regex>
 #include <string>
 
 namespace quiven {
@@ -93,6 +95,53 @@ TEST(HtmlPageTest, APieceThatDoesNotFitIsLeftOutAndMarksTheBufferIncomplete) {
     EXPECT_EQ(out.length, before);
     write_html_page_start(out, {2026, 1, 2}, "Board", 5);
     EXPECT_EQ(out.length, before);
+}
+
+// WCAG 2.1's relative luminance of a #rgb colour and the contrast ratio of two.
+double luminance(const std::string& hex) {
+    double channel[3];
+    for (int i = 0; i < 3; ++i) {
+        const double c = std::stoi(std::string(2, hex[1 + i]), nullptr, 16) / 255.0;
+        channel[i] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * channel[0] + 0.7152 * channel[1] + 0.0722 * channel[2];
+}
+
+double contrast(const std::string& a, const std::string& b) {
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+TEST(HtmlPageTest, EveryTextColourOfTheStyleSheetMeetsAaContrastOnItsBackground) {
+    EXPECT_NEAR(contrast("#a00", "#000"), 2.71, 0.01);  // the old dark red, which failed
+    static char memory[16 * 1024];
+    TextSink out = text_sink_over(memory, sizeof memory);
+    write_html_page_start(out, {2026, 1, 2}, "Board", 5);
+    ASSERT_FALSE(out.overflowed);
+    const std::string page(out.bytes, out.length);
+    const std::size_t print = page.find("@media print");
+    ASSERT_NE(print, std::string::npos);
+    const std::string screen = page.substr(0, print);
+    const std::string printed = page.substr(print, page.find("}\n", page.find("} ", print)) - print);
+    const std::regex colour("[^-]color: (#[0-9a-f]{3})");
+    const std::regex background("background: (#[0-9a-f]{3})");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(screen, match, std::regex("body \\{[^}]*background: (#[0-9a-f]{3})")));
+    const std::string page_background = match[1];
+    // On the screen every text is on the page's background: the bulletins set no background.
+    int colours = 0;
+    for (auto at = std::sregex_iterator(screen.begin(), screen.end(), colour); at != std::sregex_iterator(); ++at) {
+        EXPECT_GE(contrast((*at)[1], page_background), 4.5) << (*at)[1];
+        ++colours;
+    }
+    EXPECT_GE(colours, 16 + 4) << "the sixteen colours, the body's, the links' and the headings'";
+    // In print every text is dark on white.
+    ASSERT_TRUE(std::regex_search(printed, match, colour));
+    const std::string print_text = match[1];
+    ASSERT_TRUE(std::regex_search(printed, match, background));
+    EXPECT_GE(contrast(print_text, match[1]), 4.5);
+    EXPECT_EQ(match[1], "#fff");
 }
 
 }  // namespace

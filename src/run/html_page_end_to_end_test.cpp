@@ -128,6 +128,16 @@ TEST(HtmlPageTest, TheSampleLeaguesPageShowsEachNodesAnsiSection) {
     EXPECT_EQ(count_of(made.page, "<style>"), 1u);
     EXPECT_EQ(count_of(made.page, "<meta charset=\"utf-8\">"), 1u);
     EXPECT_NE(made.page.find(todays_time_element()), std::string::npos) << todays_time_element();
+    // The board from BBS.CFG and tonight's date name the page; its home node is marked.
+    const std::string iso_today = todays_time_element().substr(16, 10);
+    EXPECT_NE(made.page.find("<title>Northern Star Exchange league scores, " + iso_today + "</title>"),
+              std::string::npos);
+    EXPECT_NE(made.page.find("<h1 id=\"top\">Northern Star Exchange league scores, " + todays_time_element()),
+              std::string::npos);
+    EXPECT_EQ(count_of(made.page, "(this board)"), 2u);
+    EXPECT_NE(made.page.find("<a href=\"#node-2\">2 Northern Star Exchange</a> (this board)</li>"), std::string::npos);
+    EXPECT_NE(made.page.find("<h2 id=\"h-2\">2 Northern Star Exchange (this board)</h2>"), std::string::npos);
+    EXPECT_EQ(count_of(made.page, "<a href=\"#top\">Back to the index</a>"), 10u);
     for (const char* outside : {"<script", "style=", "src=", "<link", "http:", "https:", "\x1b", "\r"}) {
         EXPECT_EQ(made.page.find(outside), std::string::npos) << outside;
     }
