@@ -11,8 +11,9 @@
 namespace quiven {
 namespace {
 
-// The sixteen colours of the PC's text mode: f0 to f15 for the text (8 to 15 the bright
-// forms that bold gives), b0 to b7 for the background. Text outside any span is f7 on b0.
+// The sixteen colours of the PC's text mode: classes a to p for the text (i to p the bright
+// forms that bold gives), q to w for the backgrounds 1 to 7. Text outside any element is h
+// (7) on black. One letter and an <i> keep a full league's page small.
 constexpr char kPageStart[] =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\">\n"
@@ -35,18 +36,19 @@ constexpr char kStyleSheet[] =
     "th, td { padding: 0.1em 0.4em; }\n"
     "th { color: #fff; text-align: left; }\n"
     "td { text-align: right; font-variant-numeric: tabular-nums; }\n"
-    "td.e { text-align: left; }\n"
+    "td.x { text-align: left; }\n"
     "section > p a { color: #5ff; }\n"
     // On a phone the 80 columns of the picture do not fit: the table alone shows there.
     "@media (max-width: 40em) { pre.w { display: none; } td, th { padding: 0.1em 0.2em; } }\n"
-    ".f0 { color: #777; } .f1 { color: #e22; } .f2 { color: #0a0; } .f3 { color: #c70; }\n"
-    ".f4 { color: #77f; } .f5 { color: #c3c; } .f6 { color: #0aa; } .f7 { color: #aaa; }\n"
-    ".f8 { color: #888; } .f9 { color: #f55; } .f10 { color: #5f5; } .f11 { color: #ff5; }\n"
-    ".f12 { color: #88f; } .f13 { color: #f5f; } .f14 { color: #5ff; } .f15 { color: #fff; }\n"
-    ".b0 { background: #000; } .b1 { background: #a00; } .b2 { background: #0a0; } .b3 { background: #a50; }\n"
-    ".b4 { background: #00a; } .b5 { background: #a0a; } .b6 { background: #0aa; } .b7 { background: #aaa; }\n"
+    "pre i { font-style: normal; }\n"
+    ".a { color: #777; } .b { color: #e22; } .c { color: #0a0; } .d { color: #c70; }\n"
+    ".e { color: #77f; } .f { color: #c3c; } .g { color: #0aa; } .h { color: #aaa; }\n"
+    ".i { color: #888; } .j { color: #f55; } .k { color: #5f5; } .l { color: #ff5; }\n"
+    ".m { color: #88f; } .n { color: #f5f; } .o { color: #5ff; } .p { color: #fff; }\n"
+    ".q { background: #a00; } .r { background: #0a0; } .s { background: #a50; } .t { background: #00a; }\n"
+    ".u { background: #a0a; } .v { background: #0aa; } .w { background: #aaa; }\n"
     // Printers drop dark backgrounds: dark text on white, every line shown, a box on one page.
-    "@media print { body, h1, h2, caption, th, td, a, pre, pre span { color: #000 !important;"
+    "@media print { body, h1, h2, caption, th, td, a, pre, pre i { color: #000 !important;"
     " background: #fff !important; }"
     " pre { overflow: visible; white-space: pre-wrap; } section { break-inside: avoid; } }\n"
     "</style>\n"
@@ -66,10 +68,10 @@ struct PageGlyph {
 // ESC and the line end bytes change its course.
 enum ByteRole : unsigned char { shown_as_is, shown_as_glyph, escape, carriage_return, line_feed };
 
-// The span that opens each pair of colours, precomputed: f0 to f15 on b0 to b7.
+// The element that opens each pair of colours, precomputed: a to p on the eight backgrounds.
 struct SpanTag {
     unsigned char length;
-    char bytes[23];  // the longest, <span class="f15 b7">, and room to copy it whole
+    char bytes[16];  // the longest, <i class="p w">, and room to copy it whole
 };
 
 struct PageGlyphs {
@@ -118,10 +120,10 @@ PageGlyphs make_page_glyphs() {
     for (int foreground = 0; foreground < 16; ++foreground) {
         for (int background = 0; background < 8; ++background) {
             SpanTag& tag = glyphs.span[foreground][background];
-            const int length =
-                background == kDefaultBackground
-                    ? std::snprintf(tag.bytes, sizeof tag.bytes, "<span class=\"f%d\">", foreground)
-                    : std::snprintf(tag.bytes, sizeof tag.bytes, "<span class=\"f%d b%d\">", foreground, background);
+            const int length = background == kDefaultBackground
+                                   ? std::snprintf(tag.bytes, sizeof tag.bytes, "<i class=%c>", 'a' + foreground)
+                                   : std::snprintf(tag.bytes, sizeof tag.bytes, "<i class=\"%c %c\">", 'a' + foreground,
+                                                   'q' + background - 1);
             tag.length = static_cast<unsigned char>(length);
         }
     }
@@ -298,7 +300,7 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
         if (role == line_feed || (role == carriage_return && i + 1 < size && ansi[i + 1] == '\n')) {
             if (role == line_feed) {
                 if (wanted != open && open != kDefaultColours) {
-                    writer.literal("</span>");
+                    writer.literal("</i>");
                     open = kDefaultColours;
                 }
                 *writer.next++ = '\n';
@@ -306,8 +308,15 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
             ++i;
             continue;
         }
+        // A space shows no colour on the black background: it stays in the element before it.
+        if (wanted != open && byte == ' ' && wanted.background == kDefaultBackground &&
+            open.background == kDefaultBackground) {
+            *writer.next++ = ' ';
+            ++i;
+            continue;
+        }
         if (wanted != open) {
-            if (open != kDefaultColours) writer.literal("</span>");
+            if (open != kDefaultColours) writer.literal("</i>");
             if (wanted != kDefaultColours) open_span(writer, wanted, glyphs);
             open = wanted;
         }
@@ -330,7 +339,7 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
         }
         writer.next = next;
     }
-    if (open != kDefaultColours) writer.literal("</span>");
+    if (open != kDefaultColours) writer.literal("</i>");
 }
 
 }  // namespace
@@ -404,7 +413,7 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         const std::uint32_t net_worth = planet.net_worth[i];
         writer.literal("<tr><th scope=\"row\">");
         *writer.next++ = static_cast<char>('A' + i);
-        writer.literal("</th><td class=\"e\">");
+        writer.literal("</th><td class=\"x\">");
         writer.league_text(planet.empire_name[i], kEmpireNameCapacity);
         writer.literal("</td>");
         figure_cell(writer, regions, "");
@@ -419,7 +428,7 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
     }
     const std::uint32_t net_worth_per_region = node_net_worth_per_region(figures);
     const double share = average_share(figures);
-    writer.literal("</tbody>\n<tfoot>\n<tr><th scope=\"row\">Average</th><td class=\"e\">");
+    writer.literal("</tbody>\n<tfoot>\n<tr><th scope=\"row\">Average</th><td class=\"x\">");
     writer.number(static_cast<int>(figures.players));
     writer.literal(" players</td>");
     figure_cell(writer, truncated(average_regions(figures)), "");
@@ -430,7 +439,7 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         figure_cell(writer, truncated(average_score(figures) / 1000), "k");
     else
         figure_cell(writer, net_worth_per_region, "");
-    writer.literal("</tr>\n<tr><th scope=\"row\">Total</th><td class=\"e\"></td>");
+    writer.literal("</tr>\n<tr><th scope=\"row\">Total</th><td class=\"x\"></td>");
     figure_cell(writer, truncated(figures.total_regions), "");
     writer.literal("<td>100.0%</td>");
     if (total_net_worth_in_millions(figures))

@@ -43,7 +43,7 @@ void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_
                              const HtmlSectionFacts& facts);
 void write_html_page_end(TextSink& out);
 
-// The <pre>'s content for ANSI text: colours as spans of CSS classes (bold with a colour is
+// The <pre>'s content for ANSI text: colours as <i> elements of CSS classes (bold with a colour is
 // its bright form, blinking is left out), other escape sequences dropped, "\r\n" as "\n",
 // every other byte as its code page 437 character, HTML-escaped. The text without the tags,
 // its entities read back, is the ANSI text without its escape sequences, in Unicode.

@@ -264,8 +264,8 @@ TEST(HtmlPageTest, AFullLeaguesPageShowsEachNodesAnsiSectionAndNoMarkupOfItsText
     EXPECT_EQ(count_of(made.page, "have ABDICATED!!!"), 1u);
     const std::size_t stale = made.page.find("id=\"node-5\"");
     ASSERT_NE(stale, std::string::npos);
-    EXPECT_NE(made.page.find("<span class=\"f9\">12</span><span class=\"f1\">/</span><span class=\"f9\">20</span>"
-                             "<span class=\"f1\">/</span><span class=\"f9\">20</span><span class=\"f12\"> ]",
+    EXPECT_NE(made.page.find("<i class=j>12</i><i class=b>/</i><i class=j>20</i>"
+                             "<i class=b>/</i><i class=j>20 </i><i class=m>]",
                              stale),
               std::string::npos)
         << made.page.substr(stale, 400);
