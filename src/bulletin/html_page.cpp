@@ -364,16 +364,16 @@ void figure_cell(Writer& writer, std::uint32_t value, const char* unit) {
     writer.literal("<td>");
     writer.grouped(value);
     writer.bytes(unit, std::strlen(unit));
-    writer.literal("</td>");
 }
 
 void share_cell(Writer& writer, double share) {
     writer.literal("<td>");
     writer.tenths(share);
-    writer.literal("%</td>");
+    writer.literal("%");
 }
 
-// The node's figures as the bulletin's box gives them, a row per empire, the averages and the
+// The node's figures as the bulletin's box gives them (the optional end tags of cells and
+// rows left out, for a smaller page), a row per empire, the averages and the
 // totals, with the same sums, shares and truncations (node_figures.h).
 void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& facts) {
     const PlanetRecord& planet = *facts.planet;
@@ -395,9 +395,9 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
     writer.literal("</time>");
     if (facts.stale) writer.literal(" (stale: more than two days old)");
     writer.literal(
-        "</caption>\n<thead><tr><th scope=\"col\">#</th><th scope=\"col\">Empire</th>"
-        "<th scope=\"col\">Regions</th><th scope=\"col\">Share</th><th scope=\"col\">Net worth</th>"
-        "<th scope=\"col\">Share</th><th scope=\"col\">");
+        "</caption>\n<thead><tr><th scope=col>#<th scope=col>Empire"
+        "<th scope=col>Regions<th scope=col>Share<th scope=col>Net worth"
+        "<th scope=col>Share<th scope=col>");
     // The bulletin's heading is padded to its column's width.
     const char* heading = facts.last_column_heading;
     std::size_t heading_capacity = 7;
@@ -406,16 +406,15 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         --heading_capacity;
     }
     writer.league_text(heading, heading_capacity);
-    writer.literal("</th></tr></thead>\n<tbody>\n");
+    writer.literal("</thead>\n<tbody>\n");
     for (int i = 0; i < kEmpireSlots; ++i) {
         const std::uint32_t regions = planet.regions[i];
         if (regions == 0) continue;
         const std::uint32_t net_worth = planet.net_worth[i];
-        writer.literal("<tr><th scope=\"row\">");
+        writer.literal("<tr><th scope=row>");
         *writer.next++ = static_cast<char>('A' + i);
-        writer.literal("</th><td class=\"x\">");
+        writer.literal("<td class=x>");
         writer.league_text(planet.empire_name[i], kEmpireNameCapacity);
-        writer.literal("</td>");
         figure_cell(writer, regions, "");
         share_cell(writer, share_of(regions, figures.total_regions));
         figure_cell(writer, net_worth / 1000, "k");
@@ -424,13 +423,13 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
             figure_cell(writer, planet.score[i] / 1000, "k");
         else
             figure_cell(writer, net_worth / regions, "");
-        writer.literal("</tr>\n");
+        writer.literal("\n");
     }
     const std::uint32_t net_worth_per_region = node_net_worth_per_region(figures);
     const double share = average_share(figures);
-    writer.literal("</tbody>\n<tfoot>\n<tr><th scope=\"row\">Average</th><td class=\"x\">");
+    writer.literal("</tbody>\n<tfoot>\n<tr><th scope=row>Average<td class=x>");
     writer.number(static_cast<int>(figures.players));
-    writer.literal(" players</td>");
+    writer.literal(" players");
     figure_cell(writer, truncated(average_regions(figures)), "");
     share_cell(writer, share);
     figure_cell(writer, truncated(average_net_worth(figures) / 1000), "k");
@@ -439,19 +438,19 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         figure_cell(writer, truncated(average_score(figures) / 1000), "k");
     else
         figure_cell(writer, net_worth_per_region, "");
-    writer.literal("</tr>\n<tr><th scope=\"row\">Total</th><td class=\"x\"></td>");
+    writer.literal("\n<tr><th scope=row>Total<td class=x>");
     figure_cell(writer, truncated(figures.total_regions), "");
-    writer.literal("<td>100.0%</td>");
+    writer.literal("<td>100.0%");
     if (total_net_worth_in_millions(figures))
         figure_cell(writer, truncated(figures.total_net_worth / 1000 / 1000), "M");
     else
         figure_cell(writer, truncated(figures.total_net_worth / 1000), "k");
-    writer.literal("<td>100.0%</td>");
+    writer.literal("<td>100.0%");
     if (facts.score_column)
         figure_cell(writer, truncated(figures.total_score / 1000), "k");
     else
         figure_cell(writer, net_worth_per_region, "");
-    writer.literal("</tr>\n</tfoot>\n</table>\n");
+    writer.literal("\n</tfoot>\n</table>\n");
 }
 
 bool has_empires(const PlanetRecord& planet) {

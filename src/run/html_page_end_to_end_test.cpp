@@ -307,11 +307,11 @@ std::map<int, std::vector<std::string>> text_bulletin_figures(const std::string&
 }
 
 // The same from the page's tables: each row's header cell when it is a letter, and its figure
-// cells (the name's cell, class "e", left out).
+// cells (the name's cell, class "x", left out), which end where the next cell or row begins.
 std::map<int, std::vector<std::string>> page_table_figures(const std::string& page) {
     std::map<int, std::vector<std::string>> figures;
     const std::regex section("<section id=\"node-([0-9]+)\"");
-    const std::regex cell("<th scope=\"row\">([A-Y])</th>|<td>([^<]*)</td>");
+    const std::regex cell("<th scope=row>([A-Y])<td|<td>([^<\n]*)");
     for (auto at = std::sregex_iterator(page.begin(), page.end(), section); at != std::sregex_iterator(); ++at) {
         const int node = std::stoi((*at)[1]);
         const std::size_t start = page.find("<table>", at->position());
@@ -356,7 +356,7 @@ TEST(HtmlPageTest, EveryTablesFiguresAreTheTextBulletins) {
             EXPECT_EQ(table->second, figures) << c.league << " node " << node;
         }
     }
-    EXPECT_NE(scored_page.page.find("<th scope=\"col\">Score</th>"), std::string::npos);
+    EXPECT_NE(scored_page.page.find("<th scope=col>Score</thead>"), std::string::npos);
 }
 
 TEST(HtmlPageTest, TidyFindsNothingToSayOfThePages) {
