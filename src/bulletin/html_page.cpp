@@ -354,6 +354,25 @@ void iso_date(Writer& writer, int year, int month, int day) {
     writer.two_digits(day);
 }
 
+enum YearDigits { two_digit_year, four_digit_year };
+
+// <time datetime="2026-12-20">12/20/26</time>: the date as the bulletins write it, for a
+// machine in ISO 8601.
+void time_element(Writer& writer, int year, int month, int day, YearDigits digits) {
+    writer.literal("<time datetime=\"");
+    iso_date(writer, year, month, day);
+    writer.literal("\">");
+    writer.two_digits(month);
+    writer.literal("/");
+    writer.two_digits(day);
+    writer.literal("/");
+    if (digits == two_digit_year)
+        writer.two_digits(year % 100);
+    else
+        writer.number(year);
+    writer.literal("</time>");
+}
+
 constexpr char kHomeMark[] = " (this board)";
 
 // Room for a table row: an empire's name escaped and its figures in their cells.
@@ -384,15 +403,8 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
     }
     writer.literal("<table>\n<caption>");
     node_title(writer, node);
-    writer.literal(": data of <time datetime=\"");
-    iso_date(writer, planet.year, planet.month, planet.day);
-    writer.literal("\">");
-    writer.two_digits(planet.month);
-    writer.literal("/");
-    writer.two_digits(planet.day);
-    writer.literal("/");
-    writer.two_digits(planet.year % 100);
-    writer.literal("</time>");
+    writer.literal(": data of ");
+    time_element(writer, planet.year, planet.month, planet.day, two_digit_year);
     if (facts.stale) writer.literal(" (stale: more than two days old)");
     writer.literal(
         "</caption>\n<thead><tr><th scope=col>#<th scope=col>Empire"
@@ -486,15 +498,8 @@ void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_na
     writer.literal(kStyleSheet);
     writer.literal("<main>\n<h1 id=\"top\">");
     title();
-    writer.literal("<time datetime=\"");
-    iso_date(writer, today.year, today.month, today.day);
-    writer.literal("\">");
-    writer.two_digits(today.month);
-    writer.literal("/");
-    writer.two_digits(today.day);
-    writer.literal("/");
-    writer.number(today.year);
-    writer.literal("</time></h1>\n");
+    time_element(writer, today.year, today.month, today.day, four_digit_year);
+    writer.literal("</h1>\n");
     writer.literal(
         "<p>Each node's figures as its bulletin gives them. A node's data is stale when it is more "
         "than two days older than the run. Net worth and score are in thousands (k) or, in a "
