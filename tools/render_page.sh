@@ -29,7 +29,7 @@ browser=(chromium --headless --disable-gpu --no-first-run --disable-background-n
 [ "$(id -u)" -eq 0 ] && browser+=(--no-sandbox)
 
 "${browser[@]}" --enable-logging=stderr --v=0 --dump-dom "file://$page" > "$scratch/dom.html" 2> "$scratch/log"
-sections=$(grep -c '^<section id="node-[0-9]*">' "$scratch/dom.html" || true)
+sections=$(grep -c '^<section id="node-[0-9]*"' "$scratch/dom.html" || true)
 expected=$(grep -c '^\^ANS' "$scratch/league/BRSCORES.ANS")
 if [ "$sections" -ne "$expected" ] || ! grep -q '</html>' "$scratch/dom.html"; then
   echo "$0: the page's DOM holds $sections of $expected sections" >&2

@@ -1,24 +1,29 @@
 #include "bulletin/html_page.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "bulletin/node_figures.h"
 #include "platform/cp437.h"
 #include "platform/shown_text.h"
 
 namespace quiven {
 namespace {
 
-// The sixteen colours of the PC's text mode: f0 to f15 for the text (8 to 15 the bright
-// forms that bold gives), b0 to b7 for the background. Text outside any span is f7 on b0.
+// The sixteen colours of the PC's text mode: classes a to p for the text (i to p the bright
+// forms that bold gives), q to w for the backgrounds 1 to 7. Text outside any element is h
+// (7) on black. One letter and an <i> keep a full league's page small.
 constexpr char kPageStart[] =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\">\n"
     "<head>\n"
     "<meta charset=\"utf-8\">\n"
-    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-    "<title>League scores</title>\n"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+
+constexpr char kStyleSheet[] =
     "<style>\n"
+    ":root { color-scheme: dark; }\n"
     "body { margin: 1em; background: #000; color: #aaa; font-family: sans-serif; }\n"
     "a { color: #5ff; }\n"
     "h1, h2 { color: #fff; }\n"
@@ -26,16 +31,29 @@ constexpr char kPageStart[] =
     "nav ul { padding-left: 1.5em; columns: 16em; }\n"
     "pre { overflow-x: auto; margin: 0; padding: 0.5em 0; line-height: 1.1;"
     " font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", Consolas, monospace; }\n"
-    ".f0 { color: #000; } .f1 { color: #a00; } .f2 { color: #0a0; } .f3 { color: #a50; }\n"
-    ".f4 { color: #00a; } .f5 { color: #a0a; } .f6 { color: #0aa; } .f7 { color: #aaa; }\n"
-    ".f8 { color: #555; } .f9 { color: #f55; } .f10 { color: #5f5; } .f11 { color: #ff5; }\n"
-    ".f12 { color: #55f; } .f13 { color: #f5f; } .f14 { color: #5ff; } .f15 { color: #fff; }\n"
-    ".b0 { background: #000; } .b1 { background: #a00; } .b2 { background: #0a0; } .b3 { background: #a50; }\n"
-    ".b4 { background: #00a; } .b5 { background: #a0a; } .b6 { background: #0aa; } .b7 { background: #aaa; }\n"
+    "table { border-collapse: collapse; margin: 0.5em 0; }\n"
+    "caption { text-align: left; color: #fff; }\n"
+    "th, td { padding: 0.1em 0.4em; }\n"
+    "th { color: #fff; text-align: left; }\n"
+    "td { text-align: right; font-variant-numeric: tabular-nums; }\n"
+    "td.x { text-align: left; }\n"
+    "section > p a { color: #5ff; }\n"
+    // On a phone the 80 columns of the picture do not fit: the table alone shows there.
+    "@media (max-width: 40em) { pre.w { display: none; } td, th { padding: 0.1em 0.2em; } }\n"
+    "pre i { font-style: normal; }\n"
+    ".a { color: #777; } .b { color: #e22; } .c { color: #0a0; } .d { color: #c70; }\n"
+    ".e { color: #77f; } .f { color: #c3c; } .g { color: #0aa; } .h { color: #aaa; }\n"
+    ".i { color: #888; } .j { color: #f55; } .k { color: #5f5; } .l { color: #ff5; }\n"
+    ".m { color: #88f; } .n { color: #f5f; } .o { color: #5ff; } .p { color: #fff; }\n"
+    ".q { background: #a00; } .r { background: #0a0; } .s { background: #a50; } .t { background: #00a; }\n"
+    ".u { background: #a0a; } .v { background: #0aa; } .w { background: #aaa; }\n"
+    // Printers drop dark backgrounds: dark text on white, every line shown, a box on one page.
+    "@media print { body, h1, h2, caption, th, td, a, pre, pre i { color: #000 !important;"
+    " background: #fff !important; }"
+    " pre { overflow: visible; white-space: pre-wrap; } section { break-inside: avoid; } }\n"
     "</style>\n"
     "</head>\n"
-    "<body>\n"
-    "<h1>League scores</h1>\n";
+    "<body>\n";
 
 constexpr int kDefaultForeground = 7;
 constexpr int kDefaultBackground = 0;
@@ -50,10 +68,10 @@ struct PageGlyph {
 // ESC and the line end bytes change its course.
 enum ByteRole : unsigned char { shown_as_is, shown_as_glyph, escape, carriage_return, line_feed };
 
-// The span that opens each pair of colours, precomputed: f0 to f15 on b0 to b7.
+// The element that opens each pair of colours, precomputed: a to p on the eight backgrounds.
 struct SpanTag {
     unsigned char length;
-    char bytes[23];  // the longest, <span class="f15 b7">, and room to copy it whole
+    char bytes[16];  // the longest, <i class="p w">, and room to copy it whole
 };
 
 struct PageGlyphs {
@@ -102,10 +120,10 @@ PageGlyphs make_page_glyphs() {
     for (int foreground = 0; foreground < 16; ++foreground) {
         for (int background = 0; background < 8; ++background) {
             SpanTag& tag = glyphs.span[foreground][background];
-            const int length =
-                background == kDefaultBackground
-                    ? std::snprintf(tag.bytes, sizeof tag.bytes, "<span class=\"f%d\">", foreground)
-                    : std::snprintf(tag.bytes, sizeof tag.bytes, "<span class=\"f%d b%d\">", foreground, background);
+            const int length = background == kDefaultBackground
+                                   ? std::snprintf(tag.bytes, sizeof tag.bytes, "<i class=%c>", 'a' + foreground)
+                                   : std::snprintf(tag.bytes, sizeof tag.bytes, "<i class=\"%c %c\">", 'a' + foreground,
+                                                   'q' + background - 1);
             tag.length = static_cast<unsigned char>(length);
         }
     }
@@ -141,6 +159,21 @@ struct Writer {
         if (value < 0) *next++ = '-';
         while (count > 0) *next++ = digits[--count];
     }
+    // 1,234,567: the grouping of the bulletins' %'d.
+    void grouped(std::uint32_t value) {
+        char digits[10];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count > 0) {
+            *next++ = digits[--count];
+            if (count > 0 && count % 3 == 0) *next++ = ',';
+        }
+    }
+    // One decimal, as the bulletins' %5.1f, without its padding.
+    void tenths(double value) { next += std::snprintf(next, 32, "%.1f", value); }
     void two_digits(int value) {
         *next++ = static_cast<char>('0' + value / 10 % 10);
         *next++ = static_cast<char>('0' + value % 10);
@@ -267,7 +300,7 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
         if (role == line_feed || (role == carriage_return && i + 1 < size && ansi[i + 1] == '\n')) {
             if (role == line_feed) {
                 if (wanted != open && open != kDefaultColours) {
-                    writer.literal("</span>");
+                    writer.literal("</i>");
                     open = kDefaultColours;
                 }
                 *writer.next++ = '\n';
@@ -275,8 +308,15 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
             ++i;
             continue;
         }
+        // A space shows no colour on the black background: it stays in the element before it.
+        if (wanted != open && byte == ' ' && wanted.background == kDefaultBackground &&
+            open.background == kDefaultBackground) {
+            *writer.next++ = ' ';
+            ++i;
+            continue;
+        }
         if (wanted != open) {
-            if (open != kDefaultColours) writer.literal("</span>");
+            if (open != kDefaultColours) writer.literal("</i>");
             if (wanted != kDefaultColours) open_span(writer, wanted, glyphs);
             open = wanted;
         }
@@ -299,60 +339,224 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
         }
         writer.next = next;
     }
-    if (open != kDefaultColours) writer.literal("</span>");
+    if (open != kDefaultColours) writer.literal("</i>");
 }
 
 }  // namespace
 
-void write_html_page_start(TextSink& out, CalendarDate today) {
-    Writer writer{};
-    if (!begin_piece(out, sizeof kPageStart + 128, writer)) return;
-    writer.literal(kPageStart);
-    writer.literal("<p>The run of <time datetime=\"");
-    writer.number(today.year);
+namespace {
+
+void iso_date(Writer& writer, int year, int month, int day) {
+    writer.number(year);
     writer.literal("-");
-    writer.two_digits(today.month);
+    writer.two_digits(month);
     writer.literal("-");
-    writer.two_digits(today.day);
+    writer.two_digits(day);
+}
+
+enum YearDigits { two_digit_year, four_digit_year };
+
+// <time datetime="2026-12-20">12/20/26</time>: the date as the bulletins write it, for a
+// machine in ISO 8601.
+void time_element(Writer& writer, int year, int month, int day, YearDigits digits) {
+    writer.literal("<time datetime=\"");
+    iso_date(writer, year, month, day);
     writer.literal("\">");
-    writer.two_digits(today.month);
+    writer.two_digits(month);
     writer.literal("/");
-    writer.two_digits(today.day);
+    writer.two_digits(day);
     writer.literal("/");
-    writer.number(today.year);
-    writer.literal("</time></p>\n");
+    if (digits == two_digit_year)
+        writer.two_digits(year % 100);
+    else
+        writer.number(year);
+    writer.literal("</time>");
+}
+
+constexpr char kHomeMark[] = " (this board)";
+
+// Room for a table row: an empire's name escaped and its figures in their cells.
+constexpr std::size_t kTableRowRoom = 6 * kEmpireNameCapacity + 256;
+constexpr std::size_t kTableRoom = 2048 + kEmpireSlots * kTableRowRoom;
+
+void figure_cell(Writer& writer, std::uint32_t value, const char* unit) {
+    writer.literal("<td>");
+    writer.grouped(value);
+    writer.bytes(unit, std::strlen(unit));
+}
+
+void share_cell(Writer& writer, double share) {
+    writer.literal("<td>");
+    writer.tenths(share);
+    writer.literal("%");
+}
+
+// The node's figures as the bulletin's box gives them (the optional end tags of cells and
+// rows left out, for a smaller page), a row per empire, the averages and the
+// totals, with the same sums, shares and truncations (node_figures.h).
+void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& facts) {
+    const PlanetRecord& planet = *facts.planet;
+    NodeFigures figures{};
+    for (int i = 0; i < kEmpireSlots; ++i) {
+        if (planet.regions[i] == 0) continue;
+        add_empire_figures(figures, planet.regions[i], planet.net_worth[i], planet.score[i]);
+    }
+    writer.literal("<table>\n<caption>");
+    node_title(writer, node);
+    writer.literal(": data of ");
+    time_element(writer, planet.year, planet.month, planet.day, two_digit_year);
+    if (facts.stale) writer.literal(" (stale: more than two days old)");
+    writer.literal(
+        "</caption>\n<thead><tr><th scope=col>#<th scope=col>Empire"
+        "<th scope=col>Regions<th scope=col>Share<th scope=col>Net worth"
+        "<th scope=col>Share<th scope=col>");
+    // The bulletin's heading is padded to its column's width.
+    const char* heading = facts.last_column_heading;
+    std::size_t heading_capacity = 7;
+    while (heading_capacity > 0 && *heading == ' ') {
+        ++heading;
+        --heading_capacity;
+    }
+    writer.league_text(heading, heading_capacity);
+    writer.literal("</thead>\n<tbody>\n");
+    for (int i = 0; i < kEmpireSlots; ++i) {
+        const std::uint32_t regions = planet.regions[i];
+        if (regions == 0) continue;
+        const std::uint32_t net_worth = planet.net_worth[i];
+        writer.literal("<tr><th scope=row>");
+        *writer.next++ = static_cast<char>('A' + i);
+        writer.literal("<td class=x>");
+        writer.league_text(planet.empire_name[i], kEmpireNameCapacity);
+        figure_cell(writer, regions, "");
+        share_cell(writer, share_of(regions, figures.total_regions));
+        figure_cell(writer, net_worth / 1000, "k");
+        share_cell(writer, share_of(net_worth, figures.total_net_worth));
+        if (facts.score_column)
+            figure_cell(writer, planet.score[i] / 1000, "k");
+        else
+            figure_cell(writer, net_worth / regions, "");
+        writer.literal("\n");
+    }
+    const std::uint32_t net_worth_per_region = node_net_worth_per_region(figures);
+    const double share = average_share(figures);
+    writer.literal("</tbody>\n<tfoot>\n<tr><th scope=row>Average<td class=x>");
+    writer.number(static_cast<int>(figures.players));
+    writer.literal(" players");
+    figure_cell(writer, truncated(average_regions(figures)), "");
+    share_cell(writer, share);
+    figure_cell(writer, truncated(average_net_worth(figures) / 1000), "k");
+    share_cell(writer, share);
+    if (facts.score_column)
+        figure_cell(writer, truncated(average_score(figures) / 1000), "k");
+    else
+        figure_cell(writer, net_worth_per_region, "");
+    writer.literal("\n<tr><th scope=row>Total<td class=x>");
+    figure_cell(writer, truncated(figures.total_regions), "");
+    writer.literal("<td>100.0%");
+    if (total_net_worth_in_millions(figures))
+        figure_cell(writer, truncated(figures.total_net_worth / 1000 / 1000), "M");
+    else
+        figure_cell(writer, truncated(figures.total_net_worth / 1000), "k");
+    writer.literal("<td>100.0%");
+    if (facts.score_column)
+        figure_cell(writer, truncated(figures.total_score / 1000), "k");
+    else
+        figure_cell(writer, net_worth_per_region, "");
+    writer.literal("\n</tfoot>\n</table>\n");
+}
+
+bool has_empires(const PlanetRecord& planet) {
+    for (int i = 0; i < kEmpireSlots; ++i) {
+        if (planet.regions[i] != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_name, std::size_t bbs_name_capacity) {
+    Writer writer{};
+    if (!begin_piece(out, sizeof kPageStart + sizeof kStyleSheet + 12 * bbs_name_capacity + 1024, writer)) return;
+    // BBS.CFG's line keeps its line end, which is no part of the name.
+    std::size_t name_length = 0;
+    while (name_length < bbs_name_capacity && bbs_name[name_length] != '\0' && bbs_name[name_length] != '\r' &&
+           bbs_name[name_length] != '\n') {
+        ++name_length;
+    }
+    const auto title = [&] {
+        writer.league_text(bbs_name, name_length);
+        if (name_length > 0)
+            writer.literal(" league scores, ");
+        else
+            writer.literal("League scores, ");
+    };
+    writer.literal(kPageStart);
+    writer.literal("<title>");
+    title();
+    iso_date(writer, today.year, today.month, today.day);
+    writer.literal("</title>\n");
+    writer.literal(kStyleSheet);
+    writer.literal("<main>\n<h1 id=\"top\">");
+    title();
+    time_element(writer, today.year, today.month, today.day, four_digit_year);
+    writer.literal("</h1>\n");
+    writer.literal(
+        "<p>Each node's figures as its bulletin gives them. A node's data is stale when it is more "
+        "than two days older than the run. Net worth and score are in thousands (k) or, in a "
+        "node's total, millions (M).</p>\n");
     sink_commit(out, writer.next);
 }
 
-void write_html_index_start(TextSink& out) { sink_append_literal(out, "<nav>\n<h2>Nodes</h2>\n<ul>\n"); }
+void write_html_index_start(TextSink& out) {
+    sink_append_literal(out,
+                        "<nav aria-labelledby=\"nodes\">\n<h2 id=\"nodes\">Nodes</h2>\n<details open>\n"
+                        "<summary>Every node of the league</summary>\n<ul>\n");
+}
 
-void write_html_index_entry(TextSink& out, const NodeRecord& node) {
+void write_html_index_entry(TextSink& out, const NodeRecord& node, bool home) {
     Writer writer{};
     if (!begin_piece(out, kNodeLineRoom, writer)) return;
     writer.literal("<li><a href=\"#");
     node_anchor(writer, node);
     writer.literal("\">");
     node_title(writer, node);
-    writer.literal("</a></li>\n");
+    writer.literal("</a>");
+    if (home) writer.literal(kHomeMark);
+    writer.literal("</li>\n");
     sink_commit(out, writer.next);
 }
 
-void write_html_index_end(TextSink& out) { sink_append_literal(out, "</ul>\n</nav>\n"); }
+void write_html_index_end(TextSink& out) { sink_append_literal(out, "</ul>\n</details>\n</nav>\n"); }
 
-void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section) {
+void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section,
+                             const HtmlSectionFacts& facts) {
     Writer writer{};
-    if (!begin_piece(out, kNodeLineRoom + html_section_capacity(ansi_section.size()), writer)) return;
+    const bool table = facts.planet && facts.planet->year != 0 && has_empires(*facts.planet);
+    if (!begin_piece(out, kNodeLineRoom + html_section_capacity(ansi_section.size()) + (table ? kTableRoom : 0),
+                     writer))
+        return;
     writer.literal("<section id=\"");
     node_anchor(writer, node);
-    writer.literal("\">\n<h2>");
+    writer.literal("\" aria-labelledby=\"h-");
+    writer.number(node.number);
+    writer.literal("\">\n<h2 id=\"h-");
+    writer.number(node.number);
+    writer.literal("\">");
     node_title(writer, node);
-    writer.literal("</h2>\n<pre>");
+    if (facts.home) writer.literal(kHomeMark);
+    // With a table the picture is for the eye only: a screen reader reads the table.
+    if (table)
+        writer.literal("</h2>\n<pre class=\"w\" aria-hidden=\"true\">");
+    else
+        writer.literal("</h2>\n<pre>");
     translate_ansi(writer, ansi_section);
-    writer.literal("</pre>\n</section>\n");
+    writer.literal("</pre>\n");
+    if (table) node_table(writer, node, facts);
+    writer.literal("<p><a href=\"#top\">Back to the index</a></p>\n</section>\n");
     sink_commit(out, writer.next);
 }
 
-void write_html_page_end(TextSink& out) { sink_append_literal(out, "</body>\n</html>\n"); }
+void write_html_page_end(TextSink& out) { sink_append_literal(out, "</main>\n</body>\n</html>\n"); }
 
 void write_ansi_as_html(TextSink& out, std::string_view ansi) {
     Writer writer{};

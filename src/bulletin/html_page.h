@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "league/node_table.h"
+#include "league/planet_record.h"
 #include "platform/calendar_date.h"
 #include "platform/text_sink.h"
 
@@ -20,18 +21,29 @@ namespace quiven {
 constexpr std::size_t html_section_capacity(std::size_t ansi_length) { return 512 + 16 * ansi_length; }
 
 // Everything up to the index: document head, one style sheet, heading and the run's date.
-void write_html_page_start(TextSink& out, CalendarDate today);
+// The title and the heading name the board (its name from BBS.CFG, as a field of that
+// capacity; an empty name leaves it out) and the run's date.
+void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_name, std::size_t bbs_name_capacity);
 void write_html_index_start(TextSink& out);
 // A link to the node's section, whose id ("node-" and the node number) stays the same from
-// run to run.
-void write_html_index_entry(TextSink& out, const NodeRecord& node);
+// run to run; the home node's entry says it is this board.
+void write_html_index_entry(TextSink& out, const NodeRecord& node, bool home);
 void write_html_index_end(TextSink& out);
 // The node's section: its heading and, in a <pre>, its ANSI bulletin section (the report body
-// between the marker line and "^END", line ends as in the file).
-void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section);
+// between the marker line and "^END", line ends as in the file) and, when its record holds
+// empires, a table of the same figures, which a screen reader reads in place of the picture.
+struct HtmlSectionFacts {
+    const PlanetRecord* planet;  // the node's record; nullptr when the planet file has none
+    bool stale;                  // the record's date, as the bulletin marks it
+    bool home;                   // this board's node
+    bool score_column;           // the last column: score, or net worth per region
+    const char* last_column_heading;
+};
+void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section,
+                             const HtmlSectionFacts& facts);
 void write_html_page_end(TextSink& out);
 
-// The <pre>'s content for ANSI text: colours as spans of CSS classes (bold with a colour is
+// The <pre>'s content for ANSI text: colours as <i> elements of CSS classes (bold with a colour is
 // its bright form, blinking is left out), other escape sequences dropped, "\r\n" as "\n",
 // every other byte as its code page 437 character, HTML-escaped. The text without the tags,
 // its entities read back, is the ANSI text without its escape sequences, in Unicode.

@@ -31,30 +31,36 @@ bool put_piece(OutputFile& page, Piece write_piece) {
 
 }  // namespace
 
-int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context) {
+int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
+                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node) {
     const NodeTable& nodes = context.nodes;
     int nodes_without_data = 0;
     bool written = put_piece(page, [&](TextSink& out) {
-        write_html_page_start(out, context.today);
+        write_html_page_start(out, context.today, bbs_name, bbs_name_capacity);
         write_html_index_start(out);
     });
-    for (const NodeRecord& node : nodes.entries) {
-        if (written && node.number != 0)
-            written = put_piece(page, [&](TextSink& out) { write_html_index_entry(out, node); });
+    for (int k = 0; written && k < kNodeTableSize; ++k) {
+        const NodeRecord& node = nodes.entries[k];
+        if (node.number != 0)
+            written = put_piece(page, [&](TextSink& out) { write_html_index_entry(out, node, k + 1 == home_node); });
     }
     written = written && put_piece(page, write_html_index_end);
     for (int k = 0; written && k < kNodeTableSize; ++k) {
         if (nodes.entries[k].number == 0) continue;
         output_start_in_memory(section_memory);
-        if (write_node_report_body(section_memory, OutputPass::ansi, context, k) == NodeReportOutcome::no_data) {
-            ++nodes_without_data;
-        }
+        const NodeReportOutcome outcome = write_node_report_body(section_memory, OutputPass::ansi, context, k);
+        if (outcome == NodeReportOutcome::no_data) ++nodes_without_data;
         if (section_memory.failed) {
             output_note_failure(page, 0);
             return nodes_without_data;
         }
         const std::string_view section = output_buffered(section_memory);
-        written = put_piece(page, [&](TextSink& out) { write_html_node_section(out, nodes.entries[k], section); });
+        const bool has_record = outcome != NodeReportOutcome::no_planet_record;
+        const HtmlSectionFacts facts{has_record ? &context.planet : nullptr,
+                                     has_record && is_stale_date(context.planet, context.today), k + 1 == home_node,
+                                     context.settings.score_column, context.settings.last_column_heading};
+        written =
+            put_piece(page, [&](TextSink& out) { write_html_node_section(out, nodes.entries[k], section, facts); });
     }
     if (written) put_piece(page, write_html_page_end);
     return nodes_without_data;

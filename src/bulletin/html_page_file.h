@@ -2,6 +2,8 @@
 // each node's section made from its ANSI report body rendered in memory.
 #pragma once
 
+#include <cstddef>
+
 #include "bulletin/node_report.h"
 #include "platform/output_file.h"
 
@@ -12,6 +14,9 @@ namespace quiven {
 // ends and all. A piece that cannot fit even into an empty buffer fails the page like a failed
 // write, so that closing it reports "Can't write". Returns the number of nodes whose section
 // says they sent no data, for a run that writes no bulletin to count them by.
-int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context);
+// bbs_name (a field of that capacity) names the board; home_node is the home node's place in
+// the node list counted from 1, 0 when none.
+int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
+                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node);
 
 }  // namespace quiven

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <regex>
 #include <string>
 
 namespace quiven {
@@ -22,30 +24,29 @@ TEST(AnsiAsHtmlTest, ColoursBecomeSpansOfTheSixteenColoursAndEverythingElseItsCh
         const char* html;
     } cases[] = {
         {"plain\r\n", "plain\n"},
-        {"\x1b[2J\x1b[1;36mAB\x1b[0m\r\n", "<span class=\"f14\">AB</span>\n"},
+        {"\x1b[2J\x1b[1;36mAB\x1b[0m\r\n", "<i class=o>AB</i>\n"},
         {"\x1b[36mc\x1b[1md\x1b[0;36me\x1b[1;37mf",
-         "<span class=\"f6\">c</span><span class=\"f14\">d</span>"
-         "<span class=\"f6\">e</span><span class=\"f15\">f</span>"},
+         "<i class=g>c</i><i class=o>d</i>"
+         "<i class=g>e</i><i class=p>f</i>"},
         // Stale dates blink in the bulletin; on the page they are red and still.
-        {" \x1b[5;31m12\x1b[0;5;31m/\x1b[1m05", " <span class=\"f1\">12/</span><span class=\"f9\">05</span>"},
+        {" \x1b[5;31m12\x1b[0;5;31m/\x1b[1m05", " <i class=b>12/</i><i class=j>05</i>"},
         // Changes that no text shows make no span; a change back to the defaults closes it.
-        {"\x1b[0;1;34m\x1b[36m\x1b[33mx\x1b[0m\x1b[35m\x1b[0my", "<span class=\"f11\">x</span>y"},
-        {"\x1b[1;33;44m \x1b[49m \x1b[39m ",
-         "<span class=\"f11 b4\"> </span><span class=\"f11\"> </span>"
-         "<span class=\"f15\"> </span>"},
-        {"\x1b[m\x1b[;1mb", "<span class=\"f15\">b</span>"},
+        {"\x1b[0;1;34m\x1b[36m\x1b[33mx\x1b[0m\x1b[35m\x1b[0my", "<i class=l>x</i>y"},
+        // A space on black shows no colour: it stays with the text before it.
+        {"\x1b[1;33;44m \x1b[49m \x1b[39m ", "<i class=\"l t\"> </i><i class=l>  </i>"},
+        {"\x1b[36ma \x1b[33m b", "<i class=g>a  </i><i class=d>b</i>"},
+        {"\x1b[m\x1b[;1mb", "<i class=p>b</i>"},
         // Normal intensity takes the bright form back and keeps the colour.
-        {"\x1b[1;36mA\x1b[22mB\x1b[1mC\x1b[0;22md",
-         "<span class=\"f14\">A</span><span class=\"f6\">B</span><span class=\"f14\">C</span>d"},
+        {"\x1b[1;36mA\x1b[22mB\x1b[1mC\x1b[0;22md", "<i class=o>A</i><i class=g>B</i><i class=o>C</i>d"},
         // Homing the cursor, as a UTF-8 bulletin does after each clear, shows nothing.
-        {"\x1b[2J\x1b[H\x1b[1;34m\xD5\r\n", "<span class=\"f12\">╒\n</span>"},
+        {"\x1b[2J\x1b[H\x1b[1;34m\xD5\r\n", "<i class=m>╒\n</i>"},
         {"\xD5\xCD\xB8\r\n\xB3\xDB\xB0\r\n", "╒═╕\n│█░\n"},
         {"&<>\"'", "&amp;&lt;&gt;&quot;&#39;"},
         // A lone ESC and a sequence cut off by the end are dropped; a lone CR is a glyph.
         {"a\x1b"
          "b\rc\x1b[1;3",
          "ab♪c"},
-        {"\x1b[1mcolour across\r\nlines", "<span class=\"f15\">colour across\nlines</span>"},
+        {"\x1b[1mcolour across\r\nlines", "<i class=p>colour across\nlines</i>"},
     };
     for (const auto& c : cases) EXPECT_EQ(as_html(c.ansi), c.html) << c.ansi;
 }
@@ -60,8 +61,8 @@ NodeRecord node_named(int number, const char* name) {
 std::string pieces_of_a_page(const NodeRecord& node, const std::string& section) {
     static char memory[64 * 1024];
     TextSink out = text_sink_over(memory, sizeof memory);
-    write_html_index_entry(out, node);
-    write_html_node_section(out, node, section);
+    write_html_index_entry(out, node, false);
+    write_html_node_section(out, node, section, HtmlSectionFacts{nullptr, false, false, false, "Net/Reg"});
     EXPECT_FALSE(out.overflowed);
     return {out.bytes, out.length};
 }
@@ -69,8 +70,10 @@ std::string pieces_of_a_page(const NodeRecord& node, const std::string& section)
 TEST(HtmlPageTest, NodeNamesAreEscapedAndShownAsTheBulletinShowsThem) {
     EXPECT_EQ(pieces_of_a_page(node_named(7, "<i>Bob's \"R&D\"</i>\x01\x7F\x9B"), "\x1b[33mbox\r\n"),
               "<li><a href=\"#node-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</a></li>\n"
-              "<section id=\"node-7\">\n<h2>7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</h2>\n"
-              "<pre><span class=\"f3\">box\n</span></pre>\n</section>\n");
+              "<section id=\"node-7\" aria-labelledby=\"h-7\">\n"
+              "<h2 id=\"h-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</h2>\n"
+              "<pre><i class=d>box\n</i></pre>\n"
+              "<p><a href=\"#top\">Back to the index</a></p>\n</section>\n");
     // A full name field, with no NUL before the next field, ends at its capacity.
     NodeRecord full = node_named(255, "");
     std::memset(full.name, 'N', sizeof full.name);
@@ -85,11 +88,59 @@ TEST(HtmlPageTest, APieceThatDoesNotFitIsLeftOutAndMarksTheBufferIncomplete) {
     write_html_index_start(out);
     const std::size_t before = out.length;
     ASSERT_FALSE(out.overflowed);
-    write_html_node_section(out, node_named(1, "One"), std::string(100, 'x'));
+    write_html_node_section(out, node_named(1, "One"), std::string(100, 'x'),
+                            HtmlSectionFacts{nullptr, false, false, false, "Net/Reg"});
     EXPECT_TRUE(out.overflowed);
     EXPECT_EQ(out.length, before);
-    write_html_page_start(out, {2026, 1, 2});
+    write_html_page_start(out, {2026, 1, 2}, "Board", 5);
     EXPECT_EQ(out.length, before);
+}
+
+// WCAG 2.1's relative luminance of a #rgb colour and the contrast ratio of two.
+double luminance(const std::string& hex) {
+    double channel[3];
+    for (int i = 0; i < 3; ++i) {
+        const double c = std::stoi(std::string(2, hex[1 + i]), nullptr, 16) / 255.0;
+        channel[i] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return 0.2126 * channel[0] + 0.7152 * channel[1] + 0.0722 * channel[2];
+}
+
+double contrast(const std::string& a, const std::string& b) {
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+TEST(HtmlPageTest, EveryTextColourOfTheStyleSheetMeetsAaContrastOnItsBackground) {
+    EXPECT_NEAR(contrast("#a00", "#000"), 2.71, 0.01);  // the old dark red, which failed
+    static char memory[16 * 1024];
+    TextSink out = text_sink_over(memory, sizeof memory);
+    write_html_page_start(out, {2026, 1, 2}, "Board", 5);
+    ASSERT_FALSE(out.overflowed);
+    const std::string page(out.bytes, out.length);
+    const std::size_t print = page.find("@media print");
+    ASSERT_NE(print, std::string::npos);
+    const std::string screen = page.substr(0, print);
+    const std::string printed = page.substr(print, page.find("}\n", page.find("} ", print)) - print);
+    const std::regex colour("[^-]color: (#[0-9a-f]{3})");
+    const std::regex background("background: (#[0-9a-f]{3})");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(screen, match, std::regex("body \\{[^}]*background: (#[0-9a-f]{3})")));
+    const std::string page_background = match[1];
+    // On the screen every text is on the page's background: the bulletins set no background.
+    int colours = 0;
+    for (auto at = std::sregex_iterator(screen.begin(), screen.end(), colour); at != std::sregex_iterator(); ++at) {
+        EXPECT_GE(contrast((*at)[1], page_background), 4.5) << (*at)[1];
+        ++colours;
+    }
+    EXPECT_GE(colours, 16 + 4) << "the sixteen colours, the body's, the links' and the headings'";
+    // In print every text is dark on white.
+    ASSERT_TRUE(std::regex_search(printed, match, colour));
+    const std::string print_text = match[1];
+    ASSERT_TRUE(std::regex_search(printed, match, background));
+    EXPECT_GE(contrast(print_text, match[1]), 4.5);
+    EXPECT_EQ(match[1], "#fff");
 }
 
 }  // namespace

@@ -40,4 +40,7 @@ inline std::uint32_t node_net_worth_per_region(const NodeFigures& figures) {
     return figures.total_regions > 0 ? truncated(figures.total_net_worth / figures.total_regions) : 0;
 }
 
+// A total net worth past 9,999,999 thousand is shown in millions.
+inline bool total_net_worth_in_millions(const NodeFigures& figures) { return figures.total_net_worth / 1000 > 9999999; }
+
 }  // namespace quiven

@@ -242,7 +242,7 @@ NodeFigures node_sums(const PlanetRecord& planet) {
 }
 
 ShownNetWorth shown_node_net_worth(const NodeFigures& figures) {
-    if (figures.total_net_worth / 1000 > 9999999) return {truncated(figures.total_net_worth / 1000 / 1000), true};
+    if (total_net_worth_in_millions(figures)) return {truncated(figures.total_net_worth / 1000 / 1000), true};
     return {truncated(figures.total_net_worth / 1000), false};
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -61,6 +62,7 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 
 struct MadePage {
     std::string bulletin;
+    std::string bulletin_name_as_text;  // the text bulletin beside it
     std::string page;
     std::string page_path;
 };
@@ -69,7 +71,8 @@ struct MadePage {
 MadePage make_page(const ScratchDirectory& league, const std::string& bulletin_name, const std::string& page_name) {
     const auto run = testing::run_program(testing::quiven_binary(), league.path());
     EXPECT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
-    return {league.read(bulletin_name), league.read(page_name), league.file(page_name)};
+    const std::string text_name = bulletin_name.substr(0, bulletin_name.size() - 3) + "TXT";
+    return {league.read(bulletin_name), text_name, league.read(page_name), league.file(page_name)};
 }
 
 // The sample league, with its settings asking for the page too.
@@ -103,13 +106,13 @@ void expect_page_shows_bulletin(const MadePage& made, std::size_t expected_secti
         EXPECT_EQ(count_of(made.page, "href=\"#" + id + "\""), 1u) << id;
         EXPECT_EQ(count_of(made.page, "id=\"" + id + "\""), 1u) << id;
         const std::size_t link = made.page.find("href=\"#" + id + "\"");
-        const std::size_t start = made.page.find("<section id=\"" + id + "\">");
+        const std::size_t start = made.page.find("<section id=\"" + id + "\"");
         ASSERT_NE(start, std::string::npos) << id;
         EXPECT_TRUE(link > previous_link && link < index_end) << id << ": links in node order, in the index";
         EXPECT_GT(start, previous_section) << id;
         previous_link = link;
         previous_section = start;
-        const std::size_t pre = made.page.find("<pre>", start) + 5;
+        const std::size_t pre = made.page.find(">", made.page.find("<pre", start)) + 1;
         const std::size_t pre_end = made.page.find("</pre>", pre);
         ASSERT_NE(pre_end, std::string::npos) << id;
         EXPECT_EQ(text_of_markup(made.page.substr(pre, pre_end - pre)), shown_text(section.bytes)) << id;
@@ -125,6 +128,16 @@ TEST(HtmlPageTest, TheSampleLeaguesPageShowsEachNodesAnsiSection) {
     EXPECT_EQ(count_of(made.page, "<style>"), 1u);
     EXPECT_EQ(count_of(made.page, "<meta charset=\"utf-8\">"), 1u);
     EXPECT_NE(made.page.find(todays_time_element()), std::string::npos) << todays_time_element();
+    // The board from BBS.CFG and tonight's date name the page; its home node is marked.
+    const std::string iso_today = todays_time_element().substr(16, 10);
+    EXPECT_NE(made.page.find("<title>Northern Star Exchange league scores, " + iso_today + "</title>"),
+              std::string::npos);
+    EXPECT_NE(made.page.find("<h1 id=\"top\">Northern Star Exchange league scores, " + todays_time_element()),
+              std::string::npos);
+    EXPECT_EQ(count_of(made.page, "(this board)"), 2u);
+    EXPECT_NE(made.page.find("<a href=\"#node-2\">2 Northern Star Exchange</a> (this board)</li>"), std::string::npos);
+    EXPECT_NE(made.page.find("<h2 id=\"h-2\">2 Northern Star Exchange (this board)</h2>"), std::string::npos);
+    EXPECT_EQ(count_of(made.page, "<a href=\"#top\">Back to the index</a>"), 10u);
     for (const char* outside : {"<script", "style=", "src=", "<link", "http:", "https:", "\x1b", "\r"}) {
         EXPECT_EQ(made.page.find(outside), std::string::npos) << outside;
     }
@@ -239,19 +252,20 @@ TEST(HtmlPageTest, AFullLeaguesPageShowsEachNodesAnsiSectionAndNoMarkupOfItsText
     for (const char* markup : {"<script", "<b>", "<img", "blink"}) {
         EXPECT_EQ(count_of(made.page, markup), 0u) << markup;
     }
-    EXPECT_EQ(count_of(made.page, "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), 3u)
-        << "in the index, the section's heading and its box";
+    EXPECT_EQ(count_of(made.page, "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), 4u)
+        << "in the index, the section's heading, its box and its table's caption";
     EXPECT_EQ(count_of(made.page, "Tom&#39;s &amp; &lt;b&gt;Jerry&#39;s&lt;/b&gt;"), 1u);
-    EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 1u);
-    EXPECT_EQ(count_of(made.page, "Rub?out BBS"), 3u) << "in the index, the section's heading and its box";
-    EXPECT_EQ(count_of(made.page, "Del?? Empire"), 1u);
+    EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 2u) << "in the box and the table";
+    EXPECT_EQ(count_of(made.page, "Rub?out BBS"), 4u)
+        << "in the index, the section's heading, its box and its table's caption";
+    EXPECT_EQ(count_of(made.page, "Del?? Empire"), 2u) << "in the box and the table";
     for (const char* raw : {"\x7F", "⌂"}) EXPECT_EQ(count_of(made.page, raw), 0u) << raw;
     EXPECT_EQ(count_of(made.page, "We haven&#39;t detected any intelligent life on"), 1u);
     EXPECT_EQ(count_of(made.page, "have ABDICATED!!!"), 1u);
     const std::size_t stale = made.page.find("id=\"node-5\"");
     ASSERT_NE(stale, std::string::npos);
-    EXPECT_NE(made.page.find("<span class=\"f9\">12</span><span class=\"f1\">/</span><span class=\"f9\">20</span>"
-                             "<span class=\"f1\">/</span><span class=\"f9\">20</span><span class=\"f12\"> ]",
+    EXPECT_NE(made.page.find("<i class=j>12</i><i class=b>/</i><i class=j>20</i>"
+                             "<i class=b>/</i><i class=j>20 </i><i class=m>]",
                              stale),
               std::string::npos)
         << made.page.substr(stale, 400);
@@ -270,6 +284,81 @@ std::string tidy_findings(const std::string& page_path) {
     return output;
 }
 
+// Each node's figures in the text bulletin, in the order its box prints them: per empire its
+// letter and its five figures, then the averages and the totals.
+std::map<int, std::vector<std::string>> text_bulletin_figures(const std::string& bulletin) {
+    std::map<int, std::vector<std::string>> figures;
+    const std::regex empire(R"(^\| <([A-Y])> .*?\s+([0-9,]+) +([0-9.]+%) *([0-9,]+k) +([0-9.]+%) *([0-9,]+k?) \|$)");
+    const std::regex average(
+        R"(^\| .*<-- Players +Avg: +([0-9,]+) +([0-9.]+%) *([0-9,]+k) +([0-9.]+%) *([0-9,]+k?) \|$)");
+    const std::regex total(
+        R"(^\| Node Number: .* Total: +([0-9,]+) (100\.0%) *([0-9,]+[kM]) (100\.0%) *([0-9,]+k?) \|$)");
+    int node = -1;
+    for (const std::string& line : testing::split_lines(std::regex_replace(bulletin, std::regex("\r"), ""))) {
+        std::smatch match;
+        if (line.rfind("^TXT", 0) == 0) {
+            node = std::stoi(line.substr(4));
+        } else if (std::regex_match(line, match, empire) || std::regex_match(line, match, average) ||
+                   std::regex_match(line, match, total)) {
+            for (std::size_t i = 1; i < match.size(); ++i) figures[node].push_back(match[i]);
+        }
+    }
+    return figures;
+}
+
+// The same from the page's tables: each row's header cell when it is a letter, and its figure
+// cells (the name's cell, class "x", left out), which end where the next cell or row begins.
+std::map<int, std::vector<std::string>> page_table_figures(const std::string& page) {
+    std::map<int, std::vector<std::string>> figures;
+    const std::regex section("<section id=\"node-([0-9]+)\"");
+    const std::regex cell("<th scope=row>([A-Y])<td|<td>([^<\n]*)");
+    for (auto at = std::sregex_iterator(page.begin(), page.end(), section); at != std::sregex_iterator(); ++at) {
+        const int node = std::stoi((*at)[1]);
+        const std::size_t start = page.find("<table>", at->position());
+        const std::size_t next_section = page.find("<section", at->position() + 1);
+        if (start == std::string::npos || start > next_section) continue;
+        const std::string table = page.substr(start, page.find("</table>", start) - start);
+        for (auto c = std::sregex_iterator(table.begin(), table.end(), cell); c != std::sregex_iterator(); ++c) {
+            figures[node].push_back((*c)[1].matched ? (*c)[1].str() : (*c)[2].str());
+        }
+    }
+    return figures;
+}
+
+TEST(HtmlPageTest, EveryTablesFiguresAreTheTextBulletins) {
+    ScratchDirectory sample;
+    set_up_sample_league_with_page(sample);
+    const MadePage sample_page = make_page(sample, "BRSCORES.ANS", "QUIVEN.HTM");
+    ScratchDirectory full;
+    testing::League with_text = league_with_markup_in_its_texts();
+    with_text.resource_lines.push_back("QuivenText TRUE");
+    testing::write_league(full.path(), with_text);
+    const MadePage full_page = make_page(full, "QUIVEN.ANS", "SCORES.HTM");
+    ScratchDirectory scored;
+    testing::write_league(scored.path(), testing::full_league());
+    scored.write("RESOURCE.DAT", "QuivenText TRUE\r\nQuivenBulletin TRUE\r\nQuivenScore TRUE\r\nQuivenHtml TRUE\r\n");
+    const MadePage scored_page = make_page(scored, "QUIVEN.ANS", "QUIVEN.HTM");
+    const struct {
+        const char* league;
+        const ScratchDirectory& directory;
+        const MadePage& made;
+        std::size_t tables;
+    } cases[] = {
+        {"sample", sample, sample_page, 8}, {"full", full, full_page, 253}, {"scored", scored, scored_page, 255}};
+    for (const auto& c : cases) {
+        const auto text = text_bulletin_figures(c.directory.read(c.made.bulletin_name_as_text));
+        EXPECT_EQ(text.size(), c.tables) << c.league;
+        const auto page = page_table_figures(c.made.page);
+        EXPECT_EQ(page.size(), text.size()) << c.league;
+        for (const auto& [node, figures] : text) {
+            const auto table = page.find(node);
+            ASSERT_TRUE(table != page.end()) << c.league << " node " << node;
+            EXPECT_EQ(table->second, figures) << c.league << " node " << node;
+        }
+    }
+    EXPECT_NE(scored_page.page.find("<th scope=col>Score</thead>"), std::string::npos);
+}
+
 TEST(HtmlPageTest, TidyFindsNothingToSayOfThePages) {
     if (!tidy_is_installed()) GTEST_SKIP() << "tidy is not installed";
     ScratchDirectory sample;
@@ -278,6 +367,16 @@ TEST(HtmlPageTest, TidyFindsNothingToSayOfThePages) {
     ScratchDirectory full;
     testing::write_league(full.path(), league_with_markup_in_its_texts());
     EXPECT_EQ(tidy_findings(make_page(full, "QUIVEN.ANS", "SCORES.HTM").page_path), "exit 0\n");
+    // A league where no node has sent data: no table at all.
+    testing::League silent = testing::full_league();
+    silent.has_resource_dat = true;
+    silent.resource_lines = {"QuivenHtml TRUE"};
+    for (auto& [node, planet] : silent.planets) planet = testing::FixturePlanet{};
+    ScratchDirectory empty;
+    testing::write_league(empty.path(), silent);
+    const MadePage empty_page = make_page(empty, "QUIVEN.ANS", "QUIVEN.HTM");
+    EXPECT_EQ(count_of(empty_page.page, "<table>"), 0u);
+    EXPECT_EQ(tidy_findings(empty_page.page_path), "exit 0\n");
 }
 
 }  // namespace

@@ -163,8 +163,10 @@ TEST(CutInputTest, EveryOutputComesFromTheFileAsTheRunBeganWithIt) {
     small.resource_lines = {"QuivenAnsi \"BRSCORES.ANS\"", "QuivenText \"BRSCORES.TXT\"", "QuivenBulletin TRUE",
                             "QuivenHtml \"BRSCORES.HTM\""};
 
+    // The same board for both runs: the page names it, and slows them alike.
     ScratchDirectory undisturbed;
     testing::write_league(undisturbed.path(), small);
+    testing::slow_down(undisturbed);
     ASSERT_EQ(run_program(quiven_binary(), undisturbed.path()).exit_status, 0);
 
     ScratchDirectory league;

@@ -259,7 +259,8 @@ bool run_html_pass(RunState& run, Console& console) {
         return false;
     }
     const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.planet, run.today, nullptr};
-    const int nodes_without_data = write_html_page(run.bulletin_file, run.section_memory, context);
+    const int nodes_without_data = write_html_page(run.bulletin_file, run.section_memory, context, run.host.bbs_name,
+                                                   sizeof run.host.bbs_name - 1, run.home_node);
     const bool closed = output_close(run.bulletin_file, true);
     if (run.bulletin_file.replaced) note_written(run, run.settings.html_file_name_as_written);
     if (!closed) {
