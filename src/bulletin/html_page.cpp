@@ -13,7 +13,8 @@ namespace {
 
 // The sixteen colours of the PC's text mode: classes a to p for the text (i to p the bright
 // forms that bold gives), q to w for the backgrounds 1 to 7. Text outside any element is h
-// (7) on black. One letter and an <i> keep a full league's page small.
+// (7) on black. One letter and an <i> keep a full league's page small. z marks the picture of a
+// node that also has its table, so that a phone shows the table alone; it must be no colour's.
 constexpr char kPageStart[] =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\">\n"
@@ -39,7 +40,7 @@ constexpr char kStyleSheet[] =
     "td.x { text-align: left; }\n"
     "section > p a { color: #5ff; }\n"
     // On a phone the 80 columns of the picture do not fit: the table alone shows there.
-    "@media (max-width: 40em) { pre.w { display: none; } td, th { padding: 0.1em 0.2em; } }\n"
+    "@media (max-width: 40em) { pre.z { display: none; } td, th { padding: 0.1em 0.2em; } }\n"
     "pre i { font-style: normal; }\n"
     ".a { color: #777; } .b { color: #e22; } .c { color: #0a0; } .d { color: #c70; }\n"
     ".e { color: #77f; } .f { color: #c3c; } .g { color: #0aa; } .h { color: #aaa; }\n"
@@ -546,7 +547,7 @@ void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_
     if (facts.home) writer.literal(kHomeMark);
     // With a table the picture is for the eye only: a screen reader reads the table.
     if (table)
-        writer.literal("</h2>\n<pre class=\"w\" aria-hidden=\"true\">");
+        writer.literal("</h2>\n<pre class=\"z\" aria-hidden=\"true\">");
     else
         writer.literal("</h2>\n<pre>");
     translate_ansi(writer, ansi_section);

@@ -143,5 +143,31 @@ TEST(HtmlPageTest, EveryTextColourOfTheStyleSheetMeetsAaContrastOnItsBackground)
     EXPECT_EQ(match[1], "#fff");
 }
 
+// The picture beside a node's table is hidden on a phone by a class of its own, which must give
+// it no colour or background of the sixteen (a clash once painted every picture grey).
+TEST(HtmlPageTest, ThePictureBesideATableTakesNoColoursClass) {
+    static char memory[64 * 1024];
+    TextSink out = text_sink_over(memory, sizeof memory);
+    write_html_page_start(out, {2026, 1, 2}, "Board", 5);
+    PlanetRecord planet{};
+    planet.year = 2026;
+    planet.month = 1;
+    planet.day = 2;
+    planet.regions[0] = 10;
+    planet.net_worth[0] = 5000;
+    write_html_node_section(out, node_named(1, "One"), "\x1b[33mbox\r\n",
+                            HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
+    ASSERT_FALSE(out.overflowed);
+    const std::string page(out.bytes, out.length);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(page, match, std::regex("<pre class=\"([a-z]+)\" aria-hidden=\"true\">")));
+    const std::string picture = match[1];
+    ASSERT_NE(page.find("<table"), std::string::npos);
+    const std::regex rule("\\.([a-z]+) \\{ (color|background):");
+    for (auto at = std::sregex_iterator(page.begin(), page.end(), rule); at != std::sregex_iterator(); ++at) {
+        EXPECT_NE((*at)[1], picture) << "the picture's class ." << picture << " is also a colour's";
+    }
+}
+
 }  // namespace
 }  // namespace quiven
