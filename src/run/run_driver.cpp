@@ -76,34 +76,32 @@ int fatal_input_error(RunState& run, Console& console, InputOutcome outcome, con
     return fatal_file_error(run, console, prefix, name, "", false, error_number);
 }
 
-// A bulletin or the web page over an input would destroy the league's data or the run's
-// settings.
+// Whether the name, as written, leads to one of the run's inputs.
+bool names_an_input(const char* name_as_written) {
+    for (const char* input : kInputFiles) {
+        if (names_same_file(name_as_written, input)) return true;
+    }
+    return false;
+}
+
+// Whether the two names, in capitals and as written, name one file.
+bool names_one_file(const char* name, const char* name_as_written, const char* other, const char* other_as_written) {
+    return std::strcmp(name, other) == 0 || names_same_file(name_as_written, other_as_written);
+}
+
+// A bulletin, the web page, the history or the JSON document over an input would destroy the
+// league's data or the run's settings.
 const char* bulletin_over_input(const RunSettings& settings) {
-    const OutputPass passes[] = {OutputPass::ansi, OutputPass::text};
-    for (const OutputPass pass : passes) {
+    for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
-        if (!on) continue;
-        for (const char* input : kInputFiles) {
-            if (names_same_file(bulletin_file_name_as_written(pass, settings), input)) {
-                return bulletin_file_name(pass, settings);
-            }
-        }
+        if (on && names_an_input(bulletin_file_name_as_written(pass, settings)))
+            return bulletin_file_name(pass, settings);
     }
-    if (settings.html_output) {
-        for (const char* input : kInputFiles) {
-            if (names_same_file(settings.html_file_name_as_written, input)) return settings.html_file_name;
-        }
+    if (settings.html_output && names_an_input(settings.html_file_name_as_written)) return settings.html_file_name;
+    if (settings.history_output && names_an_input(settings.history_file_name_as_written)) {
+        return settings.history_file_name;
     }
-    if (settings.history_output) {
-        for (const char* input : kInputFiles) {
-            if (names_same_file(settings.history_file_name_as_written, input)) return settings.history_file_name;
-        }
-    }
-    if (settings.json_output) {
-        for (const char* input : kInputFiles) {
-            if (names_same_file(settings.json_file_name_as_written, input)) return settings.json_file_name;
-        }
-    }
+    if (settings.json_output && names_an_input(settings.json_file_name_as_written)) return settings.json_file_name;
     return nullptr;
 }
 
@@ -112,18 +110,12 @@ bool page_over_bulletin(const RunSettings& settings) {
     if (!settings.html_output) return false;
     for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
-        if (on &&
-            (std::strcmp(bulletin_file_name(pass, settings), settings.html_file_name) == 0 ||
-             names_same_file(bulletin_file_name_as_written(pass, settings), settings.html_file_name_as_written))) {
+        if (on && names_one_file(bulletin_file_name(pass, settings), bulletin_file_name_as_written(pass, settings),
+                                 settings.html_file_name, settings.html_file_name_as_written)) {
             return true;
         }
     }
     return false;
-}
-
-// Whether the two names, in capitals and as written, name one file.
-bool names_one_file(const char* name, const char* name_as_written, const char* other, const char* other_as_written) {
-    return std::strcmp(name, other) == 0 || names_same_file(name_as_written, other_as_written);
 }
 
 // Whether the name leads to a bulletin the run writes, or its page.
@@ -204,9 +196,7 @@ const char* standings_clash(const RunSettings& settings, const char*& name) {
         if (!writes_standings(pass, settings)) continue;
         name = standings_file_name(pass, settings);
         const char* as_written = standings_file_name_as_written(pass, settings);
-        for (const char* input : kInputFiles) {
-            if (names_same_file(as_written, input)) return " over an input file";
-        }
+        if (names_an_input(as_written)) return " over an input file";
         if (pass == OutputPass::text && writes_standings(OutputPass::ansi, settings) &&
             names_one_file(name, as_written, settings.standings_ansi_file_name,
                            settings.standings_ansi_file_name_as_written)) {
