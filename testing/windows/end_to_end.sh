@@ -45,6 +45,12 @@ wait_for_entry() {
   for _ in $(seq 300); do ls -A "$run" | grep -q "^$1" && return 0; sleep 0.1; done
   return 1
 }
+# Waits up to 30 s for the file $1 to be there: script(1) ends its shell when its input ends,
+# so what feeds it keys holds its input open until the run has said how it ended.
+wait_for_file() {
+  for _ in $(seq 300); do [ -e "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
 # The cells' glyphs, one line a row, without their colours.
 cell_text() { sed -E 's/(.):[0-9A-F]{2} /\1/g' "$scratch/cells"; }
 expect_line() { grep -qxF "$1" "$scratch/cells" || fail "no line \"$1\" after the run: $(tail -2 "$scratch/cells")"; }
@@ -80,8 +86,8 @@ case $case_name in
     # Its output to a log, in a console all the same: Ctrl-C typed in the terminal, which wine
     # passes on as Windows' Ctrl-C; wine gives the shell the status's low byte.
     (wait_for_entry '\.BRSCORES\.ANS\.'
-      printf '\003'; sleep 2) |
-      script -qec "cd '$run' && '$wine' '$build/quiven.exe' >'$scratch/out' 2>'$scratch/err'; echo \$? >'$scratch/status'" \
+      printf '\003'; wait_for_file "$scratch/status") |
+      script -qec "cd '$run' && '$wine' '$build/quiven.exe' >'$scratch/out' 2>'$scratch/err'; echo \$? >'$scratch/status.part' && mv '$scratch/status.part' '$scratch/status'" \
         /dev/null >/dev/null
     [ "$(cat "$scratch/status")" = 58 ] || fail "logged run: exit status $(cat "$scratch/status"), not 0x3A"
     grep -qxF "quiven: stopped by Ctrl-C; bulletins not yet replaced keep their previous contents" "$scratch/err" ||
