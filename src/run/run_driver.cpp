@@ -237,10 +237,16 @@ void note_written(RunState& run, const char* name_as_written) {
 // No bulletin pass: the run writes the web page alone (a run with no output is refused).
 bool writes_no_bulletin(const RunSettings& settings) { return !settings.ansi_output && !settings.text_output; }
 
-// The web page: written after both bulletins (and, with a history, after the history step),
-// with no log line or pause of its own. In a run
-// without bulletins it is the gauge's one step and counts the nodes without data, so that the
-// screen ends as every complete run's does.
+// The error box of the TEXT pass clears the body: the screen behind it shows the ANSI pass.
+bool clears_body(OutputPass pass) { return pass == OutputPass::text; }
+
+// With a history the page waits for the history step (run_quiven writes it then).
+bool page_waits_for_history(const RunSettings& settings) { return settings.html_output && settings.history_output; }
+
+}  // namespace
+
+// No log line or pause of its own. In a run without bulletins it is the gauge's one step and
+// counts the nodes without data, so that the screen ends as every complete run's does.
 bool run_html_pass(RunState& run, Console& console) {
     const char* name = run.settings.html_file_name;
     // The log window behind the error box holds the bulletin passes' lines.
@@ -270,14 +276,7 @@ bool run_html_pass(RunState& run, Console& console) {
     return true;
 }
 
-// With a history the page waits for the history step (run_quiven writes it then).
-bool page_waits_for_history(const RunSettings& settings) { return settings.html_output && settings.history_output; }
-
-// The error box of the TEXT pass clears the body: the screen behind it shows the ANSI pass.
-bool clears_body(OutputPass pass) { return pass == OutputPass::text; }
-
-// Tonight's league into the history, once every output is in place: a history that cannot
-// be written takes nothing from the bulletins, and keeps what it held.
+// A history that cannot be written takes nothing from the bulletins, and keeps what it held.
 bool run_history_step(RunState& run, Console& console) {
     take_tonights_snapshot(run, run.planet, run.snapshot);
     run.snapshot_taken = true;
@@ -302,6 +301,8 @@ bool run_history_step(RunState& run, Console& console) {
     std::snprintf(run.failure_reason_words, sizeof run.failure_reason_words, "%s", failure.reason);
     return false;
 }
+
+namespace {
 
 // The JSON document, last: with the history's movement when the run keeps one. No log line or
 // gauge step of its own, like the page.
