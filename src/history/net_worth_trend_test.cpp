@@ -18,23 +18,13 @@ using testing::TestNode;
 
 class NetWorthTrendTest : public ::testing::Test {
 protected:
-    void store(const LeagueSnapshot& snapshot) {
-        testing::WorkingDirectory inside(directory.path());
-        HistoryDatabase history{};
-        HistoryFailure failure{};
-        ASSERT_TRUE(open_history("QUIVEN.DB", HistoryAccess::read_write, history, failure) &&
-                    store_snapshot(history, snapshot, failure))
-            << failure.reason;
-        close_history(history);
-    }
+    void store(const LeagueSnapshot& snapshot) { ASSERT_EQ(testing::store_in(directory.path(), snapshot), ""); }
     void look_up(const LeagueSnapshot& tonight) {
-        testing::WorkingDirectory inside(directory.path());
-        HistoryDatabase history{};
-        HistoryFailure failure{};
-        ASSERT_TRUE(open_history("QUIVEN.DB", HistoryAccess::read_only, history, failure) &&
-                    look_up_trends(history, tonight, *trends, failure))
-            << failure.reason;
-        close_history(history);
+        ASSERT_EQ(testing::with_history_in(directory.path(), HistoryAccess::read_only,
+                                           [&](HistoryDatabase& history, HistoryFailure& failure) {
+                                               return look_up_trends(history, tonight, *trends, failure);
+                                           }),
+                  "");
     }
     // A node's points as "day:total".
     std::vector<std::string> points(int n) const {
@@ -92,12 +82,7 @@ TEST_F(NetWorthTrendTest, ReachesBackThirtyNightsAtMost) {
 TEST_F(NetWorthTrendTest, EveryLookupSearchesAnIndex) {
     store(*make_snapshot(CalendarDate{2026, 12, 1}, {TestNode{1, {0, 0, 0}, {{'A', "Alpha", 1}}}}));
     for (const char* query : kTrendQueries) {
-        const auto plan = testing::query_rows(directory.file("QUIVEN.DB"), std::string("EXPLAIN QUERY PLAN ") + query);
-        ASSERT_FALSE(plan.empty()) << query;
-        for (const std::string& step : plan) {
-            EXPECT_NE(step.find("SEARCH"), std::string::npos) << query << ": " << step;
-            EXPECT_EQ(step.find("SCAN"), std::string::npos) << query << ": " << step;
-        }
+        EXPECT_EQ(testing::steps_not_by_index(directory.file("QUIVEN.DB"), query), std::vector<std::string>{}) << query;
     }
 }
 
