@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "testing/bulletin_sections.h"
 #include "testing/league_fixture.h"
+#include "testing/page_markup.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 #include "testing/yesterdays_bulletins.h"
@@ -25,6 +26,7 @@ namespace quiven {
 namespace {
 
 using quiven::testing::ScratchDirectory;
+using quiven::testing::text_of_markup;
 
 // The section as a browser should show it: escape sequences gone, CR LF as LF, code page 437
 // as Unicode. Worked out here with no code of the page writer.
@@ -39,17 +41,6 @@ std::string shown_text(const std::string& ansi) {
         }
         char glyph[kMaxGlyphBytes];
         text.append(glyph, cp437_to_utf8(static_cast<unsigned char>(plain[i]), glyph));
-    }
-    return text;
-}
-
-// What a <pre>'s markup shows: its tags dropped and the page's five entities read back.
-std::string text_of_markup(const std::string& markup) {
-    std::string text = std::regex_replace(markup, std::regex("<[^>]*>"), "");
-    const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-    for (const auto& [entity, character] : entities) {
-        text = std::regex_replace(text, std::regex(entity), character);
     }
     return text;
 }

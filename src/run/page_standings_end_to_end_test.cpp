@@ -14,6 +14,7 @@
 #include "history/history_test_support.h"
 #include "platform/cp437.h"
 #include "testing/league_fixture.h"
+#include "testing/page_markup.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 
@@ -26,6 +27,7 @@ using quiven::testing::FixtureNode;
 using quiven::testing::League;
 using quiven::testing::ProgramResult;
 using quiven::testing::ScratchDirectory;
+using quiven::testing::text_of_markup;
 
 using Row = std::vector<std::string>;
 using Table = std::vector<Row>;
@@ -69,15 +71,6 @@ std::string utf8_of_cp437(const std::string& bytes) {
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
     return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The markup's text: tags dropped, the page's entities read back.
-std::string text_of_markup(const std::string& markup) {
-    std::string text = std::regex_replace(markup, std::regex("<[^>]*>"), "");
-    const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-    for (const auto& [entity, character] : entities) text = std::regex_replace(text, std::regex(entity), character);
-    return text;
 }
 
 // The standings bulletin's tables, by their headings: each row's columns (rank, move, name,
