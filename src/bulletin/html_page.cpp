@@ -505,7 +505,7 @@ void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_na
     iso_date(writer, today.year, today.month, today.day);
     writer.literal("</title>\n");
     writer.literal(kStyleSheet);
-    writer.bytes(extra_style.data(), extra_style.size());
+    if (!extra_style.empty()) writer.bytes(extra_style.data(), extra_style.size());
     writer.literal(kPrintStyleSheet);
     writer.literal("<main>\n<h1 id=\"top\">");
     title();
