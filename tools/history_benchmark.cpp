@@ -1,6 +1,7 @@
 // The league's history over a full league (255 nodes of 25 empires): storing one night's
 // snapshot against a bare SQLite program that inserts the same rows in one transaction; the
 // movement lookup and the store with a year of nights behind them against one night behind;
+// the page's trends with 30 nights and with a year stored;
 // and the whole program's run with the history on and a year behind it, against a run without
 // the history. The history's size after the simulated year is reported as history_bytes.
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 
 #include "history/history_store.h"
 #include "history/league_movement.h"
+#include "history/net_worth_trend.h"
 #include "league/node_list.h"
 #include "league/planet_file.h"
 #include "run/tonights_snapshot.h"
@@ -185,6 +187,29 @@ void BM_LookUpAndStoreANight(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LookUpAndStoreANight)->Arg(1)->Arg(365)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The page's trends, each node's totals over the latest 30 nights, with nights_stored nights in
+// the history (tonight's the last): one query by key per night, whatever the nights stored.
+void BM_LookUpTrends(benchmark::State& state) {
+    FullLeague league;
+    const int nights_stored = static_cast<int>(state.range(0));
+    for (int n = 0; n < nights_stored; ++n) {
+        league.set_night(n);
+        store_or_abort(league.history(), *league.snapshot);
+    }
+    auto trends = std::make_unique<NetWorthTrends>();
+    for (auto _ : state) {
+        HistoryDatabase history{};
+        HistoryFailure failure{};
+        if (!open_history(league.history().c_str(), HistoryAccess::read_only, history, failure) ||
+            !look_up_trends(history, *league.snapshot, *trends, failure)) {
+            std::abort();
+        }
+        close_history(history);
+    }
+    state.counters["points"] = static_cast<double>(trends->nodes[0].count);
+}
+BENCHMARK(BM_LookUpTrends)->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The built program on the full league: without the history (0), with it on and a year behind
 // it (1), and so with the JSON document too (2).

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bulletin/net_worth_chart.h"
 #include "bulletin/node_figures.h"
 #include "platform/cp437.h"
 #include "platform/shown_text.h"
@@ -47,8 +48,10 @@ constexpr char kStyleSheet[] =
     ".i { color: #888; } .j { color: #f55; } .k { color: #5f5; } .l { color: #ff5; }\n"
     ".m { color: #88f; } .n { color: #f5f; } .o { color: #5ff; } .p { color: #fff; }\n"
     ".q { background: #a00; } .r { background: #0a0; } .s { background: #a50; } .t { background: #00a; }\n"
-    ".u { background: #a0a; } .v { background: #0aa; } .w { background: #aaa; }\n"
-    // Printers drop dark backgrounds: dark text on white, every line shown, a box on one page.
+    ".u { background: #a0a; } .v { background: #0aa; } .w { background: #aaa; }\n";
+
+// Printers drop dark backgrounds: dark text on white, every line shown, a box on one page.
+constexpr char kPrintStyleSheet[] =
     "@media print { body, h1, h2, caption, th, td, a, pre, pre i { color: #000 !important;"
     " background: #fff !important; }"
     " pre { overflow: visible; white-space: pre-wrap; } section { break-inside: avoid; } }\n"
@@ -475,9 +478,14 @@ bool has_empires(const PlanetRecord& planet) {
 
 }  // namespace
 
-void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_name, std::size_t bbs_name_capacity) {
+void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_name, std::size_t bbs_name_capacity,
+                           std::string_view extra_style) {
     Writer writer{};
-    if (!begin_piece(out, sizeof kPageStart + sizeof kStyleSheet + 12 * bbs_name_capacity + 1024, writer)) return;
+    if (!begin_piece(out,
+                     sizeof kPageStart + sizeof kStyleSheet + sizeof kPrintStyleSheet + extra_style.size() +
+                         12 * bbs_name_capacity + 1024,
+                     writer))
+        return;
     // BBS.CFG's line keeps its line end, which is no part of the name.
     std::size_t name_length = 0;
     while (name_length < bbs_name_capacity && bbs_name[name_length] != '\0' && bbs_name[name_length] != '\r' &&
@@ -497,6 +505,8 @@ void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_na
     iso_date(writer, today.year, today.month, today.day);
     writer.literal("</title>\n");
     writer.literal(kStyleSheet);
+    if (!extra_style.empty()) writer.bytes(extra_style.data(), extra_style.size());
+    writer.literal(kPrintStyleSheet);
     writer.literal("<main>\n<h1 id=\"top\">");
     title();
     time_element(writer, today.year, today.month, today.day, four_digit_year);
@@ -530,10 +540,12 @@ void write_html_index_entry(TextSink& out, const NodeRecord& node, bool home) {
 void write_html_index_end(TextSink& out) { sink_append_literal(out, "</ul>\n</details>\n</nav>\n"); }
 
 void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section,
-                             const HtmlSectionFacts& facts) {
+                             const HtmlSectionFacts& facts, const NodeTrend* trend) {
     Writer writer{};
     const bool table = facts.planet && facts.planet->year != 0 && has_empires(*facts.planet);
-    if (!begin_piece(out, kNodeLineRoom + html_section_capacity(ansi_section.size()) + (table ? kTableRoom : 0),
+    if (!begin_piece(out,
+                     kNodeLineRoom + html_section_capacity(ansi_section.size()) + (table ? kTableRoom : 0) +
+                         (trend ? kNetWorthChartRoom : 0),
                      writer))
         return;
     writer.literal("<section id=\"");
@@ -553,6 +565,11 @@ void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_
     translate_ansi(writer, ansi_section);
     writer.literal("</pre>\n");
     if (table) node_table(writer, node, facts);
+    if (trend) {
+        sink_commit(out, writer.next);
+        write_net_worth_chart(out, *trend);
+        writer.next = out.bytes + out.length;
+    }
     writer.literal("<p><a href=\"#top\">Back to the index</a></p>\n</section>\n");
     sink_commit(out, writer.next);
 }
@@ -563,6 +580,35 @@ void write_ansi_as_html(TextSink& out, std::string_view ansi) {
     Writer writer{};
     if (!begin_piece(out, html_section_capacity(ansi.size()), writer)) return;
     translate_ansi(writer, ansi);
+    sink_commit(out, writer.next);
+}
+
+void append_html_league_text(TextSink& out, const char* field, std::size_t capacity) {
+    Writer writer{};
+    // Six bytes at most for each, and the last glyph's copy in full.
+    if (!begin_piece(out, 6 * capacity + sizeof(PageGlyph), writer)) return;
+    writer.league_text(field, capacity);
+    sink_commit(out, writer.next);
+}
+
+void append_html_number(TextSink& out, int value) {
+    Writer writer{};
+    if (!begin_piece(out, 12, writer)) return;
+    writer.number(value);
+    sink_commit(out, writer.next);
+}
+
+void append_html_grouped(TextSink& out, std::uint32_t value) {
+    Writer writer{};
+    if (!begin_piece(out, 16, writer)) return;
+    writer.grouped(value);
+    sink_commit(out, writer.next);
+}
+
+void append_html_date(TextSink& out, CalendarDate date) {
+    Writer writer{};
+    if (!begin_piece(out, 64, writer)) return;
+    time_element(writer, date.year, date.month, date.day, two_digit_year);
     sink_commit(out, writer.next);
 }
 

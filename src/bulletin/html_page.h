@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
+#include "history/net_worth_trend.h"
 #include "league/node_table.h"
 #include "league/planet_record.h"
 #include "platform/calendar_date.h"
@@ -23,7 +25,9 @@ constexpr std::size_t html_section_capacity(std::size_t ansi_length) { return 51
 // Everything up to the index: document head, one style sheet, heading and the run's date.
 // The title and the heading name the board (its name from BBS.CFG, as a field of that
 // capacity; an empty name leaves it out) and the run's date.
-void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_name, std::size_t bbs_name_capacity);
+// Rules of the page's other parts (extra_style) join the style sheet, before its print rules.
+void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_name, std::size_t bbs_name_capacity,
+                           std::string_view extra_style = {});
 void write_html_index_start(TextSink& out);
 // A link to the node's section, whose id ("node-" and the node number) stays the same from
 // run to run; the home node's entry says it is this board.
@@ -39,8 +43,9 @@ struct HtmlSectionFacts {
     bool score_column;           // the last column: score, or net worth per region
     const char* last_column_heading;
 };
+// With the node's trend from the history, its chart follows the table.
 void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section,
-                             const HtmlSectionFacts& facts);
+                             const HtmlSectionFacts& facts, const NodeTrend* trend = nullptr);
 void write_html_page_end(TextSink& out);
 
 // The <pre>'s content for ANSI text: colours as <i> elements of CSS classes (bold with a colour is
@@ -48,5 +53,13 @@ void write_html_page_end(TextSink& out);
 // every other byte as its code page 437 character, HTML-escaped. The text without the tags,
 // its entities read back, is the ANSI text without its escape sequences, in Unicode.
 void write_ansi_as_html(TextSink& out, std::string_view ansi);
+
+// The page's forms of texts and figures, for its other parts; each appended whole or not at
+// all. A league text as the bulletins show it, HTML-escaped; a whole number; a figure grouped
+// as the bulletins' %'d (1,234,567); a date as <time datetime="YYYY-MM-DD">MM/DD/YY</time>.
+void append_html_league_text(TextSink& out, const char* field, std::size_t capacity);
+void append_html_number(TextSink& out, int value);
+void append_html_grouped(TextSink& out, std::uint32_t value);
+void append_html_date(TextSink& out, CalendarDate date);
 
 }  // namespace quiven

@@ -1,11 +1,25 @@
 #include "bulletin/html_page_file.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "bulletin/html_page.h"
+#include "bulletin/net_worth_chart.h"
+#include "bulletin/page_standings.h"
 
 namespace quiven {
 namespace {
+
+// The style sheet's rules for the history's parts, joined once.
+std::string_view history_style() {
+    static char joined[sizeof kPageStandingsStyle + sizeof kNetWorthChartStyle];
+    static const std::size_t length = [] {
+        std::memcpy(joined, kPageStandingsStyle, sizeof kPageStandingsStyle - 1);
+        std::memcpy(joined + sizeof kPageStandingsStyle - 1, kNetWorthChartStyle, sizeof kNetWorthChartStyle - 1);
+        return sizeof kPageStandingsStyle + sizeof kNetWorthChartStyle - 2;
+    }();
+    return {joined, length};
+}
 
 // Room for the piece's text in the page's buffer: the piece is written there directly, and
 // again into the emptied buffer when it did not fit. False when it fits in neither.
@@ -32,21 +46,29 @@ bool put_piece(OutputFile& page, Piece write_piece) {
 }  // namespace
 
 int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
-                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node) {
+                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node,
+                    const HtmlPageHistory* history) {
     const NodeTable& nodes = context.nodes;
     int nodes_without_data = 0;
     bool written = put_piece(page, [&](TextSink& out) {
-        write_html_page_start(out, context.today, bbs_name, bbs_name_capacity);
-        write_html_index_start(out);
+        write_html_page_start(out, context.today, bbs_name, bbs_name_capacity,
+                              history ? history_style() : std::string_view());
     });
+    if (history)
+        written = written && put_piece(page, [&](TextSink& out) { write_page_standings(out, history->standings); });
+    written = written && put_piece(page, write_html_index_start);
     for (int k = 0; written && k < kNodeTableSize; ++k) {
         const NodeRecord& node = nodes.entries[k];
         if (node.number != 0)
             written = put_piece(page, [&](TextSink& out) { write_html_index_entry(out, node, k + 1 == home_node); });
     }
     written = written && put_piece(page, write_html_index_end);
+    // The history's nodes are the listed entries in order.
+    int listed = 0;
     for (int k = 0; written && k < kNodeTableSize; ++k) {
         if (nodes.entries[k].number == 0) continue;
+        const NodeTrend* trend = history ? &history->trends.nodes[listed] : nullptr;
+        ++listed;
         output_start_in_memory(section_memory);
         const NodeReportOutcome outcome = write_node_report_body(section_memory, OutputPass::ansi, context, k);
         if (outcome == NodeReportOutcome::no_data) ++nodes_without_data;
@@ -59,8 +81,8 @@ int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeRepo
         const HtmlSectionFacts facts{has_record ? &context.planet : nullptr,
                                      has_record && is_stale_date(context.planet, context.today), k + 1 == home_node,
                                      context.settings.score_column, context.settings.last_column_heading};
-        written =
-            put_piece(page, [&](TextSink& out) { write_html_node_section(out, nodes.entries[k], section, facts); });
+        written = put_piece(
+            page, [&](TextSink& out) { write_html_node_section(out, nodes.entries[k], section, facts, trend); });
     }
     if (written) put_piece(page, write_html_page_end);
     return nodes_without_data;

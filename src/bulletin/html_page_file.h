@@ -5,6 +5,8 @@
 #include <cstddef>
 
 #include "bulletin/node_report.h"
+#include "bulletin/standings_selection.h"
+#include "history/net_worth_trend.h"
 #include "platform/output_file.h"
 
 namespace quiven {
@@ -16,7 +18,14 @@ namespace quiven {
 // says they sent no data, for a run that writes no bulletin to count them by.
 // bbs_name (a field of that capacity) names the board; home_node is the home node's place in
 // the node list counted from 1, 0 when none.
+// With the history's parts, the page opens with the league standings and each node's section
+// has its chart.
+struct HtmlPageHistory {
+    const StandingsContext& standings;
+    const NetWorthTrends& trends;  // [n] for the standings' snapshot.nodes[n]
+};
 int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
-                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node);
+                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node,
+                    const HtmlPageHistory* history = nullptr);
 
 }  // namespace quiven

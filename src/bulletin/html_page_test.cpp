@@ -7,6 +7,9 @@
 #include <regex>
 #include <string>
 
+#include "bulletin/net_worth_chart.h"
+#include "bulletin/page_standings.h"
+
 namespace quiven {
 namespace {
 
@@ -112,13 +115,19 @@ double contrast(const std::string& a, const std::string& b) {
     return la > lb ? la / lb : lb / la;
 }
 
-TEST(HtmlPageTest, EveryTextColourOfTheStyleSheetMeetsAaContrastOnItsBackground) {
+// The style sheet as a page without and with the history's parts starts.
+class StyleSheetTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StyleSheetTest, EveryTextColourOfTheStyleSheetMeetsAaContrastOnItsBackground) {
     EXPECT_NEAR(contrast("#a00", "#000"), 2.71, 0.01);  // the old dark red, which failed
     static char memory[16 * 1024];
     TextSink out = text_sink_over(memory, sizeof memory);
-    write_html_page_start(out, {2026, 1, 2}, "Board", 5);
+    const bool with_history = GetParam();
+    const std::string history_rules = std::string(kPageStandingsStyle) + kNetWorthChartStyle;
+    write_html_page_start(out, {2026, 1, 2}, "Board", 5, with_history ? history_rules : std::string_view());
     ASSERT_FALSE(out.overflowed);
     const std::string page(out.bytes, out.length);
+    EXPECT_EQ(page.find(history_rules) != std::string::npos, with_history);
     const std::size_t print = page.find("@media print");
     ASSERT_NE(print, std::string::npos);
     const std::string screen = page.substr(0, print);
@@ -134,14 +143,27 @@ TEST(HtmlPageTest, EveryTextColourOfTheStyleSheetMeetsAaContrastOnItsBackground)
         EXPECT_GE(contrast((*at)[1], page_background), 4.5) << (*at)[1];
         ++colours;
     }
-    EXPECT_GE(colours, 16 + 4) << "the sixteen colours, the body's, the links' and the headings'";
+    EXPECT_GE(colours, 16 + 4 + (with_history ? 2 : 0))
+        << "the sixteen colours, the body's, the links' and the headings' (and a climb's and a fall's)";
+    // The chart draws in the colour of the text around it, on the screen and in print.
+    const std::regex stroke("(stroke|fill): (#[0-9a-f]{3}|[a-zA-Z]+)");
+    for (auto at = std::sregex_iterator(page.begin(), page.end(), stroke); at != std::sregex_iterator(); ++at) {
+        EXPECT_TRUE((*at)[2] == "currentColor" || (*at)[2] == "none") << (*at)[0];
+    }
     // In print every text is dark on white.
     ASSERT_TRUE(std::regex_search(printed, match, colour));
     const std::string print_text = match[1];
     ASSERT_TRUE(std::regex_search(printed, match, background));
     EXPECT_GE(contrast(print_text, match[1]), 4.5);
     EXPECT_EQ(match[1], "#fff");
+    // The cells that a climb and a fall colour are in the print rule's reach.
+    EXPECT_NE(printed.find(" td,"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, StyleSheetTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithHistory" : "WithoutHistory");
+                         });
 
 // The picture beside a node's table is hidden on a phone by a class of its own, which must give
 // it no colour or background of the sixteen (a clash once painted every picture grey).

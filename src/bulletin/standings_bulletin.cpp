@@ -78,42 +78,13 @@ constexpr StandingsTemplate kTextStandings = standings_template(OutputPass::text
 // "+-[ League Standings ]" and "[ MM/DD/YY ]-+" leave this much of the title rule to fill.
 constexpr std::size_t kTitleFill = kRuleWidth - 22 - 14;
 
-// Where each snapshot node's records are: its node table entry.
-struct NodeEntries {
-    int entry[kNodeTableSize];
-};
-NodeEntries g_entries;
-
-// Tonight's empires and nodes in standings order: [place - 1].
-struct StandingsOrder {
-    int empire_node[kMostLeagueEmpires];
-    int empire_index[kMostLeagueEmpires];
-    int node[kNodeTableSize];
-};
 StandingsOrder g_order;
 
-void find_entries(const NodeTable& nodes, int node_count, NodeEntries& entries) {
-    int n = 0;
-    for (int k = 0; k < kNodeTableSize && n < node_count; ++k) {
-        if (nodes.entries[k].number != 0) entries.entry[n++] = k;
-    }
-}
-
-int order_by_place(const LeagueSnapshot& snapshot, const LeagueMovement& movement, StandingsOrder& order) {
-    int empire_count = 0;
-    for (int n = 0; n < snapshot.node_count; ++n) {
-        empire_count += snapshot.nodes[n].empire_count;
-        order.node[movement.nodes[n].place - 1] = n;
-        for (int e = 0; e < snapshot.nodes[n].empire_count; ++e) {
-            const int place = movement.empires[n][e].place;
-            order.empire_node[place - 1] = n;
-            order.empire_index[place - 1] = e;
-        }
-    }
-    return empire_count;
-}
-
 LeagueText name_of(const NodeRecord& node) { return {{node.name, strnlen(node.name, sizeof node.name - 1)}}; }
+
+LeagueText name_of(const StandingsFigures& figures) {
+    return {{figures.name, strnlen(figures.name, figures.name_capacity)}};
+}
 
 template <const StandingsTemplate& t>
 void write_rule(OutputFile& file, const Rule& rule) {
@@ -132,45 +103,43 @@ void write_headings(OutputFile& file, const char* name_heading) {
 template <const StandingsTemplate& t>
 void write_place(OutputFile& file, bool has_history, bool is_new, int place, int earlier_place) {
     format_to(file, t.row_place, place);
-    if (!has_history) {
-        format_to(file, t.move_word, LineFreeText{"--"});
-    } else if (is_new) {
-        format_to(file, t.move_word, LineFreeText{"new"});
-    } else if (earlier_place > place) {
-        format_to(file, t.move_up, earlier_place - place);
-    } else if (earlier_place < place) {
-        format_to(file, t.move_down, earlier_place - place);
-    } else {
-        format_to(file, t.move_word, LineFreeText{"="});
+    switch (place_move(has_history, is_new, place, earlier_place)) {
+        case PlaceMove::unknown:
+            format_to(file, t.move_word, LineFreeText{"--"});
+            break;
+        case PlaceMove::new_here:
+            format_to(file, t.move_word, LineFreeText{"new"});
+            break;
+        case PlaceMove::up:
+            format_to(file, t.move_up, earlier_place - place);
+            break;
+        case PlaceMove::down:
+            format_to(file, t.move_down, earlier_place - place);
+            break;
+        case PlaceMove::same:
+            format_to(file, t.move_word, LineFreeText{"="});
+            break;
     }
 }
 
 // The change in thousands, as the net worth beside it is shown.
 template <const StandingsTemplate& t>
 void write_change(OutputFile& file, bool has_history, bool is_new, std::int64_t change) {
-    if (!has_history) {
-        format_to(file, t.change_word, LineFreeText{"no history"});
-    } else if (is_new) {
-        format_to(file, t.change_word, LineFreeText{"new"});
-    } else if (change / 1000 != 0) {
-        format_to(file, t.change_figure, change / 1000);
+    const ShownChange shown = shown_change(has_history, is_new, change);
+    if (shown.word) {
+        format_to(file, t.change_word, LineFreeText{shown.word});
     } else {
-        // Less than a thousand either way keeps its sign.
-        format_to(file, t.change_word, LineFreeText{change > 0 ? "+0k" : change < 0 ? "-0k" : "0k"});
+        format_to(file, t.change_figure, shown.thousands);
     }
 }
 
 template <const StandingsTemplate& t>
-void write_empire_row(OutputFile& file, const StandingsContext& c, int n, int e) {
-    const int k = g_entries.entry[n];
-    const SnapshotEmpire& empire = c.snapshot.nodes[n].empires[e];
-    const EmpireMovement& moved = c.movement.empires[n][e];
-    if (!read_planet_record(c.planet_file, k, c.planet)) return;
-    const int slot = empire.slot - 'A';
+void write_empire_row(OutputFile& file, const StandingsContext& c, StandingsEmpire empire) {
+    StandingsFigures figures{};
+    if (!empire_figures(c, g_order, empire, figures)) return;
+    const EmpireMovement& moved = c.movement.empires[empire.node][empire.empire];
     write_place<t>(file, c.has_history, moved.is_new, moved.place, moved.earlier_place);
-    format_to(file, t.row_figures,
-              LeagueText{{c.planet.empire_name[slot], strnlen(c.planet.empire_name[slot], kEmpireNameCapacity)}},
-              c.nodes.entries[k].number, shown_empire_net_worth(c.planet.net_worth[slot]), 'k');
+    format_to(file, t.row_figures, name_of(figures), figures.node_number, figures.net_worth, figures.unit);
     write_change<t>(file, c.has_history, moved.is_new, moved.net_worth_change);
 }
 
@@ -180,7 +149,7 @@ void write_top_empires(OutputFile& file, const StandingsContext& c, int empire_c
     write_headings<t>(file, "Empire Name");
     if (empire_count == 0) format_to(file, t.note, LineFreeText{"No empires in the league tonight"});
     for (int place = 1; place <= empire_count && place <= kStandingsTopEmpires; ++place) {
-        write_empire_row<t>(file, c, g_order.empire_node[place - 1], g_order.empire_index[place - 1]);
+        write_empire_row<t>(file, c, StandingsEmpire{g_order.empire_node[place - 1], g_order.empire_index[place - 1]});
     }
 }
 
@@ -191,25 +160,13 @@ void write_nodes(OutputFile& file, const StandingsContext& c) {
     write_headings<t>(file, "Node Name");
     for (int place = 1; place <= c.snapshot.node_count; ++place) {
         const int n = g_order.node[place - 1];
-        const int k = g_entries.entry[n];
         const NodeMovement& moved = c.movement.nodes[n];
-        const bool has_record = read_planet_record(c.planet_file, k, c.planet);
-        const ShownNetWorth total =
-            has_record && c.planet.year != 0 ? shown_node_net_worth(node_sums(c.planet)) : ShownNetWorth{0, false};
+        StandingsFigures figures{};
+        node_figures(c, g_order, n, figures);
         write_place<t>(file, c.has_history, moved.is_new, moved.place, moved.earlier_place);
-        format_to(file, t.row_figures, name_of(c.nodes.entries[k]), c.nodes.entries[k].number, total.amount,
-                  total.in_millions ? 'M' : 'k');
+        format_to(file, t.row_figures, name_of(figures), figures.node_number, figures.net_worth, figures.unit);
         write_change<t>(file, c.has_history, moved.is_new, moved.net_worth_change);
     }
-}
-
-// Whether empire a's change comes before b's among the gainers (sign 1) or the losers (-1):
-// the larger change, then the higher place.
-bool comes_before(const LeagueMovement& movement, int sign, int an, int ae, int bn, int be) {
-    const EmpireMovement& a = movement.empires[an][ae];
-    const EmpireMovement& b = movement.empires[bn][be];
-    if (a.net_worth_change != b.net_worth_change) return sign * a.net_worth_change > sign * b.net_worth_change;
-    return a.place < b.place;
 }
 
 template <const StandingsTemplate& t>
@@ -225,24 +182,9 @@ void write_movers(OutputFile& file, const StandingsContext& c, int sign, const c
         return;
     }
     write_headings<t>(file, "Empire Name");
-    // Each row is the best of those after the previous row's, so that no list is kept.
-    int written = 0;
-    int last_n = -1, last_e = -1;
-    for (; written < kStandingsGainersAndLosers; ++written) {
-        int best_n = -1, best_e = -1;
-        for (int n = 0; n < c.snapshot.node_count; ++n) {
-            for (int e = 0; e < c.snapshot.nodes[n].empire_count; ++e) {
-                const EmpireMovement& moved = c.movement.empires[n][e];
-                if (moved.is_new || sign * moved.net_worth_change <= 0) continue;
-                if (last_n >= 0 && !comes_before(c.movement, sign, last_n, last_e, n, e)) continue;
-                if (best_n < 0 || comes_before(c.movement, sign, n, e, best_n, best_e)) best_n = n, best_e = e;
-            }
-        }
-        if (best_n < 0) break;
-        write_empire_row<t>(file, c, best_n, best_e);
-        last_n = best_n;
-        last_e = best_e;
-    }
+    StandingsEmpire movers[kStandingsGainersAndLosers];
+    const int written = pick_movers(c, sign, movers);
+    for (int i = 0; i < written; ++i) write_empire_row<t>(file, c, movers[i]);
     if (written == 0) format_to(file, t.note, LineFreeText{none});
 }
 
@@ -258,7 +200,7 @@ void write_silent_boards(OutputFile& file, const StandingsContext& c) {
     for (int n = 0; n < c.snapshot.node_count; ++n) {
         if (!c.movement.silent[n]) continue;
         any = true;
-        const int k = g_entries.entry[n];
+        const int k = g_order.entry[n];
         format_to(file, t.silent_board, c.nodes.entries[k].number, name_of(c.nodes.entries[k]));
         const DataDate& last = c.snapshot.nodes[n].last_data;
         if (last.year == 0) {
@@ -272,8 +214,8 @@ void write_silent_boards(OutputFile& file, const StandingsContext& c) {
 
 template <const StandingsTemplate& t>
 void write_standings_in(OutputFile& file, const StandingsContext& c) {
-    find_entries(c.nodes, c.snapshot.node_count, g_entries);
-    const int empire_count = order_by_place(c.snapshot, c.movement, g_order);
+    order_standings(c, g_order);
+    const int empire_count = g_order.empire_count;
     format_to(file, t.title, LineFreeText{{t.fill_source.text, kTitleFill}});
     format_to(file, t.date, c.today.month, c.today.day, c.today.year % 100);
     if (!c.has_history) {

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "history/history_database.h"
+#include "history/history_store.h"
 #include "history/league_snapshot.h"
+#include "testing/scratch_directory.h"
 
 namespace quiven::testing {
 
@@ -56,6 +59,25 @@ inline std::unique_ptr<LeagueSnapshot> make_snapshot(CalendarDate date, const st
     return snapshot;
 }
 
+// Opens QUIVEN.DB in directory (made when missing, to write) and calls use(history, failure)
+// on it; empty when both succeeded, else the failure's words.
+template <typename Use>
+std::string with_history_in(const std::string& directory, HistoryAccess access, Use use) {
+    WorkingDirectory inside(directory);
+    HistoryDatabase history{};
+    HistoryFailure failure{};
+    const bool done = open_history("QUIVEN.DB", access, history, failure) && use(history, failure);
+    close_history(history);
+    return done ? "" : std::string("failed: ") + failure.reason;
+}
+
+// Stores the snapshot in QUIVEN.DB in directory; empty, or the failure's words.
+inline std::string store_in(const std::string& directory, const LeagueSnapshot& snapshot) {
+    return with_history_in(
+        directory, HistoryAccess::read_write,
+        [&](HistoryDatabase& history, HistoryFailure& failure) { return store_snapshot(history, snapshot, failure); });
+}
+
 // The rows of a query, each row's columns joined by "|", as the sqlite3 program prints them.
 inline std::vector<std::string> query_rows(const std::string& database, const std::string& query) {
     std::vector<std::string> rows;
@@ -80,6 +102,20 @@ inline std::vector<std::string> query_rows(const std::string& database, const st
     sqlite3_finalize(statement);
     sqlite3_close(connection);
     return rows;
+}
+
+// The steps of SQLite's plan for the query that search no index or scan a table; empty when
+// each step searches an index. A plan of no step at all is one such step.
+inline std::vector<std::string> steps_not_by_index(const std::string& database, const std::string& query) {
+    const std::vector<std::string> plan = query_rows(database, "EXPLAIN QUERY PLAN " + query);
+    if (plan.empty()) return {"no plan"};
+    std::vector<std::string> not_by_index;
+    for (const std::string& step : plan) {
+        if (step.find("SEARCH") == std::string::npos || step.find("SCAN") != std::string::npos) {
+            not_by_index.push_back(step);
+        }
+    }
+    return not_by_index;
 }
 
 // Runs statements on a database, made when missing; the error's words, or empty.

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "history/prepared_statement.h"
@@ -148,12 +147,8 @@ bool look_up(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMove
     const int step = sqlite3_step(s.earlier);
     if (step != SQLITE_ROW) return step == SQLITE_DONE;
     const sqlite3_int64 earlier_id = sqlite3_column_int64(s.earlier, 0);
-    unsigned year = 0, month = 0, day = 0;
-    const unsigned char* earlier_date = sqlite3_column_text(s.earlier, 1);
-    if (earlier_date) std::sscanf(reinterpret_cast<const char*>(earlier_date), "%u-%u-%u", &year, &month, &day);
     movement.has_earlier = true;
-    movement.earlier_date = CalendarDate{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
-                                         static_cast<std::uint8_t>(day)};
+    movement.earlier_date = iso_date_of(reinterpret_cast<const char*>(sqlite3_column_text(s.earlier, 1)));
     sqlite3_bind_int64(s.node, 1, earlier_id);
     sqlite3_bind_int64(s.empire, 1, earlier_id);
     sqlite3_bind_int64(s.node_numbers, 1, earlier_id);

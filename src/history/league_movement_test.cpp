@@ -46,23 +46,13 @@ struct Moved {
 
 class LeagueMovementTest : public ::testing::Test {
 protected:
-    void store(const LeagueSnapshot& snapshot) {
-        testing::WorkingDirectory inside(directory.path());
-        HistoryDatabase history{};
-        HistoryFailure failure{};
-        ASSERT_TRUE(open_history("QUIVEN.DB", HistoryAccess::read_write, history, failure) &&
-                    store_snapshot(history, snapshot, failure))
-            << failure.reason;
-        close_history(history);
-    }
+    void store(const LeagueSnapshot& snapshot) { ASSERT_EQ(testing::store_in(directory.path(), snapshot), ""); }
     void look_up(const LeagueSnapshot& tonight) {
-        testing::WorkingDirectory inside(directory.path());
-        HistoryDatabase history{};
-        HistoryFailure failure{};
-        ASSERT_TRUE(open_history("QUIVEN.DB", HistoryAccess::read_only, history, failure) &&
-                    look_up_movement(history, tonight, *movement, failure))
-            << failure.reason;
-        close_history(history);
+        ASSERT_EQ(testing::with_history_in(directory.path(), HistoryAccess::read_only,
+                                           [&](HistoryDatabase& history, HistoryFailure& failure) {
+                                               return look_up_movement(history, tonight, *movement, failure);
+                                           }),
+                  "");
     }
     std::vector<Moved> moved(const LeagueSnapshot& tonight) const {
         std::vector<Moved> all;
@@ -187,12 +177,7 @@ TEST_F(LeagueMovementTest, AnEmptyHistoryHasNoEarlierNight) {
 TEST_F(LeagueMovementTest, EveryLookupSearchesAnIndex) {
     store(*night(1));
     for (const char* query : kMovementQueries) {
-        const auto plan = testing::query_rows(directory.file("QUIVEN.DB"), std::string("EXPLAIN QUERY PLAN ") + query);
-        ASSERT_FALSE(plan.empty()) << query;
-        for (const std::string& step : plan) {
-            EXPECT_NE(step.find("SEARCH"), std::string::npos) << query << ": " << step;
-            EXPECT_EQ(step.find("SCAN"), std::string::npos) << query << ": " << step;
-        }
+        EXPECT_EQ(testing::steps_not_by_index(directory.file("QUIVEN.DB"), query), std::vector<std::string>{}) << query;
     }
 }
 

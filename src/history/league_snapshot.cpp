@@ -15,6 +15,13 @@ void format_iso_time(SnapshotTime time, char (&out)[kIsoTextCapacity]) {
     std::snprintf(out, sizeof out, "%02d:%02d:%02d", time.hour, time.minute, time.second);
 }
 
+CalendarDate iso_date_of(const char* text) {
+    unsigned year = 0, month = 0, day = 0;
+    if (text) std::sscanf(text, "%u-%u-%u", &year, &month, &day);
+    return CalendarDate{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
+                        static_cast<std::uint8_t>(day)};
+}
+
 void store_league_text(const char* field, std::size_t width, char* out) {
     std::size_t length = 0;
     for (std::size_t i = 0; i < width && field[i] != '\0'; ++i) {

@@ -62,6 +62,8 @@ struct LeagueSnapshot {
 constexpr std::size_t kIsoTextCapacity = 16;
 void format_iso_date(unsigned year, unsigned month, unsigned day, char (&out)[kIsoTextCapacity]);
 void format_iso_time(SnapshotTime time, char (&out)[kIsoTextCapacity]);
+// A stored "YYYY-MM-DD" as a date; all zero for a missing (null) one.
+CalendarDate iso_date_of(const char* text);
 
 // A league text field of at most width bytes (ending at its first NUL) as the bulletins show
 // it, in UTF-8: control bytes as "?", bytes from 128 up as their code page 437 characters.

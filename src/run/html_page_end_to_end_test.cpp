@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "testing/bulletin_sections.h"
 #include "testing/league_fixture.h"
+#include "testing/page_markup.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 #include "testing/yesterdays_bulletins.h"
@@ -25,6 +26,7 @@ namespace quiven {
 namespace {
 
 using quiven::testing::ScratchDirectory;
+using quiven::testing::text_of_markup;
 
 // The section as a browser should show it: escape sequences gone, CR LF as LF, code page 437
 // as Unicode. Worked out here with no code of the page writer.
@@ -39,17 +41,6 @@ std::string shown_text(const std::string& ansi) {
         }
         char glyph[kMaxGlyphBytes];
         text.append(glyph, cp437_to_utf8(static_cast<unsigned char>(plain[i]), glyph));
-    }
-    return text;
-}
-
-// What a <pre>'s markup shows: its tags dropped and the page's five entities read back.
-std::string text_of_markup(const std::string& markup) {
-    std::string text = std::regex_replace(markup, std::regex("<[^>]*>"), "");
-    const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-    for (const auto& [entity, character] : entities) {
-        text = std::regex_replace(text, std::regex(entity), character);
     }
     return text;
 }
@@ -377,6 +368,27 @@ TEST(HtmlPageTest, TidyFindsNothingToSayOfThePages) {
     const MadePage empty_page = make_page(empty, "QUIVEN.ANS", "QUIVEN.HTM");
     EXPECT_EQ(count_of(empty_page.page, "<table>"), 0u);
     EXPECT_EQ(tidy_findings(empty_page.page_path), "exit 0\n");
+    // With a history of three nights: the standings, with climbers, fallers, newcomers and
+    // silent boards, and a chart in every section.
+    ScratchDirectory remembered;
+    testing::League nights = league_with_markup_in_its_texts();
+    nights.resource_lines.push_back("QuivenHistory TRUE");
+    for (const std::string date : {"2026-12-20", "2026-12-21", "2026-12-22"}) {
+        testing::write_league(remembered.path(), nights);
+        ASSERT_EQ(testing::run_fault_injection_on(remembered.path(), date).exit_status, 0) << date;
+        nights.planets[10].slots[0].net_worth *= 3;
+        nights.planets[11].slots[1].net_worth /= 3;
+        // A slot that changes hands every night holds a new empire.
+        nights.planets[12].slots[24] = testing::FixtureEmpire{"Late <Comer> of " + date, 1, 5, 4000000000u, -1};
+        nights.planets[12].day = static_cast<std::uint16_t>(nights.planets[12].day + 1);
+    }
+    const std::string page = remembered.read("SCORES.HTM");
+    EXPECT_EQ(count_of(page, "<h2 id=\"h-standings\">League standings</h2>"), 1u);
+    EXPECT_EQ(count_of(page, "<svg class=\"tr\" role=\"img\""), 255u);
+    for (const char* move : {"<td class=up>", "<td class=dn>", "<td>new", "<td>same"}) {
+        EXPECT_GT(count_of(page, move), 0u) << move;
+    }
+    EXPECT_EQ(tidy_findings(remembered.file("SCORES.HTM")), "exit 0\n");
 }
 
 }  // namespace

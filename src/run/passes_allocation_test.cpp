@@ -151,5 +151,35 @@ INSTANTIATE_TEST_SUITE_P(
         PassesCase{"TheSlowBoardsPausesWithRealNames", {"QUIVENBULLETIN TRUE", "QUIVENREALNAME TRUE"}, true, true, 1}),
     [](const ::testing::TestParamInfo<PassesCase>& info) { return std::string(info.param.name); });
 
+// With a history the page follows the history step, which may allocate: the page, with its
+// standings and charts, allocates nothing.
+TEST(PassesAllocateNothingTest, ThePageWithTheHistorysStandingsAndCharts) {
+    ScratchDirectory directory;
+    League league = quiven::testing::full_league();
+    league.has_resource_dat = true;
+    league.resource_lines = {"QUIVENTEXT TRUE", "QUIVENHTML TRUE", "QUIVENHISTORY TRUE"};
+    write_league(directory.path(), league);
+    std::FILE* terminal = std::tmpfile();
+    ASSERT_NE(terminal, nullptr);
+    screen_start_with(ScreenSetup{false, fileno(terminal), nullptr});
+    auto run = std::make_unique<RunState>();
+    for (const CalendarDate today : {CalendarDate{2026, 12, 21}, CalendarDate{2026, 12, 22}}) {
+        set_local_date_for_tests(&today);
+        WorkingDirectory inside(directory.path());
+        ASSERT_EQ(prepare_run(*run, process_console()), 0) << run->failure_message;
+        EXPECT_EQ(allocations_during([&] { EXPECT_TRUE(run_passes(*run, process_console())); }), 0);
+        ASSERT_TRUE(run_history_step(*run, process_console())) << run->failure_message;
+        ASSERT_TRUE(run->movement_known);
+        EXPECT_EQ(allocations_during([&] { EXPECT_TRUE(run_html_pass(*run, process_console())); }), 0);
+    }
+    screen_finish();
+    std::fclose(terminal);
+    set_local_date_for_tests(nullptr);
+    EXPECT_EQ(run->trends.nodes[0].count, 2);
+    ASSERT_EQ(run->written_count, 3);
+    EXPECT_STREQ(run->written[2].name, "QUIVEN.HTM");
+    EXPECT_GT(run->written[2].bytes, 100000u);
+}
+
 }  // namespace
 }  // namespace quiven

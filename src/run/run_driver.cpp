@@ -237,9 +237,16 @@ void note_written(RunState& run, const char* name_as_written) {
 // No bulletin pass: the run writes the web page alone (a run with no output is refused).
 bool writes_no_bulletin(const RunSettings& settings) { return !settings.ansi_output && !settings.text_output; }
 
-// The web page: written after both bulletins, with no log line or pause of its own. In a run
-// without bulletins it is the gauge's one step and counts the nodes without data, so that the
-// screen ends as every complete run's does.
+// The error box of the TEXT pass clears the body: the screen behind it shows the ANSI pass.
+bool clears_body(OutputPass pass) { return pass == OutputPass::text; }
+
+// With a history the page waits for the history step (run_quiven writes it then).
+bool page_waits_for_history(const RunSettings& settings) { return settings.html_output && settings.history_output; }
+
+}  // namespace
+
+// No log line or pause of its own. In a run without bulletins it is the gauge's one step and
+// counts the nodes without data, so that the screen ends as every complete run's does.
 bool run_html_pass(RunState& run, Console& console) {
     const char* name = run.settings.html_file_name;
     // The log window behind the error box holds the bulletin passes' lines.
@@ -249,8 +256,13 @@ bool run_html_pass(RunState& run, Console& console) {
         return false;
     }
     const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.planet, run.today, nullptr};
-    const int nodes_without_data = write_html_page(run.bulletin_file, run.section_memory, context, run.host.bbs_name,
-                                                   sizeof run.host.bbs_name - 1, run.home_node);
+    // The history's parts once the history step has looked tonight's movement and trends up.
+    const StandingsContext standings{run.nodes,    run.planet_file, run.planet, run.today,
+                                     run.snapshot, run.movement,    true};
+    const HtmlPageHistory history{standings, run.trends};
+    const int nodes_without_data =
+        write_html_page(run.bulletin_file, run.section_memory, context, run.host.bbs_name, sizeof run.host.bbs_name - 1,
+                        run.home_node, run.movement_known ? &history : nullptr);
     const bool closed = output_close(run.bulletin_file, true);
     if (run.bulletin_file.replaced) note_written(run, run.settings.html_file_name_as_written);
     if (!closed) {
@@ -264,11 +276,7 @@ bool run_html_pass(RunState& run, Console& console) {
     return true;
 }
 
-// The error box of the TEXT pass clears the body: the screen behind it shows the ANSI pass.
-bool clears_body(OutputPass pass) { return pass == OutputPass::text; }
-
-// Tonight's league into the history, once every output is in place: a history that cannot
-// be written takes nothing from the bulletins, and keeps what it held.
+// A history that cannot be written takes nothing from the bulletins, and keeps what it held.
 bool run_history_step(RunState& run, Console& console) {
     take_tonights_snapshot(run, run.planet, run.snapshot);
     run.snapshot_taken = true;
@@ -277,10 +285,13 @@ bool run_history_step(RunState& run, Console& console) {
     const bool stored =
         open_history(run.settings.history_file_name_as_written, HistoryAccess::read_write, history, failure) &&
         store_snapshot(history, run.snapshot, failure);
-    // The latest snapshot before tonight's date is the earlier one, now that tonight's is in.
-    const bool wants_movement = run.settings.json_output || standings_steps(run.settings) > 0;
-    const bool looked_up =
-        stored && (!wants_movement || look_up_movement(history, run.snapshot, run.movement, failure));
+    // The latest snapshot before tonight's date is the earlier one, now that tonight's is in;
+    // the page's trends end with tonight's.
+    const bool wants_movement =
+        run.settings.json_output || run.settings.html_output || standings_steps(run.settings) > 0;
+    const bool looked_up = stored &&
+                           (!wants_movement || look_up_movement(history, run.snapshot, run.movement, failure)) &&
+                           (!run.settings.html_output || look_up_trends(history, run.snapshot, run.trends, failure));
     close_history(history);
     run.movement_known = looked_up && wants_movement;
     if (looked_up) return true;
@@ -290,6 +301,8 @@ bool run_history_step(RunState& run, Console& console) {
     std::snprintf(run.failure_reason_words, sizeof run.failure_reason_words, "%s", failure.reason);
     return false;
 }
+
+namespace {
 
 // The JSON document, last: with the history's movement when the run keeps one. No log line or
 // gauge step of its own, like the page.
@@ -499,14 +512,19 @@ bool run_passes(RunState& run, Console& console) {
                           : gauge_total(run.counters.node_count, both_passes) + standings_steps(run.settings);
     if (run.settings.ansi_output && !run_output_pass(run, console, OutputPass::ansi)) return false;
     if (run.settings.text_output && !run_output_pass(run, console, OutputPass::text)) return false;
-    return !run.settings.html_output || run_html_pass(run, console);
+    return !run.settings.html_output || page_waits_for_history(run.settings) || run_html_pass(run, console);
 }
 
 int run_quiven(RunState& run, Console& console) {
     if (const int status = prepare_run(run, console)) return status;
     if (!run_passes(run, console)) return 1;
-    // After the passes, which allocate nothing: storing the history may.
-    if (run.settings.history_output && !run_history_step(run, console)) return 1;
+    // After the passes, which allocate nothing: storing the history may. The page comes next
+    // with the history's parts; a failed history still leaves tonight's page, without them.
+    if (run.settings.history_output) {
+        const bool history_kept = run_history_step(run, console);
+        if (page_waits_for_history(run.settings) && !run_html_pass(run, console)) return 1;
+        if (!history_kept) return 1;
+    }
     if (standings_steps(run.settings) > 0 && !run_standings_step(run, console)) return 1;
     if (run.settings.json_output && !run_json_step(run, console)) return 1;
     write_run_complete(console);

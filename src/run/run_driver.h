@@ -17,9 +17,18 @@ int run_quiven(RunState& run, Console& console);
 // failed run.
 int prepare_run(RunState& run, Console& console);
 
-// Every enabled pass in turn, the ANSI bulletin, the TEXT one and the web page, the gauge
-// running once across them. False after a fatal condition. Allocates nothing.
+// Every enabled pass in turn, the ANSI bulletin, the TEXT one and the web page (unless the run
+// keeps a history), the gauge running once across them. False after a fatal condition.
+// Allocates nothing.
 bool run_passes(RunState& run, Console& console);
+
+// Tonight's league into the history, once the bulletins are in place, and the movement since
+// the latest earlier night and (for the page) each node's trend looked up. May allocate.
+bool run_history_step(RunState& run, Console& console);
+
+// The web page, after both bulletins; with a history after run_history_step, with its
+// standings and charts when the step looked them up. Allocates nothing.
+bool run_html_pass(RunState& run, Console& console);
 
 // The marks the Parameters panel lights for these settings.
 ParameterMarks parameter_marks(const RunSettings& settings);

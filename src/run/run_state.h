@@ -9,6 +9,7 @@
 #include "console/progress_gauge.h"
 #include "history/league_movement.h"
 #include "history/league_snapshot.h"
+#include "history/net_worth_trend.h"
 #include "league/node_table.h"
 #include "league/planet_file.h"
 #include "league/planet_record.h"
@@ -66,6 +67,7 @@ struct RunState {
     // the JSON document.
     LeagueMovement movement;
     bool movement_known;
+    NetWorthTrends trends;  // looked up with the movement when the run writes the page
 };
 
 // The one run of the process; zero-filled at start like the rest of static storage.

@@ -1,0 +1,28 @@
+// A node's total net worth over the latest nights as a small line chart inline in the page, an
+// SVG picture with its name for a screen reader and its figures in words beside it.
+#pragma once
+
+#include <cstddef>
+
+#include "history/net_worth_trend.h"
+#include "platform/text_sink.h"
+
+namespace quiven {
+
+// Room that write_net_worth_chart needs at most.
+constexpr std::size_t kNetWorthChartRoom = 1024 + 16 * kTrendNights;
+
+// The chart is 300 by 60 at most and narrows with the page, so that a phone shows it whole.
+// Its points are the trend's nights at even steps, oldest at the left, the highest total at the
+// top; the words give the first and the last night's totals, the highest and the lowest, as
+// the node's report shows a total (thousands, or millions past seven digits).
+void write_net_worth_chart(TextSink& out, const NodeTrend& trend);
+
+// The rules the chart needs in the page's style sheet: it draws in the text's colour, which
+// meets the contrast of the text around it on the screen and in print.
+inline constexpr char kNetWorthChartStyle[] =
+    "svg.tr { display: block; width: 100%; max-width: 300px; height: auto; margin: 0.5em 0 0; }\n"
+    "svg.tr polyline { fill: none; stroke: currentColor; stroke-width: 2; } svg.tr circle { fill: currentColor; }\n"
+    "p.tr { margin: 0.2em 0 0.5em; }\n";
+
+}  // namespace quiven

@@ -1,0 +1,191 @@
+#include "bulletin/page_standings.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "bulletin/html_page.h"
+
+namespace quiven {
+
+namespace {
+
+StandingsOrder g_order;
+
+void table_start(TextSink& out, const char* caption, const char* name_heading) {
+    sink_append_literal(out, "<table>\n<caption>");
+    sink_append(out, caption, std::strlen(caption));
+    sink_append_literal(out, "</caption>\n<thead><tr><th scope=col>Rank<th scope=col>Move<th scope=col>");
+    sink_append(out, name_heading, std::strlen(name_heading));
+    sink_append_literal(out, "<th scope=col>Node<th scope=col>Net worth<th scope=col>Change</thead>\n<tbody>\n");
+}
+
+void table_end(TextSink& out) { sink_append_literal(out, "</tbody>\n</table>\n"); }
+
+void paragraph(TextSink& out, const char* words) {
+    sink_append_literal(out, "<p>");
+    sink_append(out, words, std::strlen(words));
+    sink_append_literal(out, ".</p>\n");
+}
+
+void node_link_start(TextSink& out, int number) {
+    sink_append_literal(out, "<a href=\"#node-");
+    append_html_number(out, number);
+    sink_append_literal(out, "\">");
+}
+
+// The rank, and how far it moved: an arrow for the eye, words for everyone.
+void place_cells(TextSink& out, bool has_history, bool is_new, int place, int earlier_place) {
+    sink_append_literal(out, "<tr><td>");
+    append_html_number(out, place);
+    switch (place_move(has_history, is_new, place, earlier_place)) {
+        case PlaceMove::unknown:
+            sink_append_literal(out, "<td>unknown");
+            break;
+        case PlaceMove::new_here:
+            sink_append_literal(out, "<td>new");
+            break;
+        case PlaceMove::up:
+            sink_append_literal(out, "<td class=up><span aria-hidden=\"true\">\xE2\x96\xB2</span> up ");
+            append_html_number(out, earlier_place - place);
+            break;
+        case PlaceMove::down:
+            sink_append_literal(out, "<td class=dn><span aria-hidden=\"true\">\xE2\x96\xBC</span> down ");
+            append_html_number(out, place - earlier_place);
+            break;
+        case PlaceMove::same:
+            sink_append_literal(out, "<td>same");
+            break;
+    }
+}
+
+void figure_cells(TextSink& out, const StandingsFigures& figures, bool has_history, bool is_new, std::int64_t change) {
+    sink_append_literal(out, "<td>");
+    append_html_grouped(out, figures.net_worth);
+    sink_append(out, &figures.unit, 1);
+    sink_append_literal(out, "<td>");
+    const ShownChange shown = shown_change(has_history, is_new, change);
+    if (shown.word) {
+        sink_append(out, shown.word, std::strlen(shown.word));
+    } else {
+        sink_append(out, shown.thousands < 0 ? "-" : "+", 1);
+        const std::int64_t magnitude = shown.thousands < 0 ? -shown.thousands : shown.thousands;
+        append_html_grouped(out, static_cast<std::uint32_t>(magnitude));
+        sink_append_literal(out, "k");
+    }
+    sink_append_literal(out, "\n");
+}
+
+void empire_row(TextSink& out, const StandingsContext& c, StandingsEmpire empire) {
+    StandingsFigures figures{};
+    if (!empire_figures(c, g_order, empire, figures)) return;
+    const EmpireMovement& moved = c.movement.empires[empire.node][empire.empire];
+    place_cells(out, c.has_history, moved.is_new, moved.place, moved.earlier_place);
+    sink_append_literal(out, "<td class=x>");
+    append_html_league_text(out, figures.name, figures.name_capacity);
+    sink_append_literal(out, "<td>");
+    node_link_start(out, figures.node_number);
+    append_html_number(out, figures.node_number);
+    sink_append_literal(out, "</a>");
+    figure_cells(out, figures, c.has_history, moved.is_new, moved.net_worth_change);
+}
+
+void top_empires(TextSink& out, const StandingsContext& c) {
+    if (g_order.empire_count == 0) {
+        paragraph(out, "No empires in the league tonight");
+        return;
+    }
+    table_start(out, "The league&#39;s top 25 empires", "Empire");
+    for (int place = 1; place <= g_order.empire_count && place <= kStandingsTopEmpires; ++place) {
+        empire_row(out, c, StandingsEmpire{g_order.empire_node[place - 1], g_order.empire_index[place - 1]});
+    }
+    table_end(out);
+}
+
+void nodes_by_net_worth(TextSink& out, const StandingsContext& c) {
+    if (c.snapshot.node_count == 0) return;
+    table_start(out, "The nodes by total net worth", "Node name");
+    for (int place = 1; place <= c.snapshot.node_count; ++place) {
+        const int n = g_order.node[place - 1];
+        const NodeMovement& moved = c.movement.nodes[n];
+        StandingsFigures figures{};
+        node_figures(c, g_order, n, figures);
+        place_cells(out, c.has_history, moved.is_new, moved.place, moved.earlier_place);
+        sink_append_literal(out, "<td class=x>");
+        node_link_start(out, figures.node_number);
+        append_html_league_text(out, figures.name, figures.name_capacity);
+        sink_append_literal(out, "</a><td>");
+        append_html_number(out, figures.node_number);
+        figure_cells(out, figures, c.has_history, moved.is_new, moved.net_worth_change);
+    }
+    table_end(out);
+}
+
+void movers(TextSink& out, const StandingsContext& c, int sign, const char* caption, const char* none) {
+    StandingsEmpire picked[kStandingsGainersAndLosers];
+    const int count = pick_movers(c, sign, picked);
+    if (count == 0) {
+        paragraph(out, none);
+        return;
+    }
+    table_start(out, caption, "Empire");
+    for (int i = 0; i < count; ++i) empire_row(out, c, picked[i]);
+    table_end(out);
+}
+
+void silent_boards(TextSink& out, const StandingsContext& c) {
+    sink_append_literal(out, "<h3>Boards gone silent</h3>\n");
+    bool any = false;
+    for (int n = 0; n < c.snapshot.node_count; ++n) {
+        if (!c.movement.silent[n]) continue;
+        if (!any) sink_append_literal(out, "<ul>\n");
+        any = true;
+        const NodeRecord& node = c.nodes.entries[g_order.entry[n]];
+        sink_append_literal(out, "<li>");
+        node_link_start(out, node.number);
+        append_html_number(out, node.number);
+        sink_append_literal(out, " ");
+        append_html_league_text(out, node.name, sizeof node.name - 1);
+        const DataDate& last = c.snapshot.nodes[n].last_data;
+        if (last.year == 0) {
+            sink_append_literal(out, "</a>: no data sent</li>\n");
+        } else {
+            sink_append_literal(out, "</a>: last data ");
+            append_html_date(out, CalendarDate{last.year, static_cast<std::uint8_t>(last.month),
+                                               static_cast<std::uint8_t>(last.day)});
+            sink_append_literal(out, "</li>\n");
+        }
+    }
+    if (any)
+        sink_append_literal(out, "</ul>\n");
+    else
+        paragraph(out, "Every board sent new data");
+}
+
+}  // namespace
+
+void write_page_standings(TextSink& out, const StandingsContext& context) {
+    const std::size_t start = out.length;
+    order_standings(context, g_order);
+    sink_append_literal(out,
+                        "<section id=\"standings\" aria-labelledby=\"h-standings\">\n"
+                        "<h2 id=\"h-standings\">League standings</h2>\n");
+    if (context.movement.has_earlier) {
+        sink_append_literal(out, "<p>Movement since ");
+        append_html_date(out, context.movement.earlier_date);
+        sink_append_literal(out, ": places up or down in the league, and each net worth&#39;s change.</p>\n");
+    } else {
+        paragraph(out, "First night in the history: every empire is new");
+    }
+    top_empires(out, context);
+    nodes_by_net_worth(out, context);
+    if (context.movement.has_earlier) {
+        movers(out, context, 1, "The night&#39;s biggest gainers", "No empire gained tonight");
+        movers(out, context, -1, "The night&#39;s biggest losers", "No empire lost tonight");
+    }
+    silent_boards(out, context);
+    sink_append_literal(out, "</section>\n");
+    // All or nothing, as every piece of the page.
+    if (out.overflowed) out.length = start;
+}
+
+}  // namespace quiven

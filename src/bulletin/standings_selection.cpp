@@ -1,0 +1,95 @@
+#include "bulletin/standings_selection.h"
+
+#include "bulletin/node_report.h"
+
+namespace quiven {
+namespace {
+
+// Whether empire a's change comes before b's among the gainers (sign 1) or the losers (-1):
+// the larger change, then the higher place.
+bool comes_before(const LeagueMovement& movement, int sign, StandingsEmpire a, StandingsEmpire b) {
+    const EmpireMovement& moved_a = movement.empires[a.node][a.empire];
+    const EmpireMovement& moved_b = movement.empires[b.node][b.empire];
+    if (moved_a.net_worth_change != moved_b.net_worth_change) {
+        return sign * moved_a.net_worth_change > sign * moved_b.net_worth_change;
+    }
+    return moved_a.place < moved_b.place;
+}
+
+}  // namespace
+
+void order_standings(const StandingsContext& context, StandingsOrder& order) {
+    const LeagueSnapshot& snapshot = context.snapshot;
+    int n = 0;
+    for (int k = 0; k < kNodeTableSize && n < snapshot.node_count; ++k) {
+        if (context.nodes.entries[k].number != 0) order.entry[n++] = k;
+    }
+    order.empire_count = 0;
+    for (n = 0; n < snapshot.node_count; ++n) {
+        order.empire_count += snapshot.nodes[n].empire_count;
+        order.node[context.movement.nodes[n].place - 1] = n;
+        for (int e = 0; e < snapshot.nodes[n].empire_count; ++e) {
+            const int place = context.movement.empires[n][e].place;
+            order.empire_node[place - 1] = n;
+            order.empire_index[place - 1] = e;
+        }
+    }
+}
+
+int pick_movers(const StandingsContext& context, int sign, StandingsEmpire (&movers)[kStandingsGainersAndLosers]) {
+    const LeagueMovement& movement = context.movement;
+    // Each is the best of those after the one before, so that no list is sorted.
+    int count = 0;
+    for (; count < kStandingsGainersAndLosers; ++count) {
+        StandingsEmpire best{-1, -1};
+        for (int n = 0; n < context.snapshot.node_count; ++n) {
+            for (int e = 0; e < context.snapshot.nodes[n].empire_count; ++e) {
+                const EmpireMovement& moved = movement.empires[n][e];
+                if (moved.is_new || sign * moved.net_worth_change <= 0) continue;
+                const StandingsEmpire candidate{n, e};
+                if (count > 0 && !comes_before(movement, sign, movers[count - 1], candidate)) continue;
+                if (best.node < 0 || comes_before(movement, sign, candidate, best)) best = candidate;
+            }
+        }
+        if (best.node < 0) break;
+        movers[count] = best;
+    }
+    return count;
+}
+
+PlaceMove place_move(bool has_history, bool is_new, int place, int earlier_place) {
+    if (!has_history) return PlaceMove::unknown;
+    if (is_new) return PlaceMove::new_here;
+    if (earlier_place > place) return PlaceMove::up;
+    if (earlier_place < place) return PlaceMove::down;
+    return PlaceMove::same;
+}
+
+ShownChange shown_change(bool has_history, bool is_new, std::int64_t change) {
+    if (!has_history) return {"no history", 0};
+    if (is_new) return {"new", 0};
+    if (change / 1000 != 0) return {nullptr, change / 1000};
+    return {change > 0 ? "+0k" : change < 0 ? "-0k" : "0k", 0};
+}
+
+bool empire_figures(const StandingsContext& context, const StandingsOrder& order, StandingsEmpire empire,
+                    StandingsFigures& figures) {
+    const int k = order.entry[empire.node];
+    if (!read_planet_record(context.planet_file, k, context.planet)) return false;
+    const int slot = context.snapshot.nodes[empire.node].empires[empire.empire].slot - 'A';
+    figures = StandingsFigures{context.planet.empire_name[slot], kEmpireNameCapacity, context.nodes.entries[k].number,
+                               shown_empire_net_worth(context.planet.net_worth[slot]), 'k'};
+    return true;
+}
+
+void node_figures(const StandingsContext& context, const StandingsOrder& order, int n, StandingsFigures& figures) {
+    const int k = order.entry[n];
+    const NodeRecord& node = context.nodes.entries[k];
+    const bool has_record = read_planet_record(context.planet_file, k, context.planet);
+    const ShownNetWorth total = has_record && context.planet.year != 0 ? shown_node_net_worth(node_sums(context.planet))
+                                                                       : ShownNetWorth{0, false};
+    figures =
+        StandingsFigures{node.name, sizeof node.name - 1, node.number, total.amount, total.in_millions ? 'M' : 'k'};
+}
+
+}  // namespace quiven

@@ -1,0 +1,79 @@
+// What the league standings show, for every output that shows them (the standings bulletin and
+// the web page): tonight's empires and nodes in standings order, the night's biggest gainers
+// and losers, and each row's figures as the node reports print them.
+#pragma once
+
+#include <cstdint>
+
+#include "history/league_movement.h"
+#include "history/league_snapshot.h"
+#include "league/node_table.h"
+#include "league/planet_file.h"
+#include "league/planet_record.h"
+#include "platform/calendar_date.h"
+
+namespace quiven {
+
+// Rows of the top empires' table, and of the gainers' and the losers'.
+constexpr int kStandingsTopEmpires = 25;
+constexpr int kStandingsGainersAndLosers = 5;
+
+struct StandingsContext {
+    const NodeTable& nodes;
+    const PlanetFile& planet_file;  // names and figures as the node reports print them
+    PlanetRecord& planet;           // the run's one record buffer, overwritten here
+    CalendarDate today;
+    // Tonight's league, its nodes the table's listed entries in order, and its places; the
+    // movement figures count only when the run keeps a history.
+    const LeagueSnapshot& snapshot;
+    const LeagueMovement& movement;
+    bool has_history;
+};
+
+// Tonight's empires and nodes in standings order ([place - 1]), and each snapshot node's
+// entry in the node table.
+struct StandingsOrder {
+    int entry[kNodeTableSize];
+    int empire_node[kMostLeagueEmpires];
+    int empire_index[kMostLeagueEmpires];
+    int empire_count;
+    int node[kNodeTableSize];
+};
+void order_standings(const StandingsContext& context, StandingsOrder& order);
+
+// An empire of tonight's snapshot: nodes[node].empires[empire].
+struct StandingsEmpire {
+    int node;
+    int empire;
+};
+
+// The night's biggest gainers (sign 1) or losers (-1): those whose net worth changed that way,
+// the larger change first, then the higher place. Returns how many.
+int pick_movers(const StandingsContext& context, int sign, StandingsEmpire (&movers)[kStandingsGainersAndLosers]);
+
+// How a row's place moved.
+enum class PlaceMove { unknown, new_here, up, down, same };  // unknown: no history
+PlaceMove place_move(bool has_history, bool is_new, int place, int earlier_place);
+
+// A net worth's change as the standings show it, in thousands as the net worth beside it;
+// less than a thousand either way keeps its sign in a word.
+struct ShownChange {
+    const char* word;  // "no history", "new", "+0k", "-0k" or "0k"; nullptr for thousands
+    std::int64_t thousands;
+};
+ShownChange shown_change(bool has_history, bool is_new, std::int64_t change);
+
+// A row's name, node and net worth as the node reports print them, from the planet file (the
+// empire's from its record, a node's from the node table). False when the node has no record.
+struct StandingsFigures {
+    const char* name;
+    std::size_t name_capacity;
+    int node_number;
+    std::uint32_t net_worth;
+    char unit;  // 'k' or, for a node's total, 'M'
+};
+bool empire_figures(const StandingsContext& context, const StandingsOrder& order, StandingsEmpire empire,
+                    StandingsFigures& figures);
+void node_figures(const StandingsContext& context, const StandingsOrder& order, int n, StandingsFigures& figures);
+
+}  // namespace quiven
