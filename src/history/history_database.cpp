@@ -12,7 +12,8 @@ namespace quiven {
 namespace {
 
 // The schema of version 1: one row per night in snapshots, its nodes and empires beside it.
-// A table's key leads with the snapshot, so that one night is one range of each table.
+// A table's key leads with the snapshot, so that one night is one range of each table. A node
+// keeps its empires' total net worth, so that a night's node totals are one row a node.
 const char kSchemaVersion1[] =
     "CREATE TABLE snapshots ("
     " id INTEGER PRIMARY KEY,"
@@ -27,6 +28,7 @@ const char kSchemaVersion1[] =
     " address TEXT NOT NULL,"
     " last_data TEXT,"
     " stale INTEGER NOT NULL,"
+    " total_net_worth INTEGER NOT NULL,"
     " PRIMARY KEY (snapshot_id, number)) WITHOUT ROWID;"
     "CREATE TABLE empires ("
     " snapshot_id INTEGER NOT NULL REFERENCES snapshots (id),"

@@ -34,8 +34,8 @@ bool prepare_all(sqlite3* connection, StoreStatements& s) {
            prepare(connection, "DELETE FROM snapshots WHERE id = ?1", s.remove_snapshot) &&
            prepare(connection, "INSERT INTO snapshots (run_date, run_time) VALUES (?1, ?2)", s.add_snapshot) &&
            prepare(connection,
-                   "INSERT INTO nodes (snapshot_id, number, name, city, state, address, last_data, stale)"
-                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                   "INSERT INTO nodes (snapshot_id, number, name, city, state, address, last_data, stale,"
+                   " total_net_worth) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
                    s.add_node) &&
            prepare(connection,
                    "INSERT INTO empires (snapshot_id, node, slot, name, regions, net_worth, score, place)"
@@ -83,6 +83,9 @@ bool add_node(StoreStatements& s, sqlite3_int64 snapshot_id, const SnapshotNode&
         bind_text(s.add_node, 7, last_data);
     }
     sqlite3_bind_int(s.add_node, 8, node.stale ? 1 : 0);
+    sqlite3_int64 total_net_worth = 0;
+    for (int e = 0; e < node.empire_count; ++e) total_net_worth += node.empires[e].net_worth;
+    sqlite3_bind_int64(s.add_node, 9, total_net_worth);
     if (!run(s.add_node)) return false;
     sqlite3_bind_int64(s.add_empire, 1, snapshot_id);
     sqlite3_bind_int(s.add_empire, 2, node.number);

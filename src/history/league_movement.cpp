@@ -8,12 +8,11 @@
 
 namespace quiven {
 
-const char* const kMovementQueries[5] = {
+const char* const kMovementQueries[4] = {
     "SELECT id, run_date FROM snapshots WHERE run_date < ?1 ORDER BY run_date DESC LIMIT 1",
     "SELECT last_data FROM nodes WHERE snapshot_id = ?1 AND number = ?2",
     "SELECT place, net_worth FROM empires WHERE snapshot_id = ?1 AND node = ?2 AND slot = ?3 AND name = ?4",
-    "SELECT number FROM nodes WHERE snapshot_id = ?1",
-    "SELECT coalesce(sum(net_worth), 0) FROM empires WHERE snapshot_id = ?1 AND node = ?2",
+    "SELECT number, total_net_worth FROM nodes WHERE snapshot_id = ?1",
 };
 
 namespace {
@@ -33,16 +32,14 @@ struct LookupStatements {
     PreparedStatement earlier;
     PreparedStatement node;
     PreparedStatement empire;
-    PreparedStatement node_numbers;
-    PreparedStatement node_total;
+    PreparedStatement node_totals;
 };
 
 bool prepare_all(sqlite3* connection, LookupStatements& s) {
     return sqlite3_prepare_v2(connection, kMovementQueries[0], -1, &s.earlier.handle, nullptr) == SQLITE_OK &&
            sqlite3_prepare_v2(connection, kMovementQueries[1], -1, &s.node.handle, nullptr) == SQLITE_OK &&
            sqlite3_prepare_v2(connection, kMovementQueries[2], -1, &s.empire.handle, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(connection, kMovementQueries[3], -1, &s.node_numbers.handle, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(connection, kMovementQueries[4], -1, &s.node_total.handle, nullptr) == SQLITE_OK;
+           sqlite3_prepare_v2(connection, kMovementQueries[3], -1, &s.node_totals.handle, nullptr) == SQLITE_OK;
 }
 
 // Places by total, highest first, equal totals by node number.
@@ -60,16 +57,11 @@ void rank_nodes(int count, const std::int16_t* number, const std::int64_t* total
 bool read_earlier_nodes(LookupStatements& s, EarlierNodes& earlier) {
     earlier.count = 0;
     int step;
-    while ((step = sqlite3_step(s.node_numbers)) == SQLITE_ROW && earlier.count < kNodeTableSize) {
-        earlier.number[earlier.count++] = static_cast<std::int16_t>(sqlite3_column_int(s.node_numbers, 0));
+    while ((step = sqlite3_step(s.node_totals)) == SQLITE_ROW && earlier.count < kNodeTableSize) {
+        earlier.number[earlier.count] = static_cast<std::int16_t>(sqlite3_column_int(s.node_totals, 0));
+        earlier.total[earlier.count++] = sqlite3_column_int64(s.node_totals, 1);
     }
     if (step != SQLITE_ROW && step != SQLITE_DONE) return false;
-    for (int i = 0; i < earlier.count; ++i) {
-        sqlite3_bind_int(s.node_total, 2, earlier.number[i]);
-        if (sqlite3_step(s.node_total) != SQLITE_ROW) return false;
-        earlier.total[i] = sqlite3_column_int64(s.node_total, 0);
-        sqlite3_reset(s.node_total);
-    }
     rank_nodes(earlier.count, earlier.number, earlier.total, earlier.place);
     return true;
 }
@@ -151,8 +143,7 @@ bool look_up(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMove
     movement.earlier_date = iso_date_of(reinterpret_cast<const char*>(sqlite3_column_text(s.earlier, 1)));
     sqlite3_bind_int64(s.node, 1, earlier_id);
     sqlite3_bind_int64(s.empire, 1, earlier_id);
-    sqlite3_bind_int64(s.node_numbers, 1, earlier_id);
-    sqlite3_bind_int64(s.node_total, 1, earlier_id);
+    sqlite3_bind_int64(s.node_totals, 1, earlier_id);
     if (!read_earlier_nodes(s, g_earlier_nodes)) return false;
     move_nodes(tonight, g_earlier_nodes, movement);
     for (int n = 0; n < tonight.node_count; ++n) {

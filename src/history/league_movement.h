@@ -38,8 +38,8 @@ struct LeagueMovement {
 };
 
 // The lookups: the latest snapshot before a date, a node's date of last data in it, an empire
-// by node, slot and name in it, its nodes, a node's total net worth in it.
-extern const char* const kMovementQueries[5];
+// by node, slot and name in it, its nodes with their total net worths.
+extern const char* const kMovementQueries[4];
 
 // Tonight's places with nothing to compare them with: every empire and node new, none silent.
 void movement_without_history(const LeagueSnapshot& tonight, LeagueMovement& movement);

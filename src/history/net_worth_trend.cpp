@@ -8,9 +8,7 @@ namespace quiven {
 
 const char* const kTrendQueries[2] = {
     "SELECT id, run_date FROM snapshots WHERE run_date <= ?1 ORDER BY run_date DESC LIMIT ?2",
-    "SELECT n.number, coalesce(sum(e.net_worth), 0) FROM nodes n"
-    " LEFT JOIN empires e ON e.snapshot_id = n.snapshot_id AND e.node = n.number"
-    " WHERE n.snapshot_id = ?1 GROUP BY n.number",
+    "SELECT number, total_net_worth FROM nodes WHERE snapshot_id = ?1",
 };
 
 namespace {
