@@ -65,9 +65,11 @@ function layoutFacts() {
         bodyScrollWidth: document.body.scrollWidth,
         sections: sections.map(number),
         tables: sections.filter((s) => s.querySelector("table")).map(number),
-        tablesShown: [...document.querySelectorAll("table")].filter((t) => t.getClientRects().length > 0).length,
+        tablesShown: sections.map((s) => s.querySelector("table")).filter((t) => t && t.getClientRects().length > 0)
+            .length,
+        // Every table, the nodes' and any other the page holds (standings, say).
         wideTables: [...document.querySelectorAll("table")]
-            .map((t) => ({ section: t.closest("section")?.id, right: t.getBoundingClientRect().right }))
+            .map((t) => ({ section: t.closest("[id]")?.id ?? "the page", right: t.getBoundingClientRect().right }))
             .filter((t) => t.right > width),
     };
 }
