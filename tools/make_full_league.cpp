@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "testing/league_fixture.h"
@@ -27,18 +28,17 @@ using quiven::testing::League;
 // sequence, a byte no terminal shows, a word too long for a phone's line.
 void give_hostile_names(League& league) {
     league.host.bbs_name = "<b>Bold</b> & \"Co\" \x1b[1;5mBBS\x1b[0m";
-    const char* node_names[] = {
+    const std::string node_names[] = {
         "<script>alert(\"x\")</script>",
         "\x1b[2J\x1b[31mRed\x1b[0m 'single' \"double\"",
-        "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB"
-        "\xDB\xDB\xDB\xDB",
+        std::string(30, '\xDB'),
         "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
         "Bell\x07 Back\x08 Tab\t Form\x0C Del\x7F",
         "&amp; &lt;not a tag&gt; &#0; &",
         "</section></main><h1>Gone</h1>",
         "]]><!-- --> <![CDATA[ x",
     };
-    for (std::size_t i = 0; i < sizeof node_names / sizeof node_names[0]; ++i) {
+    for (std::size_t i = 0; i < std::size(node_names); ++i) {
         league.nodes[i].name = node_names[i];
         league.nodes[i].city = "<i>City</i> \x1b[5m\x01\x02";
         league.nodes[i].state = "\"'&";
@@ -46,15 +46,10 @@ void give_hostile_names(League& league) {
     // The home node is the one with the widest name: its heading is the longest.
     league.host.network_address = league.nodes[2].address;
     const std::string empire_names[] = {
-        "<img src=x onerror=alert(1)>",
-        "\x1b[5;31mBlink\x1b[0m \x1b[2J",
-        "Line\r\nend\r\n^END\r\n| <B> x",
-        std::string("Nul\0inside", 10),
-        "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",
-        "\xB0\xB1\xB2\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB"
-        "\xDB\xDB\xDB\xDB",
-        "\"quoted\" 'apostrophe' `tick`",
-        "\x01\x02\x03\x04\x05\x06\x0B\x0E\x0F\x10\x1A\x1C\x1D\x1E\x1F\x7F",
+        "<img src=x onerror=alert(1)>",   "\x1b[5;31mBlink\x1b[0m \x1b[2J",
+        "Line\r\nend\r\n^END\r\n| <B> x", std::string("Nul\0inside", 10),
+        "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", "\xB0\xB1\xB2" + std::string(27, '\xDB'),
+        "\"quoted\" 'apostrophe' `tick`", "\x01\x02\x03\x04\x05\x06\x0B\x0E\x0F\x10\x1A\x1C\x1D\x1E\x1F\x7F",
     };
     int slot = 0;
     for (auto& [number, planet] : league.planets) {
