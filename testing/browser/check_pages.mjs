@@ -44,6 +44,11 @@ export async function openPage(browser, file, view, problems) {
     else await tab.setViewport(views[view].viewport);
     tab.on("console", (message) => problems.push(`console ${message.type()}: ${message.text()}`));
     tab.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    // The hostile names call alert(): a dialog means a name ran as a script.
+    tab.on("dialog", async (dialog) => {
+        problems.push(`a script ran: a dialog "${dialog.message()}"`);
+        await dialog.dismiss();
+    });
     tab.on("requestfailed", (request) => problems.push(`failed load: ${request.url()}`));
     tab.on("request", (request) => {
         if (!request.url().startsWith("file:") && !request.url().startsWith("data:")) {
@@ -78,7 +83,7 @@ function layoutFacts() {
 // contrast rule measures each element with text, some 120,000 in a full league's page, nearly
 // all of them in the pictures' runs of one colour. What it measures comes from an element's tag,
 // classes and colour attributes and its parent's (the style sheet selects nothing else), so
-// it skips each section that holds no element of a kind an earlier section has not shown.
+// it skips each section whose elements are all of kinds that an earlier section has shown.
 async function axeViolations() {
     const kinds = new Set();
     const repeated = [];
