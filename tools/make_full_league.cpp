@@ -1,23 +1,123 @@
-// Writes a full league for timing the whole program: make_full_league <directory>
+// Writes a full league for timing the whole program and for the web page's browser checks:
 //
-// 255 nodes of 25 empires each, the sample league's settings (both bulletins, bulletin format
+//   make_full_league [--hostile-names | --no-data] [--date YYYY-MM-DD] [--nodes N] DIRECTORY
+//
+// 255 nodes (or the first N) of 25 empires each, the sample league's settings (both bulletins, bulletin format
 // with the index) and a BBS.CFG whose address is one of the league's.
+//   --hostile-names  texts that must reach a page only as text: markup, quotes, escape
+//                    sequences, control bytes, and names of 30 characters with no space to
+//                    break at, in the board's, nodes' and empires' names
+//   --no-data        no node has sent data: every node's planet record is empty
+//   --date           the data is of that day, and the figures move with it, so that the
+//                    leagues of a few nights in a row make a history with changes
+//   --nodes          the league's first N nodes alone (8 to 255)
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <iterator>
+#include <string>
 
 #include "testing/league_fixture.h"
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_full_league DIRECTORY\n");
-        return 2;
+namespace {
+
+using quiven::testing::League;
+
+// Each text starts where a page could go wrong: a tag, an attribute, an entity, an ANSI
+// sequence, a byte no terminal shows, a word too long for a phone's line.
+void give_hostile_names(League& league) {
+    league.host.bbs_name = "<b>Bold</b> & \"Co\" \x1b[1;5mBBS\x1b[0m";
+    const std::string node_names[] = {
+        "<script>alert(\"x\")</script>",
+        "\x1b[2J\x1b[31mRed\x1b[0m 'single' \"double\"",
+        std::string(30, '\xDB'),
+        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+        "Bell\x07 Back\x08 Tab\t Form\x0C Del\x7F",
+        "&amp; &lt;not a tag&gt; &#0; &",
+        "</section></main><h1>Gone</h1>",
+        "]]><!-- --> <![CDATA[ x",
+    };
+    for (std::size_t i = 0; i < std::size(node_names); ++i) {
+        league.nodes[i].name = node_names[i];
+        league.nodes[i].city = "<i>City</i> \x1b[5m\x01\x02";
+        league.nodes[i].state = "\"'&";
     }
+    // The home node is the one with the widest name: its heading is the longest.
+    league.host.network_address = league.nodes[2].address;
+    const std::string empire_names[] = {
+        "<img src=x onerror=alert(1)>",   "\x1b[5;31mBlink\x1b[0m \x1b[2J",
+        "Line\r\nend\r\n^END\r\n| <B> x", std::string("Nul\0inside", 10),
+        "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", "\xB0\xB1\xB2" + std::string(27, '\xDB'),
+        "\"quoted\" 'apostrophe' `tick`", "\x01\x02\x03\x04\x05\x06\x0B\x0E\x0F\x10\x1A\x1C\x1D\x1E\x1F\x7F",
+    };
+    int slot = 0;
+    for (auto& [number, planet] : league.planets) {
+        if (number > 8) break;
+        for (const std::string& name : empire_names) planet.slots[slot++ % quiven::kEmpireSlots].name = name;
+    }
+}
+
+void clear_data(League& league) {
+    for (auto& [number, planet] : league.planets) planet = quiven::testing::FixturePlanet{};
+}
+
+// Tonight's figures: each empire's net worth up or down by up to a tenth, by its node, its
+// slot and the day, so that places change from one night to the next.
+void move_figures(League& league, int day) {
+    for (auto& [number, planet] : league.planets) {
+        for (int slot = 0; slot < quiven::kEmpireSlots; ++slot) {
+            auto& empire = planet.slots[slot];
+            const int percent = 90 + (number * 7 + slot * 13 + day * 31) % 21;
+            empire.net_worth = static_cast<std::uint32_t>(static_cast<std::uint64_t>(empire.net_worth) * percent / 100);
+        }
+    }
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: make_full_league [--hostile-names | --no-data] [--date YYYY-MM-DD] [--nodes N] DIRECTORY\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool hostile = false, no_data = false;
+    int year = 2026, month = 12, day = 20;
+    bool dated = false;
+    int nodes = 255;
+    const char* directory = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--hostile-names") == 0) {
+            hostile = true;
+        } else if (std::strcmp(argv[i], "--no-data") == 0) {
+            no_data = true;
+        } else if (std::strcmp(argv[i], "--date") == 0 && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%d-%d-%d", &year, &month, &day) != 3) return usage();
+            dated = true;
+        } else if (std::strcmp(argv[i], "--nodes") == 0 && i + 1 < argc) {
+            nodes = std::atoi(argv[++i]);
+            if (nodes < 8 || nodes > 255) return usage();
+        } else if (argv[i][0] != '-' && !directory) {
+            directory = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (!directory || (hostile && no_data)) return usage();
     try {
-        quiven::testing::League league = quiven::testing::full_league();
+        League league = quiven::testing::full_league(
+            static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month), static_cast<std::uint16_t>(day));
         league.host.network_address = "1:261/1000";
         league.has_resource_dat = true;
         league.resource_lines = {"QuivenANSI \"BRSCORES.ANS\"", "QuivenText \"BRSCORES.TXT\"", "QuivenBulletin TRUE"};
-        quiven::testing::write_league(argv[1], league);
+        league.nodes.resize(static_cast<std::size_t>(nodes));
+        league.planets.erase(league.planets.upper_bound(nodes), league.planets.end());
+        if (dated) move_figures(league, day);
+        if (hostile) give_hostile_names(league);
+        if (no_data) clear_data(league);
+        quiven::testing::write_league(directory, league);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_full_league: %s\n", error.what());
         return 1;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures from the real program's own output on the sample league:
 # doc/status-screen.png, its final status screen in an 80x25 terminal, doc/bulletin.png, the
-# first page of its ANSI bulletin, and doc/web-page.png, its web page in headless Chromium
-# (tools/render_page.sh). Needs tmux, Debian's ansilove and chromium.
+# first page of its ANSI bulletin, and doc/web-page.png and doc/web-page-phone.png, its web page
+# in headless Chromium at a desktop's size and on a phone (tools/render_page.sh). Needs tmux,
+# Debian's ansilove, chromium and node with npm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for tool in tmux iconv perl ansilove chromium; do
-  command -v "$tool" > /dev/null || { echo "$0: needs $tool (apt-get install tmux ansilove chromium)" >&2; exit 1; }
+for tool in tmux iconv perl ansilove chromium node npm; do
+  command -v "$tool" > /dev/null || { echo "$0: needs $tool (apt-get install tmux ansilove chromium nodejs)" >&2; exit 1; }
 done
 
 cmake --preset release > /dev/null

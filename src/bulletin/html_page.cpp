@@ -40,8 +40,12 @@ constexpr char kStyleSheet[] =
     "td { text-align: right; font-variant-numeric: tabular-nums; }\n"
     "td.x { text-align: left; }\n"
     "section > p a { color: #5ff; }\n"
-    // On a phone the 80 columns of the picture do not fit: the table alone shows there.
-    "@media (max-width: 40em) { pre.z { display: none; } td, th { padding: 0.1em 0.2em; } }\n"
+    // A name of 30 letters with no space in it must not widen the page past a phone's screen.
+    "h1, h2, caption, td.x, nav li { overflow-wrap: anywhere; }\n"
+    // On a phone the 80 columns of the picture do not fit: the table alone shows there, small
+    // enough that its seven columns fit a screen 390 px wide.
+    "@media (max-width: 40em) { pre.z { display: none; } body { margin: 0.5em; } table { font-size: 0.75em; }"
+    " td, th { padding: 0.1em 0.2em; } }\n"
     "pre i { font-style: normal; }\n"
     ".a { color: #777; } .b { color: #e22; } .c { color: #0a0; } .d { color: #c70; }\n"
     ".e { color: #77f; } .f { color: #c3c; } .g { color: #0aa; } .h { color: #aaa; }\n"
@@ -560,8 +564,8 @@ void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_
     // With a table the picture is for the eye only: a screen reader reads the table.
     if (table)
         writer.literal("</h2>\n<pre class=\"z\" aria-hidden=\"true\">");
-    else
-        writer.literal("</h2>\n<pre>");
+    else  // a picture a phone scrolls sideways: the keyboard must reach it too
+        writer.literal("</h2>\n<pre tabindex=\"0\">");
     translate_ansi(writer, ansi_section);
     writer.literal("</pre>\n");
     if (table) node_table(writer, node, facts);

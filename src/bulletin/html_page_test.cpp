@@ -75,7 +75,7 @@ TEST(HtmlPageTest, NodeNamesAreEscapedAndShownAsTheBulletinShowsThem) {
               "<li><a href=\"#node-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</a></li>\n"
               "<section id=\"node-7\" aria-labelledby=\"h-7\">\n"
               "<h2 id=\"h-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</h2>\n"
-              "<pre><i class=d>box\n</i></pre>\n"
+              "<pre tabindex=\"0\"><i class=d>box\n</i></pre>\n"
               "<p><a href=\"#top\">Back to the index</a></p>\n</section>\n");
     // A full name field, with no NUL before the next field, ends at its capacity.
     NodeRecord full = node_named(255, "");
