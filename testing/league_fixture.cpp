@@ -224,4 +224,21 @@ FixturePlanet dated_planet(std::uint16_t year, std::uint16_t month, std::uint16_
     return planet;
 }
 
+League moving_league(int node_one_day, std::uint32_t borealis_net_worth, const MovingLeagueNames& names,
+                     const std::vector<std::string>& resource_lines) {
+    League league;
+    league.nodes = {FixtureNode{1, "North Star", "1:261/1", "Duluth", "MN", "5551212"},
+                    FixtureNode{2, names.node_two, "1:261/2", "Ames", "IA", "5551212"},
+                    FixtureNode{5, "River Bend", "1:261/5", "Cairo", "IL", "5551212"}};
+    std::vector<FixtureEmpire> north = {FixtureEmpire{"Borealis", 5000, 40, borealis_net_worth, -1},
+                                        FixtureEmpire{"Tundra", 10, 3, 900000, -1}};
+    if (node_one_day >= 22) north.push_back(FixtureEmpire{"Newcomer", 10, 3, 50000, -1});
+    league.planets[1] = dated_planet(2026, 12, static_cast<std::uint16_t>(node_one_day), north);
+    league.planets[2] = dated_planet(2026, 12, 20, {FixtureEmpire{names.node_two_empire, 7000, 60, 1500000, -1}});
+    league.host.network_address = "1:261/2";
+    league.has_resource_dat = true;
+    league.resource_lines = resource_lines;
+    return league;
+}
+
 }  // namespace quiven::testing

@@ -82,6 +82,17 @@ struct League {
 // 255 nodes of 25 empires each, with realistic names and figures, all dated year-month-day.
 League full_league(std::uint16_t year = 2026, std::uint16_t month = 12, std::uint16_t day = 20);
 
+// A league that moves from night to night, for the history's outputs: nodes 1, 2 and 5 of
+// December 2026, node 5 without data, node 2 (the home node) with one empire and data of the
+// 20th, node 1 with data of the given day, Borealis's net worth as given, and a newcomer from
+// the 22nd on. Node 2's name and its empire's are the caller's.
+struct MovingLeagueNames {
+    std::string node_two;
+    std::string node_two_empire;
+};
+League moving_league(int node_one_day, std::uint32_t borealis_net_worth, const MovingLeagueNames& names,
+                     const std::vector<std::string>& resource_lines);
+
 // BRNODES.DAT, DATA/PLANET.BRE, BBS.CFG and, when it has one, RESOURCE.DAT below directory
 // (made when missing).
 void write_league(const std::string& directory, const League& league);

@@ -22,8 +22,6 @@ namespace quiven {
 namespace {
 
 using quiven::testing::contains;
-using quiven::testing::FixtureEmpire;
-using quiven::testing::FixtureNode;
 using quiven::testing::League;
 using quiven::testing::ProgramResult;
 using quiven::testing::ScratchDirectory;
@@ -35,24 +33,11 @@ using Table = std::vector<Row>;
 const std::vector<std::string> kAllOn = {"QuivenText TRUE", "QuivenHistory TRUE", "QuivenStandings TRUE",
                                          "QuivenHtml TRUE"};
 
-// Nodes 1, 2 and 5, node 5 without data, node 2's data of the 20th, with a hostile empire name;
-// node 1's of the given day, with a newcomer from the 22nd on.
+// The moving league, with markup, quotes and a control byte in node 2's names.
 League small_league(int node_one_day, std::uint32_t borealis_net_worth,
                     const std::vector<std::string>& resource_lines = kAllOn) {
-    League league;
-    league.nodes = {FixtureNode{1, "North Star", "1:261/1", "Duluth", "MN", "5551212"},
-                    FixtureNode{2, "Caf\x82 <Oak>", "1:261/2", "Ames", "IA", "5551212"},
-                    FixtureNode{5, "River Bend", "1:261/5", "Cairo", "IL", "5551212"}};
-    std::vector<FixtureEmpire> north = {FixtureEmpire{"Borealis", 5000, 40, borealis_net_worth, -1},
-                                        FixtureEmpire{"Tundra", 10, 3, 900000, -1}};
-    if (node_one_day >= 22) north.push_back(FixtureEmpire{"Newcomer", 10, 3, 50000, -1});
-    league.planets[1] = testing::dated_planet(2026, 12, static_cast<std::uint16_t>(node_one_day), north);
-    league.planets[2] =
-        testing::dated_planet(2026, 12, 20, {FixtureEmpire{"<b>Smith</b> & \"Jones\"\x01", 7000, 60, 1500000, -1}});
-    league.host.network_address = "1:261/2";
-    league.has_resource_dat = true;
-    league.resource_lines = resource_lines;
-    return league;
+    return testing::moving_league(node_one_day, borealis_net_worth, {"Caf\x82 <Oak>", "<b>Smith</b> & \"Jones\"\x01"},
+                                  resource_lines);
 }
 
 ProgramResult run_on(const ScratchDirectory& league, const std::string& date) {

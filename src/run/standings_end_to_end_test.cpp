@@ -18,7 +18,6 @@ namespace {
 
 using quiven::testing::contains;
 using quiven::testing::FixtureEmpire;
-using quiven::testing::FixtureNode;
 using quiven::testing::FixturePlanet;
 using quiven::testing::League;
 using quiven::testing::ProgramResult;
@@ -31,23 +30,9 @@ FixturePlanet dated_planet(int day, const std::vector<FixtureEmpire>& empires) {
 
 const std::vector<std::string> kWithHistory = {"QuivenText TRUE", "QuivenHistory TRUE", "QuivenStandings TRUE"};
 
-// Nodes 1, 2 and 5, node 5 without data, node 2's data of the 20th; node 1's of the given day,
-// with a third empire from the night of the 22nd on.
 League small_league(int node_one_day, std::uint32_t borealis_net_worth,
                     const std::vector<std::string>& resource_lines = kWithHistory) {
-    League league;
-    league.nodes = {FixtureNode{1, "North Star", "1:261/1", "Duluth", "MN", "5551212"},
-                    FixtureNode{2, "Caf\x82 Oak", "1:261/2", "Ames", "IA", "5551212"},
-                    FixtureNode{5, "River Bend", "1:261/5", "Cairo", "IL", "5551212"}};
-    std::vector<FixtureEmpire> north = {FixtureEmpire{"Borealis", 5000, 40, borealis_net_worth, -1},
-                                        FixtureEmpire{"Tundra", 10, 3, 900000, -1}};
-    if (node_one_day >= 22) north.push_back(FixtureEmpire{"Newcomer", 10, 3, 50000, -1});
-    league.planets[1] = dated_planet(node_one_day, north);
-    league.planets[2] = dated_planet(20, {FixtureEmpire{"Smith Jones", 7000, 60, 1500000, -1}});
-    league.host.network_address = "1:261/2";
-    league.has_resource_dat = true;
-    league.resource_lines = resource_lines;
-    return league;
+    return testing::moving_league(node_one_day, borealis_net_worth, {"Caf\x82 Oak", "Smith Jones"}, resource_lines);
 }
 
 ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
