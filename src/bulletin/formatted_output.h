@@ -12,6 +12,8 @@
 // left without an argument, is written as the directive stands, so that the fault shows.
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -176,10 +178,9 @@ Argument format_argument(Integer value) {
 }
 Argument format_argument(bool) = delete;
 
-// count bytes of c, count being at most the field's width. It stores the whole width, a
-// constant where the format is known, so that the compiler writes a few moves instead of
-// calling memset; what lies past the padding is room reserved for the field, and what the
-// field writes next goes over it.
+// count spaces or zeros, at most the field's width: storing the whole width, a constant where the
+// format is known, takes a few moves instead of a call; what lies past count is room reserved for
+// the field, which the field's next bytes overwrite.
 [[gnu::always_inline]] inline char* pad(char* out, char c, std::size_t count, const Field& field) {
     std::memset(out, c, static_cast<std::size_t>(field.width));
     return out + count;
@@ -198,150 +199,87 @@ Argument format_argument(bool) = delete;
     const std::size_t padding = padding_for(field, length);
     if (!field.left_align) out = pad(out, ' ', padding, field);
     if (bytes == TextBytes::line_free) {
-        std::memcpy(out, data, length);
-        out += length;
+        out = std::copy_n(data, length, out);
     } else if (bytes == TextBytes::from_league) {
-        for (std::size_t i = 0; i < length; ++i) out[i] = shown_text_byte(data[i]);
-        out += length;
+        for (std::size_t i = 0; i < length; ++i) *out++ = shown_text_byte(data[i]);
     } else {
         for (std::size_t i = 0; i < length; ++i) {
             if (data[i] == '\n') *out++ = '\r';
             *out++ = data[i];
         }
     }
-    if (field.left_align) out = pad(out, ' ', padding, field);
-    return out;
+    return field.left_align ? pad(out, ' ', padding, field) : out;
 }
 
-// The padding before a number and its sign: spaces, or zeros after the sign when the field
-// asks for them and the number has digits ("inf" and "nan" take none). length counts what
-// follows the sign; returns where it goes, and how much padding goes after it.
-[[gnu::always_inline]] inline char* start_number(char* out, const Field& field, bool negative, std::size_t length,
-                                                 bool has_digits, std::size_t& padding_after) {
+// A number's text (its digits, commas and point; or "inf" or "nan") after its sign, padded to the
+// width with spaces, or with zeros after the sign when the field asks for them and it has digits.
+[[gnu::always_inline]] inline char* write_number(char* out, const Field& field, bool negative, const char* text,
+                                                 std::size_t length) {
     const char sign = negative ? '-' : field.positive_sign;
     const std::size_t padding = padding_for(field, (sign != '\0') + length);
-    const bool zeros = field.zero_pad && !field.left_align && has_digits;
-    padding_after = field.left_align ? padding : 0;
+    const bool zeros = field.zero_pad && !field.left_align && text[0] >= '0' && text[0] <= '9';
     if (!field.left_align && !zeros) out = pad(out, ' ', padding, field);
     if (sign != '\0') *out++ = sign;
     if (zeros) out = pad(out, '0', padding, field);
-    return out;
+    std::memcpy(out, text, length);
+    out += length;
+    return field.left_align ? pad(out, ' ', padding, field) : out;
 }
 
-inline constexpr unsigned long long kPowersOfTen[kMostDecimals + 1] = {
-    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull};
-
-[[gnu::always_inline]] inline std::size_t digit_count(unsigned long long value) {
-    std::size_t count = 1;
-    for (; value >= 10000; value /= 10000) count += 4;
-    return count + (value >= 10) + (value >= 100) + (value >= 1000);
-}
-
-// ",000" to ",999": a group of three digits and the comma before it are one move.
-struct CommaGroups {
-    char groups[1000][4];
-};
-
-constexpr CommaGroups make_comma_groups() {
-    CommaGroups table{};
-    for (int value = 0; value < 1000; ++value) {
-        table.groups[value][0] = ',';
-        table.groups[value][1] = static_cast<char>('0' + value / 100);
-        table.groups[value][2] = static_cast<char>('0' + value / 10 % 10);
-        table.groups[value][3] = static_cast<char>('0' + value % 10);
+// The digits of units ending at end, the last decimals of them after a point, with a comma
+// between groups of three of the whole part when grouped; returns where they start.
+[[gnu::always_inline]] inline char* number_text(unsigned long long units, int decimals, bool grouped, char* end) {
+    for (int n = 0; n <= decimals || units != 0; ++n, units /= 10) {
+        if (n == decimals && n > 0) *--end = '.';
+        if (grouped && n > decimals && (n - decimals) % 3 == 0) *--end = ',';
+        *--end = static_cast<char>('0' + units % 10);
     }
-    return table;
+    return end;
 }
 
-inline constexpr CommaGroups kCommaGroups = make_comma_groups();
-
-// The whole part's digits ending at end, grouped when asked.
-[[gnu::always_inline]] inline void write_whole_digits(char* end, unsigned long long value, bool grouped) {
-    if (grouped) {
-        for (; value >= 1000; value /= 1000) std::memcpy(end -= 4, kCommaGroups.groups[value % 1000], 4);
-    }
-    do {
-        *--end = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-}
-
-// A number of whole units and decimals (fraction holds them), written in place.
-[[gnu::always_inline]] inline char* write_number(char* out, const Field& field, bool negative, unsigned long long whole,
-                                                 unsigned long long fraction, int decimals) {
-    const std::size_t digits = digit_count(whole);
-    const std::size_t whole_length = field.group_thousands ? digits + (digits - 1) / 3 : digits;
-    std::size_t padding_after = 0;
-    out = start_number(out, field, negative, whole_length + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0),
-                       true, padding_after);
-    out += whole_length;
-    write_whole_digits(out, whole, field.group_thousands);
-    if (decimals > 0) {
-        *out++ = '.';
-        for (int i = decimals; i > 0; --i) {
-            out[i - 1] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        out += decimals;
-    }
-    return pad(out, ' ', padding_after, field);
-}
+// The longest text number_text writes: 20 digits, 6 commas and a point.
+constexpr std::size_t kLongestUnitsText = 27;
 
 [[gnu::always_inline]] inline char* write_integer(char* out, const Field& field, long long value) {
-    const bool negative = value < 0;
     const unsigned long long magnitude =
-        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    return write_number(out, field, negative, magnitude, 0, 0);
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    char text[kLongestUnitsText];
+    const char* const first = number_text(magnitude, 0, field.group_thousands, text + sizeof text);
+    return write_number(out, field, value < 0, first, static_cast<std::size_t>(text + sizeof text - first));
 }
 
-// magnitude x 10^decimals rounded half to even, when it is below 2^64: the value is m x 2^e with
-// an integer m below 2^53, so m x 10^decimals is exact and the bits shifted out decide the
-// rounding. False for what 64 bits cannot hold.
+// magnitude x 10^decimals rounded half to even, when magnitude is below 2^52 and the units below
+// 2^64: magnitude is m x 2^-shift with integers m below 2^53 and shift above 0, so m x 10^decimals
+// is exact in 128 bits and the bits shifted out decide the rounding (past a shift of 84 they are
+// all of it, below one half).
 [[gnu::always_inline]] inline bool scaled_units(double magnitude, int decimals, unsigned long long& units) {
+    __extension__ using Wide = unsigned __int128;
     std::uint64_t bits = 0;
     std::memcpy(&bits, &magnitude, sizeof bits);
     const auto biased_exponent = static_cast<int>(bits >> 52);
-    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    int exponent = -1074;  // of the subnormals
-    if (biased_exponent != 0) {
-        mantissa |= std::uint64_t{1} << 52;
-        exponent = biased_exponent - 1075;
-    }
-    const unsigned long long scale = kPowersOfTen[decimals];
-    while (mantissa > UINT64_MAX / scale && (mantissa & 1) == 0) {  // trailing zero bits make room
-        mantissa >>= 1;
-        ++exponent;
-    }
-    if (mantissa > UINT64_MAX / scale) return false;
-    const std::uint64_t scaled = mantissa * scale;
-    if (exponent >= 0) {
-        if (exponent >= 64 || scaled > (UINT64_MAX >> exponent)) return false;
-        units = scaled << exponent;
-        return true;
-    }
-    if (exponent <= -64) {
-        // Below one unit: only more than half of one rounds up, and half of one rounds to 0.
-        units = exponent == -64 && scaled > (std::uint64_t{1} << 63) ? 1 : 0;
-        return true;
-    }
-    const int shift = -exponent;
-    units = scaled >> shift;
-    const std::uint64_t discarded = scaled & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (discarded > half || (discarded == half && (units & 1) != 0)) ++units;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{biased_exponent != 0} << 52;
+    const int shift = std::min(1075 - std::max(biased_exponent, 1), 127);
+    if (shift <= 0) return false;
+    Wide scaled = mantissa;
+    for (int i = 0; i < decimals; ++i) scaled *= 10;
+    const Wide whole = scaled >> shift;
+    const Wide rest = scaled - (whole << shift);
+    const Wide half = Wide{1} << (shift - 1);
+    if (whole >= UINT64_MAX) return false;
+    units = static_cast<unsigned long long>(whole) + (rest > half || (rest == half && (whole & 1) != 0));
     return true;
 }
 
-// What 64-bit units cannot hold, and infinities and NaN, by std::to_chars, as exact.
+// What 128 bits cannot scale, and infinities and NaN, by std::to_chars, as exact.
 char* write_fixed_by_to_chars(char* out, const Field& field, double value);
 
 [[gnu::always_inline]] inline char* write_fixed(char* out, const Field& field, double value) {
     const int decimals = field.precision < 0 ? 6 : field.precision;
     unsigned long long units = 0;
-    if (!std::isfinite(value) || !scaled_units(std::fabs(value), decimals, units))
-        return write_fixed_by_to_chars(out, field, value);
-    return write_number(out, field, std::signbit(value), units / kPowersOfTen[decimals], units % kPowersOfTen[decimals],
-                        decimals);
+    if (!scaled_units(std::fabs(value), decimals, units)) return write_fixed_by_to_chars(out, field, value);
+    char text[kLongestUnitsText];
+    const char* const first = number_text(units, decimals, field.group_thousands, text + sizeof text);
+    return write_number(out, field, std::signbit(value), first, static_cast<std::size_t>(text + sizeof text - first));
 }
 
 // The field for one argument; the directive as written when the argument is not of its kind.
