@@ -1,5 +1,7 @@
 #include "bulletin/formatted_output.h"
 
+#include <charconv>
+
 namespace quiven::format_writing {
 
 char* write_fixed_by_to_chars(char* out, const Field& field, double value) {

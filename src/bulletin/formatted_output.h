@@ -13,11 +13,11 @@
 #pragma once
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -96,29 +96,20 @@ constexpr CompiledFormat compile_format(const char* format) {
     };
     const char* cursor = format;
     while (*cursor != '\0') {
-        if (*cursor == '\n') {
-            add_piece(cursor, true, nullptr);
-            run = ++cursor;
-            continue;
-        }
-        if (*cursor != '%') {
-            ++cursor;
+        if (*cursor == '\n' || (cursor[0] == '%' && cursor[1] == '%')) {
+            const bool line_end = *cursor == '\n';
+            add_piece(cursor + !line_end, line_end, nullptr);  // the literal keeps the first "%" of "%%"
+            run = cursor += line_end ? 1 : 2;
             continue;
         }
         const char* directive = cursor++;
-        if (*cursor == '%') {
-            add_piece(cursor, false, nullptr);  // the literal keeps the first "%"
-            run = ++cursor;
-            continue;
-        }
+        if (*directive != '%') continue;
         Field field;
-        for (;; ++cursor) {
-            const char flag = *cursor;
-            if (flag == '-') field.left_align = true;
-            if (flag == '0') field.zero_pad = true;
-            if (flag == '\'') field.group_thousands = true;
-            if (flag == '+' || (flag == ' ' && field.positive_sign != '+')) field.positive_sign = flag;
-            if (std::string_view("-0'+ ").find(flag) == std::string_view::npos) break;
+        for (; std::string_view("-0'+ ").find(*cursor) != std::string_view::npos; ++cursor) {
+            field.left_align |= *cursor == '-';
+            field.zero_pad |= *cursor == '0';
+            field.group_thousands |= *cursor == '\'';
+            if (*cursor == '+' || (*cursor == ' ' && field.positive_sign != '+')) field.positive_sign = *cursor;
         }
         for (; *cursor >= '0' && *cursor <= '9'; ++cursor) field.width = field.width * 10 + (*cursor - '0');
         if (*cursor == '.') {
@@ -143,38 +134,31 @@ constexpr CompiledFormat compile_format(const char* format) {
 
 namespace format_writing {
 
-// How the bytes of a text argument are written.
-enum class TextBytes : unsigned char {
-    may_hold_line_end,  // every "\n" becomes "\r\n"
-    line_free,          // copied as they stand
-    from_league,        // every control byte becomes "?"
-};
-
 // One argument, with its kind. Arguments are packed into these by value and never escape the
 // inlined writer, so that the compiler keeps knowing each one's kind and folds the checks.
+// A text's kind says how its bytes are written: every "\n" as "\r\n" (text), as they stand
+// (line_free_text), or every control byte as "?" (league_text).
 struct Argument {
-    enum class Kind : unsigned char { none, integer, real, character, text } kind = Kind::none;
-    TextBytes bytes = TextBytes::line_free;
+    enum class Kind : unsigned char { none, integer, real, character, text, line_free_text, league_text };
+    Kind kind = Kind::none;
     std::string_view text;
     long long integer = 0;
     double real = 0;
     char character = '\0';
 };
 
-inline Argument format_argument(std::string_view value) {
-    return {Argument::Kind::text, TextBytes::may_hold_line_end, value};
-}
+inline Argument format_argument(std::string_view value) { return {Argument::Kind::text, value}; }
 inline Argument format_argument(const char* value) {
     return format_argument(std::string_view(value ? value : "(null)"));
 }
-inline Argument format_argument(LineFreeText value) { return {Argument::Kind::text, TextBytes::line_free, value.text}; }
-inline Argument format_argument(LeagueText value) { return {Argument::Kind::text, TextBytes::from_league, value.text}; }
-inline Argument format_argument(double value) { return {Argument::Kind::real, {}, {}, 0, value}; }
-inline Argument format_argument(char value) { return {Argument::Kind::character, {}, {}, 0, 0, value}; }
+inline Argument format_argument(LineFreeText value) { return {Argument::Kind::line_free_text, value.text}; }
+inline Argument format_argument(LeagueText value) { return {Argument::Kind::league_text, value.text}; }
+inline Argument format_argument(double value) { return {Argument::Kind::real, {}, 0, value}; }
+inline Argument format_argument(char value) { return {Argument::Kind::character, {}, 0, 0, value}; }
 template <typename Integer, typename = std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, char> &&
                                                         !std::is_same_v<Integer, bool>>>
 Argument format_argument(Integer value) {
-    return {Argument::Kind::integer, {}, {}, static_cast<long long>(value)};
+    return {Argument::Kind::integer, {}, static_cast<long long>(value)};
 }
 Argument format_argument(bool) = delete;
 
@@ -193,14 +177,13 @@ Argument format_argument(bool) = delete;
 
 // A text, cut to the precision and padded with spaces to the width.
 [[gnu::always_inline]] inline char* write_text(char* out, const Field& field, const char* data, std::size_t length,
-                                               TextBytes bytes) {
-    if (field.precision >= 0 && length > static_cast<std::size_t>(field.precision))
-        length = static_cast<std::size_t>(field.precision);
+                                               Argument::Kind kind) {
+    if (field.precision >= 0) length = std::min(length, static_cast<std::size_t>(field.precision));
     const std::size_t padding = padding_for(field, length);
     if (!field.left_align) out = pad(out, ' ', padding, field);
-    if (bytes == TextBytes::line_free) {
+    if (kind == Argument::Kind::line_free_text) {
         out = std::copy_n(data, length, out);
-    } else if (bytes == TextBytes::from_league) {
+    } else if (kind == Argument::Kind::league_text) {
         for (std::size_t i = 0; i < length; ++i) *out++ = shown_text_byte(data[i]);
     } else {
         for (std::size_t i = 0; i < length; ++i) {
@@ -221,91 +204,70 @@ Argument format_argument(bool) = delete;
     if (!field.left_align && !zeros) out = pad(out, ' ', padding, field);
     if (sign != '\0') *out++ = sign;
     if (zeros) out = pad(out, '0', padding, field);
-    std::memcpy(out, text, length);
-    out += length;
+    out = std::copy_n(text, length, out);
     return field.left_align ? pad(out, ' ', padding, field) : out;
 }
 
-// The digits of units ending at end, the last decimals of them after a point, with a comma
-// between groups of three of the whole part when grouped; returns where they start.
-[[gnu::always_inline]] inline char* number_text(unsigned long long units, int decimals, bool grouped, char* end) {
+// units as a number, the last decimals of its digits after a point, with a comma between groups
+// of three digits of the whole part when the field asks for them.
+[[gnu::always_inline]] inline char* write_units(char* out, const Field& field, bool negative, unsigned long long units,
+                                                int decimals) {
+    char text[27];  // 20 digits, 6 commas and a point
+    char* first = std::end(text);
     for (int n = 0; n <= decimals || units != 0; ++n, units /= 10) {
-        if (n == decimals && n > 0) *--end = '.';
-        if (grouped && n > decimals && (n - decimals) % 3 == 0) *--end = ',';
-        *--end = static_cast<char>('0' + units % 10);
+        if (n == decimals && n > 0) *--first = '.';
+        if (field.group_thousands && n > decimals && (n - decimals) % 3 == 0) *--first = ',';
+        *--first = static_cast<char>('0' + units % 10);
     }
-    return end;
+    return write_number(out, field, negative, first, static_cast<std::size_t>(std::end(text) - first));
 }
-
-// The longest text number_text writes: 20 digits, 6 commas and a point.
-constexpr std::size_t kLongestUnitsText = 27;
 
 [[gnu::always_inline]] inline char* write_integer(char* out, const Field& field, long long value) {
     const unsigned long long magnitude =
         value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    char text[kLongestUnitsText];
-    const char* const first = number_text(magnitude, 0, field.group_thousands, text + sizeof text);
-    return write_number(out, field, value < 0, first, static_cast<std::size_t>(text + sizeof text - first));
+    return write_units(out, field, value < 0, magnitude, 0);
 }
 
-// magnitude x 10^decimals rounded half to even, when magnitude is below 2^52 and the units below
-// 2^64: magnitude is m x 2^-shift with integers m below 2^53 and shift above 0, so m x 10^decimals
-// is exact in 128 bits and the bits shifted out decide the rounding (past a shift of 84 they are
-// all of it, below one half).
-[[gnu::always_inline]] inline bool scaled_units(double magnitude, int decimals, unsigned long long& units) {
-    __extension__ using Wide = unsigned __int128;
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    const auto biased_exponent = static_cast<int>(bits >> 52);
-    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{biased_exponent != 0} << 52;
-    const int shift = std::min(1075 - std::max(biased_exponent, 1), 127);
-    if (shift <= 0) return false;
-    Wide scaled = mantissa;
-    for (int i = 0; i < decimals; ++i) scaled *= 10;
-    const Wide whole = scaled >> shift;
-    const Wide rest = scaled - (whole << shift);
-    const Wide half = Wide{1} << (shift - 1);
-    if (whole >= UINT64_MAX) return false;
-    units = static_cast<unsigned long long>(whole) + (rest > half || (rest == half && (whole & 1) != 0));
-    return true;
-}
-
-// What 128 bits cannot scale, and infinities and NaN, by std::to_chars, as exact.
+// What the units cannot hold, and infinities and NaN, by std::to_chars, as exact.
 char* write_fixed_by_to_chars(char* out, const Field& field, double value);
 
+// A value below 2^52 is m x 2^-shift with integers m below 2^53 and shift above 0, so
+// m x 10^decimals is exact in 128 bits, and the bits shifted out round it half to even (past a
+// shift of 84 they are all of it, below one half).
 [[gnu::always_inline]] inline char* write_fixed(char* out, const Field& field, double value) {
+    __extension__ using Wide = unsigned __int128;
     const int decimals = field.precision < 0 ? 6 : field.precision;
-    unsigned long long units = 0;
-    if (!scaled_units(std::fabs(value), decimals, units)) return write_fixed_by_to_chars(out, field, value);
-    char text[kLongestUnitsText];
-    const char* const first = number_text(units, decimals, field.group_thousands, text + sizeof text);
-    return write_number(out, field, std::signbit(value), first, static_cast<std::size_t>(text + sizeof text - first));
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto biased_exponent = static_cast<int>(bits >> 52 & 2047);
+    const int shift = std::min(1075 - std::max(biased_exponent, 1), 127);
+    Wide scaled = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{biased_exponent != 0} << 52;
+    for (int i = 0; i < decimals; ++i) scaled *= 10;
+    const Wide units = shift > 0 ? scaled >> shift : ~Wide{0};
+    if (units >= UINT64_MAX) return write_fixed_by_to_chars(out, field, value);
+    const Wide rest = scaled - (units << shift);
+    const Wide half = Wide{1} << (shift - 1);
+    const bool up = rest > half || (rest == half && (units & 1) != 0);
+    return write_units(out, field, bits >> 63 != 0, static_cast<unsigned long long>(units) + up, decimals);
 }
 
 // The field for one argument; the directive as written when the argument is not of its kind.
 [[gnu::always_inline]] inline char* write_field(char* out, const Field& field, const Argument& argument) {
     using Kind = Argument::Kind;
-    if (field.conversion == 's' && argument.kind == Kind::text)
-        return write_text(out, field, argument.text.data(), argument.text.size(), argument.bytes);
+    if (field.conversion == 's' && argument.kind >= Kind::text)
+        return write_text(out, field, argument.text.data(), argument.text.size(), argument.kind);
     if (field.conversion == 'c' && argument.kind == Kind::character)
-        return write_text(out, field, &argument.character, 1, TextBytes::may_hold_line_end);
+        return write_text(out, field, &argument.character, 1, Kind::text);
     if (field.conversion == 'd' && argument.kind == Kind::integer) return write_integer(out, field, argument.integer);
     if (field.conversion == 'f' && argument.kind == Kind::real) return write_fixed(out, field, argument.real);
-    std::memcpy(out, field.as_written.data(), field.as_written.size());
-    return out + field.as_written.size();
+    return std::copy_n(field.as_written.data(), field.as_written.size(), out);
 }
 
 [[gnu::always_inline]] inline char* write_piece(char* out, const FormatPiece& piece, const Argument* arguments,
                                                 std::size_t count, std::size_t& next) {
-    std::memcpy(out, piece.literal.data(), piece.literal.size());
-    out += piece.literal.size();
-    if (piece.line_end) {
-        *out++ = '\r';
-        *out++ = '\n';
-    } else if (piece.has_field) {
-        out = write_field(out, piece.field, arguments[next < count ? next : count]);
-        ++next;
-    }
+    out = std::copy_n(piece.literal.data(), piece.literal.size(), out);
+    if (piece.line_end) out = std::copy_n("\r\n", 2, out);
+    if (piece.has_field) out = write_field(out, piece.field, arguments[std::min(next++, count)]);
     return out;
 }
 
@@ -334,9 +296,7 @@ template <std::size_t... index>
 [[gnu::always_inline]] inline std::size_t longest_use(const CompiledFormat& format, const Argument* arguments,
                                                       std::size_t count) {
     std::size_t longest = format.longest_without_texts;
-    for (std::size_t i = 0; i < count; ++i) {
-        longest += 2 * arguments[i].text.size();
-    }
+    for (std::size_t i = 0; i < count; ++i) longest += 2 * arguments[i].text.size();
     return longest;
 }
 
