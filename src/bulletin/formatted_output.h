@@ -204,7 +204,7 @@ Argument format_argument(bool) = delete;
     if (!field.left_align && !zeros) out = pad(out, ' ', padding, field);
     if (sign != '\0') *out++ = sign;
     if (zeros) out = pad(out, '0', padding, field);
-    out = std::copy_n(text, length, out);
+    for (std::size_t i = 0; i < length; ++i) *out++ = text[i];
     return field.left_align ? pad(out, ' ', padding, field) : out;
 }
 
@@ -214,11 +214,18 @@ Argument format_argument(bool) = delete;
                                                 int decimals) {
     char text[27];  // 20 digits, 6 commas and a point
     char* first = std::end(text);
-    for (int n = 0; n <= decimals || units != 0; ++n, units /= 10) {
-        if (n == decimals && n > 0) *--first = '.';
-        if (field.group_thousands && n > decimals && (n - decimals) % 3 == 0) *--first = ',';
-        *--first = static_cast<char>('0' + units % 10);
+    for (int n = 0; n < decimals; ++n, units /= 10) *--first = static_cast<char>('0' + units % 10);
+    if (decimals > 0) *--first = '.';
+    for (; field.group_thousands && units >= 1000; units /= 1000) {
+        const auto group = static_cast<unsigned>(units % 1000);
+        first -= 4;
+        first[0] = ',';
+        first[1] = static_cast<char>('0' + group / 100);
+        first[2] = static_cast<char>('0' + group / 10 % 10);
+        first[3] = static_cast<char>('0' + group % 10);
     }
+    do *--first = static_cast<char>('0' + units % 10);
+    while ((units /= 10) != 0);
     return write_number(out, field, negative, first, static_cast<std::size_t>(std::end(text) - first));
 }
 
