@@ -1,18 +1,19 @@
-// printf-shaped output for the bulletins. A format is compiled when the program is built into
-// pieces: a literal run, then a line end or a field. Each use writes the pieces straight into
-// room reserved in the bulletin file's buffer, through one small set of field writers.
+// printf-shaped output for the bulletins. A format is compiled when the program is built into pieces:
+// a literal run, then a line end or a field. Each use writes the pieces straight into room reserved in
+// the bulletin file's buffer, through one small set of field writers.
 //
-// Fields: %s (a text), %c (a character), %d (an integer), %f (fixed-point); flags "-" (left
-// align), "0" (zeros after the sign), "+" and " " (the sign of a number that is not negative),
-// "'" (a comma between groups of three digits of the whole part, as printf groups them where the
-// locale's separator is a comma); a width; a precision for %s (the most bytes) and %f (the
-// decimals, at most 9). "%%" is a "%", and a "%" that ends the format is literal. Every "\n" is
-// written "\r\n", as a bulletin file takes it. %f writes what glibc's printf writes: the exact
-// binary value rounded half to even. An argument of a kind its field does not take, or a field
-// left without an argument, is written as the directive stands, so that the fault shows.
+// Fields: %s (a text), %c (a character), %d (an integer), %f (fixed-point); flags "-" (left align), "0"
+// (zeros after the sign), "+" and " " (the sign of a number that is not negative), "'" (a comma between
+// groups of three digits of the whole part, as printf groups them where the locale's separator is a
+// comma); a width; a precision for %s (the most bytes) and %f (the decimals, at most 9). "%%" is a "%",
+// and a "%" that ends the format is literal. Every "\n" is written "\r\n", as a bulletin file takes it.
+// %f writes what glibc's printf writes: the exact binary value rounded half to even. An argument of a
+// kind its field does not take, or a field left without an argument, is written as the directive
+// stands, so that the fault shows.
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -134,10 +135,10 @@ constexpr CompiledFormat compile_format(const char* format) {
 
 namespace format_writing {
 
-// One argument, with its kind. Arguments are packed into these by value and never escape the
-// inlined writer, so that the compiler keeps knowing each one's kind and folds the checks.
-// A text's kind says how its bytes are written: every "\n" as "\r\n" (text), as they stand
-// (line_free_text), or every control byte as "?" (league_text).
+// One argument, with its kind. Arguments are packed into these by value and never escape the inlined
+// writer, so that the compiler keeps knowing each one's kind and folds the checks. A text's kind says how
+// its bytes are written: every "\n" as "\r\n" (text), as they stand (line_free_text), or every control
+// byte as "?" (league_text).
 struct Argument {
     enum class Kind : unsigned char { none, integer, real, character, text, line_free_text, league_text };
     Kind kind = Kind::none;
@@ -148,15 +149,13 @@ struct Argument {
 };
 
 inline Argument format_argument(std::string_view value) { return {Argument::Kind::text, value}; }
-inline Argument format_argument(const char* value) {
-    return format_argument(std::string_view(value ? value : "(null)"));
-}
+inline Argument format_argument(const char* value) { return {Argument::Kind::text, value ? value : "(null)"}; }
 inline Argument format_argument(LineFreeText value) { return {Argument::Kind::line_free_text, value.text}; }
 inline Argument format_argument(LeagueText value) { return {Argument::Kind::league_text, value.text}; }
 inline Argument format_argument(double value) { return {Argument::Kind::real, {}, 0, value}; }
 inline Argument format_argument(char value) { return {Argument::Kind::character, {}, 0, 0, value}; }
-template <typename Integer, typename = std::enable_if_t<std::is_integral_v<Integer> && !std::is_same_v<Integer, char> &&
-                                                        !std::is_same_v<Integer, bool>>>
+// Every other integer (char and bool match the functions that are not templates first).
+template <typename Integer, typename = std::enable_if_t<std::is_integral_v<Integer>>>
 Argument format_argument(Integer value) {
     return {Argument::Kind::integer, {}, static_cast<long long>(value)};
 }
@@ -181,15 +180,9 @@ Argument format_argument(bool) = delete;
     if (field.precision >= 0) length = std::min(length, static_cast<std::size_t>(field.precision));
     const std::size_t padding = padding_for(field, length);
     if (!field.left_align) out = pad(out, ' ', padding, field);
-    if (kind == Argument::Kind::line_free_text) {
-        out = std::copy_n(data, length, out);
-    } else if (kind == Argument::Kind::league_text) {
-        for (std::size_t i = 0; i < length; ++i) *out++ = shown_text_byte(data[i]);
-    } else {
-        for (std::size_t i = 0; i < length; ++i) {
-            if (data[i] == '\n') *out++ = '\r';
-            *out++ = data[i];
-        }
+    for (std::size_t i = 0; i < length; ++i) {
+        if (kind == Argument::Kind::text && data[i] == '\n') *out++ = '\r';
+        *out++ = kind == Argument::Kind::league_text ? shown_text_byte(data[i]) : data[i];
     }
     return field.left_align ? pad(out, ' ', padding, field) : out;
 }
@@ -217,12 +210,9 @@ Argument format_argument(bool) = delete;
     for (int n = 0; n < decimals; ++n, units /= 10) *--first = static_cast<char>('0' + units % 10);
     if (decimals > 0) *--first = '.';
     for (; field.group_thousands && units >= 1000; units /= 1000) {
-        const auto group = static_cast<unsigned>(units % 1000);
-        first -= 4;
-        first[0] = ',';
-        first[1] = static_cast<char>('0' + group / 100);
-        first[2] = static_cast<char>('0' + group / 10 % 10);
-        first[3] = static_cast<char>('0' + group % 10);
+        auto group = static_cast<unsigned>(units % 1000);
+        for (int i = 0; i < 3; ++i, group /= 10) *--first = static_cast<char>('0' + group % 10);
+        *--first = ',';
     }
     do *--first = static_cast<char>('0' + units % 10);
     while ((units /= 10) != 0);
@@ -230,13 +220,26 @@ Argument format_argument(bool) = delete;
 }
 
 [[gnu::always_inline]] inline char* write_integer(char* out, const Field& field, long long value) {
-    const unsigned long long magnitude =
-        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    return write_units(out, field, value < 0, magnitude, 0);
+    const auto magnitude = static_cast<unsigned long long>(value);
+    return write_units(out, field, value < 0, value < 0 ? 0 - magnitude : magnitude, 0);
 }
 
 // What the units cannot hold, and infinities and NaN, by std::to_chars, as exact.
-char* write_fixed_by_to_chars(char* out, const Field& field, double value);
+[[gnu::cold]] inline char* write_fixed_by_to_chars(char* out, const Field& field, double value) {
+    char text[1 + 309 + 1 + kMostDecimals];
+    const int decimals = field.precision < 0 ? 6 : field.precision;
+    const char* const end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    const bool negative = text[0] == '-';
+    const char* const point = std::find<const char*>(text + negative, end, '.');
+    char grouped[kLongestNumber];
+    char* next = grouped;
+    for (const char* digit = text + negative; digit != end; ++digit) {
+        *next++ = *digit;
+        const auto left = point - digit - 1;
+        if (field.group_thousands && left > 0 && left % 3 == 0) *next++ = ',';  // "inf" and "nan" take none
+    }
+    return write_number(out, field, negative, grouped, static_cast<std::size_t>(next - grouped));
+}
 
 // A value below 2^52 is m x 2^-shift with integers m below 2^53 and shift above 0, so
 // m x 10^decimals is exact in 128 bits, and the bits shifted out round it half to even (past a
@@ -278,11 +281,10 @@ char* write_fixed_by_to_chars(char* out, const Field& field, double value);
     return out;
 }
 
-// One use of format at out, which has room for it; returns the end of what it wrote. arguments
-// holds count arguments and one of kind none after them, for the fields left without one.
-// The pieces are written as a fold over their indices, not a loop: where the format is known
-// when the program is compiled, each piece becomes its own code, with its literal, its field
-// and its argument's kind folded in.
+// One use of format at out, which has room for it; returns the end of what it wrote. arguments holds
+// count arguments and one of kind none after them, for the fields left without one. The pieces are a fold
+// over their indices, not a loop, so that a format known when the program is compiled folds into code of
+// its own, with each piece's literal, field and argument's kind.
 template <std::size_t... index>
 [[gnu::always_inline]] inline char* write_pieces(char* out, const CompiledFormat& format, const Argument* arguments,
                                                  std::size_t count, std::index_sequence<index...>) {
