@@ -1,24 +1,21 @@
-// printf-shaped output for the bulletins. A format is compiled when the program is built into pieces:
-// a literal run, then a line end or a field. Each use writes the pieces straight into room reserved in
-// the bulletin file's buffer, through one small set of field writers.
+// printf-shaped output for the bulletins. A format is compiled when the program is built into pieces: a
+// literal run, then a line end or a field. Each use writes the pieces straight into room reserved in the
+// bulletin file's buffer, through one small set of field writers.
 //
-// Fields: %s (a text), %c (a character), %d (an integer), %f (fixed-point); flags "-" (left align), "0"
-// (zeros after the sign), "+" and " " (the sign of a number that is not negative), "'" (a comma between
-// groups of three digits of the whole part, as printf groups them where the locale's separator is a
-// comma); a width; a precision for %s (the most bytes) and %f (the decimals, at most 9). "%%" is a "%",
-// and a "%" that ends the format is literal. Every "\n" is written "\r\n", as a bulletin file takes it.
-// %f writes what glibc's printf writes: the exact binary value rounded half to even. An argument of a
-// kind its field does not take, or a field left without an argument, is written as the directive
-// stands, so that the fault shows.
+// Fields: %s (a text), %c (a character), %d (an integer), %f (fixed-point); flags "-" (left align), "0" (zeros
+// after the sign), "+" and " " (the sign of a number that is not negative), "'" (a comma between groups of
+// three digits of the whole part, as printf groups them where the locale's separator is a comma); a width; a
+// precision for %s (the most bytes) and %f (the decimals, at most 9). "%%" is a "%", and a "%" that ends the
+// format is literal. Every "\n" is written "\r\n", as a bulletin file takes it. %f writes what glibc's printf
+// writes: the exact binary value rounded half to even. An argument of a kind its field does not take, or a
+// field left without an argument, is written as the directive stands, so that the fault shows.
 #pragma once
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -69,8 +66,7 @@ constexpr int kMostDecimals = 9;
 struct CompiledFormat {
     FormatPiece pieces[kMostFormatPieces];
     int piece_count = 0;
-    // The most bytes a use writes besides its texts' bytes: literals, line ends, padding, the
-    // longest number each numeric field can write, and each directive as written.
+    // The most bytes a use writes besides its texts': literals, line ends, padding, numbers, directives.
     std::size_t longest_without_texts = 0;
 };
 
@@ -121,10 +117,8 @@ constexpr CompiledFormat compile_format(const char* format) {
         if (*cursor == '\0') break;  // a "%" that ends the format is literal, with what follows it
         field.conversion = *cursor++;
         field.as_written = {directive, static_cast<std::size_t>(cursor - directive)};
-        if (std::string_view("scdf").find(field.conversion) == std::string_view::npos)
-            throw "a format's conversion is one of s c d f";
-        if (field.precision >= 0 && (field.conversion == 'c' || field.conversion == 'd'))
-            throw "%c and %d take no precision";
+        if (std::string_view("scdf").find(field.conversion) == std::string_view::npos) throw "conversion not s c d f";
+        if (field.precision >= 0 && (field.conversion == 'c' || field.conversion == 'd')) throw "precision on %c or %d";
         if (field.conversion == 'f' && field.precision > kMostDecimals) throw "%f takes at most kMostDecimals";
         add_piece(directive, false, &field);
         run = cursor;
@@ -206,7 +200,7 @@ Argument format_argument(bool) = delete;
 [[gnu::always_inline]] inline char* write_units(char* out, const Field& field, bool negative, unsigned long long units,
                                                 int decimals) {
     char text[27];  // 20 digits, 6 commas and a point
-    char* first = std::end(text);
+    char* first = text + sizeof text;
     for (int n = 0; n < decimals; ++n, units /= 10) *--first = static_cast<char>('0' + units % 10);
     if (decimals > 0) *--first = '.';
     for (; field.group_thousands && units >= 1000; units /= 1000) {
@@ -216,7 +210,7 @@ Argument format_argument(bool) = delete;
     }
     do *--first = static_cast<char>('0' + units % 10);
     while ((units /= 10) != 0);
-    return write_number(out, field, negative, first, static_cast<std::size_t>(std::end(text) - first));
+    return write_number(out, field, negative, first, static_cast<std::size_t>(text + sizeof text - first));
 }
 
 [[gnu::always_inline]] inline char* write_integer(char* out, const Field& field, long long value) {
@@ -225,9 +219,8 @@ Argument format_argument(bool) = delete;
 }
 
 // What the units cannot hold, and infinities and NaN, by std::to_chars, as exact.
-[[gnu::cold]] inline char* write_fixed_by_to_chars(char* out, const Field& field, double value) {
+[[gnu::cold]] inline char* write_fixed_by_to_chars(char* out, const Field& field, double value, int decimals) {
     char text[1 + 309 + 1 + kMostDecimals];
-    const int decimals = field.precision < 0 ? 6 : field.precision;
     const char* const end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
     const bool negative = text[0] == '-';
     const char* const point = std::find<const char*>(text + negative, end, '.');
@@ -254,7 +247,7 @@ Argument format_argument(bool) = delete;
     Wide scaled = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{biased_exponent != 0} << 52;
     for (int i = 0; i < decimals; ++i) scaled *= 10;
     const Wide units = shift > 0 ? scaled >> shift : ~Wide{0};
-    if (units >= UINT64_MAX) return write_fixed_by_to_chars(out, field, value);
+    if (units >= UINT64_MAX) return write_fixed_by_to_chars(out, field, value, decimals);
     const Wide rest = scaled - (units << shift);
     const Wide half = Wide{1} << (shift - 1);
     const bool up = rest > half || (rest == half && (units & 1) != 0);
@@ -318,11 +311,10 @@ template <typename... Arguments>
                                              const Arguments&... arguments) {
     using namespace format_writing;
     const Argument packed[sizeof...(Arguments) + 1] = {format_argument(arguments)..., Argument{}};
-    const std::size_t count = sizeof...(Arguments);
-    const std::size_t longest = longest_use(format, packed, count);
+    const std::size_t longest = longest_use(format, packed, sizeof...(Arguments));
     if (longest > kOutputBufferSize) return output_note_failure(file, 0);
     char* const room = output_reserve(file, longest);
-    if (room) output_commit(file, write_format(room, format, packed, count));
+    if (room) output_commit(file, write_format(room, format, packed, sizeof...(Arguments)));
 }
 
 }  // namespace quiven
