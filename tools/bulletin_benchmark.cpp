@@ -132,6 +132,7 @@ void BM_ReadInputsWriteSameBytes(benchmark::State& state) {
 BENCHMARK(BM_ReadInputsWriteSameBytes)->Unit(benchmark::kMillisecond);
 
 // The web page as the program's third pass writes it.
+constexpr char kBoardName[] = "The Benchmark Board";
 OutputFile page_file;
 OutputFile section_memory;
 
@@ -143,7 +144,7 @@ void BM_HtmlPagePass(benchmark::State& state) {
         read_planets(l.directory);
         const NodeReportContext context{settings, l.nodes, planets, l.planet, kToday, nullptr};
         if (!output_create(page_file, settings.html_file_name)) std::abort();
-        write_html_page(page_file, section_memory, context);
+        write_html_page(page_file, section_memory, context, kBoardName, sizeof kBoardName - 1, 1);
         if (!output_close(page_file, true)) std::abort();
     }
     const auto bytes = l.contents("QUIVEN.HTM").size();
