@@ -1,6 +1,8 @@
 // Test helpers shared by the bulletin tests: bulletin bytes from readable samples, the
-// worked example's records, and a capture of what a writer puts into a file.
+// worked example's records, and a capture of what a writer puts into a file or a sink.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
@@ -11,9 +13,20 @@
 #include "league/planet_record.h"
 #include "platform/calendar_date.h"
 #include "platform/output_file.h"
+#include "platform/text_sink.h"
 #include "testing/scratch_directory.h"
 
 namespace quiven::testing {
+
+// What write puts into a sink of 64 KiB, which it must not overflow.
+template <typename Write>
+std::string text_written_by(Write write) {
+    static char memory[64 * 1024];
+    TextSink out = text_sink_over(memory, sizeof memory);
+    write(out);
+    EXPECT_FALSE(out.overflowed);
+    return {out.bytes, out.length};
+}
 
 // A sample as it reads on paper, "\e" for the escape character and the box glyphs in UTF-8,
 // turned into the bytes of a bulletin file: code page 437 and "\r\n" line ends.

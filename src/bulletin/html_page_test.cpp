@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "bulletin/bulletin_test_support.h"
 #include "bulletin/net_worth_chart.h"
 #include "bulletin/page_standings.h"
 
@@ -14,11 +15,7 @@ namespace quiven {
 namespace {
 
 std::string as_html(const std::string& ansi) {
-    static char memory[64 * 1024];
-    TextSink out = text_sink_over(memory, sizeof memory);
-    write_ansi_as_html(out, ansi);
-    EXPECT_FALSE(out.overflowed);
-    return {out.bytes, out.length};
+    return testing::text_written_by([&](TextSink& out) { write_ansi_as_html(out, ansi); });
 }
 
 TEST(AnsiAsHtmlTest, ColoursBecomeSpansOfTheSixteenColoursAndEverythingElseItsCharacter) {
@@ -62,12 +59,10 @@ NodeRecord node_named(int number, const char* name) {
 }
 
 std::string pieces_of_a_page(const NodeRecord& node, const std::string& section) {
-    static char memory[64 * 1024];
-    TextSink out = text_sink_over(memory, sizeof memory);
-    write_html_index_entry(out, node, false);
-    write_html_node_section(out, node, section, HtmlSectionFacts{nullptr, false, false, false, "Net/Reg"});
-    EXPECT_FALSE(out.overflowed);
-    return {out.bytes, out.length};
+    return testing::text_written_by([&](TextSink& out) {
+        write_html_index_entry(out, node, false);
+        write_html_node_section(out, node, section, HtmlSectionFacts{nullptr, false, false, false, "Net/Reg"});
+    });
 }
 
 TEST(HtmlPageTest, NodeNamesAreEscapedAndShownAsTheBulletinShowsThem) {

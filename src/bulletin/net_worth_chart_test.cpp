@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "bulletin/bulletin_test_support.h"
+
 namespace quiven {
 namespace {
 
@@ -18,11 +20,7 @@ NodeTrend trend_of(const std::vector<long long>& totals) {
 }
 
 std::string chart(const NodeTrend& trend) {
-    static char memory[kNetWorthChartRoom];
-    TextSink out = text_sink_over(memory, sizeof memory);
-    write_net_worth_chart(out, trend);
-    EXPECT_FALSE(out.overflowed);
-    return {out.bytes, out.length};
+    return testing::text_written_by([&](TextSink& out) { write_net_worth_chart(out, trend); });
 }
 
 TEST(NetWorthChartTest, ThePointsAndTheWordsOfATrend) {
