@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bulletin/formatted_output.h"
 #include "bulletin/net_worth_chart.h"
 #include "bulletin/node_figures.h"
 #include "platform/cp437.h"
@@ -143,6 +144,10 @@ const PageGlyphs& page_glyphs() {
     return glyphs;
 }
 
+constexpr Field kPlainInteger = compile_format("%d").pieces[0].field;
+constexpr Field kGroupedInteger = compile_format("%'d").pieces[0].field;
+constexpr Field kOneDecimal = compile_format("%.1f").pieces[0].field;
+
 // Unchecked appending into room reserved in the sink for the whole piece (begin_piece), whose
 // end is committed when the piece is done.
 struct Writer {
@@ -156,32 +161,12 @@ struct Writer {
     void literal(const char (&text)[N]) {
         bytes(text, N - 1);
     }
-    void number(int value) {
-        char digits[12];
-        int count = 0;
-        unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-        do {
-            digits[count++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (value < 0) *next++ = '-';
-        while (count > 0) *next++ = digits[--count];
-    }
+    // The figures through the bulletins' own field writers, so that they read as the bulletin prints them.
+    void number(int value) { next = format_writing::write_integer(next, kPlainInteger, value); }
     // 1,234,567: the grouping of the bulletins' %'d.
-    void grouped(std::uint32_t value) {
-        char digits[10];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        while (count > 0) {
-            *next++ = digits[--count];
-            if (count > 0 && count % 3 == 0) *next++ = ',';
-        }
-    }
+    void grouped(std::uint32_t value) { next = format_writing::write_integer(next, kGroupedInteger, value); }
     // One decimal, as the bulletins' %5.1f, without its padding.
-    void tenths(double value) { next += std::snprintf(next, 32, "%.1f", value); }
+    void tenths(double value) { next = format_writing::write_fixed(next, kOneDecimal, value); }
     void two_digits(int value) {
         *next++ = static_cast<char>('0' + value / 10 % 10);
         *next++ = static_cast<char>('0' + value % 10);
