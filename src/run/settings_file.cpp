@@ -62,23 +62,58 @@ bool apply_name_key(const char* line, const char* original_line, bool cut_by_the
     return true;
 }
 
-// QUIVENANSI, QUIVENTEXT, QUIVENHTML, QUIVENHISTORY and QUIVENJSON: FALSE over TRUE over a
-// quoted name. A line with none of the three still names the output, so it turns it on and
-// leaves its file name alone. The name is kept in capitals and as the original line spells it,
-// at the same place. False, with nothing changed, when the name is still open where the
-// 80-character limit cut the line: the name the file means is longer than the piece, and a file
-// written under its first part would be the wrong one.
-template <std::size_t Size>
-bool apply_output_key(const char* line, const char* original_line, bool cut_by_the_limit, bool& output,
-                      char (&file_name)[Size], char (&file_name_as_written)[Size]) {
+// FALSE over TRUE, as every switch reads; false, with the switch left alone, when the line
+// says neither.
+bool apply_switch(const char* line, bool& value) {
     if (contains(line, "FALSE")) {
-        output = false;
+        value = false;
     } else if (contains(line, "TRUE")) {
-        output = true;
+        value = true;
     } else {
-        if (!apply_name_key(line, original_line, cut_by_the_limit, file_name, file_name_as_written)) return false;
-        output = true;
+        return false;
     }
+    return true;
+}
+
+// A key of a file the run writes. An output's key is a switch over a quoted name: a line with
+// neither still names the output, so it turns it on and leaves its file name alone. A key
+// without an output only names the file. The name is kept in capitals and as the original line
+// spells it, at the same place. A name still open where the 80-character limit cut the line
+// stops the run with the key's message: the name the file means is longer than the piece, and
+// a file written under its first part would be the wrong one.
+using FileName = char[kFileNameCapacity + 1];
+struct FileKey {
+    const char* key;
+    const char* name_too_long;
+    bool RunSettings::*output;  // nullptr: the key only names the file
+    FileName RunSettings::*file_name;
+    FileName RunSettings::*file_name_as_written;
+};
+
+constexpr FileKey kFileKeys[] = {
+    {"QUIVENANSI", "QuivenAnsi file name too long", &RunSettings::ansi_output, &RunSettings::ansi_file_name,
+     &RunSettings::ansi_file_name_as_written},
+    {"QUIVENTEXT", "QuivenText file name too long", &RunSettings::text_output, &RunSettings::text_file_name,
+     &RunSettings::text_file_name_as_written},
+    {"QUIVENHTML", "QuivenHtml file name too long", &RunSettings::html_output, &RunSettings::html_file_name,
+     &RunSettings::html_file_name_as_written},
+    {"QUIVENHISTORY", "QuivenHistory file name too long", &RunSettings::history_output, &RunSettings::history_file_name,
+     &RunSettings::history_file_name_as_written},
+    {"QUIVENJSON", "QuivenJson file name too long", &RunSettings::json_output, &RunSettings::json_file_name,
+     &RunSettings::json_file_name_as_written},
+    // The standings' names only: QuivenStandings turns them on.
+    {"QUIVENSTANDANSI", "QuivenStandAnsi file name too long", nullptr, &RunSettings::standings_ansi_file_name,
+     &RunSettings::standings_ansi_file_name_as_written},
+    {"QUIVENSTANDTEXT", "QuivenStandText file name too long", nullptr, &RunSettings::standings_text_file_name,
+     &RunSettings::standings_text_file_name_as_written},
+};
+
+bool apply_file_key(const FileKey& k, const char* line, const char* original_line, bool cut_by_the_limit,
+                    RunSettings& settings) {
+    if (k.output && apply_switch(line, settings.*k.output)) return true;
+    if (!apply_name_key(line, original_line, cut_by_the_limit, settings.*k.file_name, settings.*k.file_name_as_written))
+        return false;
+    if (k.output) settings.*k.output = true;
     return true;
 }
 
@@ -86,56 +121,12 @@ bool apply_output_key(const char* line, const char* original_line, bool cut_by_t
 // holds a name too long to read.
 const char* apply_settings_line(const char* line, const char* original_line, bool cut_by_the_limit,
                                 RunSettings& settings) {
-    if (contains(line, "QUIVENANSI") &&
-        !apply_output_key(line, original_line, cut_by_the_limit, settings.ansi_output, settings.ansi_file_name,
-                          settings.ansi_file_name_as_written)) {
-        return "QuivenAnsi file name too long";
+    for (const FileKey& k : kFileKeys) {
+        if (contains(line, k.key) && !apply_file_key(k, line, original_line, cut_by_the_limit, settings))
+            return k.name_too_long;
     }
-    if (contains(line, "QUIVENTEXT") &&
-        !apply_output_key(line, original_line, cut_by_the_limit, settings.text_output, settings.text_file_name,
-                          settings.text_file_name_as_written)) {
-        return "QuivenText file name too long";
-    }
-    if (contains(line, "QUIVENHTML") &&
-        !apply_output_key(line, original_line, cut_by_the_limit, settings.html_output, settings.html_file_name,
-                          settings.html_file_name_as_written)) {
-        return "QuivenHtml file name too long";
-    }
-    if (contains(line, "QUIVENHISTORY") &&
-        !apply_output_key(line, original_line, cut_by_the_limit, settings.history_output, settings.history_file_name,
-                          settings.history_file_name_as_written)) {
-        return "QuivenHistory file name too long";
-    }
-    if (contains(line, "QUIVENJSON") &&
-        !apply_output_key(line, original_line, cut_by_the_limit, settings.json_output, settings.json_file_name,
-                          settings.json_file_name_as_written)) {
-        return "QuivenJson file name too long";
-    }
-    if (contains(line, "QUIVENSTANDINGS")) {
-        if (contains(line, "FALSE")) {
-            settings.standings_output = false;
-        } else if (contains(line, "TRUE")) {
-            settings.standings_output = true;
-        }
-    }
-    // The standings' names only: QuivenStandings turns them on.
-    if (contains(line, "QUIVENSTANDANSI") &&
-        !apply_name_key(line, original_line, cut_by_the_limit, settings.standings_ansi_file_name,
-                        settings.standings_ansi_file_name_as_written)) {
-        return "QuivenStandAnsi file name too long";
-    }
-    if (contains(line, "QUIVENSTANDTEXT") &&
-        !apply_name_key(line, original_line, cut_by_the_limit, settings.standings_text_file_name,
-                        settings.standings_text_file_name_as_written)) {
-        return "QuivenStandText file name too long";
-    }
-    if (contains(line, "QUIVENUTF8")) {
-        if (contains(line, "FALSE")) {
-            settings.utf8_bulletins = false;
-        } else if (contains(line, "TRUE")) {
-            settings.utf8_bulletins = true;
-        }
-    }
+    if (contains(line, "QUIVENSTANDINGS")) apply_switch(line, settings.standings_output);
+    if (contains(line, "QUIVENUTF8")) apply_switch(line, settings.utf8_bulletins);
     if (contains(line, "QUIVENBULLETIN") && contains(line, "TRUE")) settings.bulletin_format = true;
     if (contains(line, "QUIVENINDEX") && contains(line, "FALSE")) settings.include_index = false;
     if (contains(line, "QUIVENREALNAME") && contains(line, "TRUE")) settings.real_name_markers = true;
