@@ -226,6 +226,13 @@ const char* standings_clash(const RunSettings& settings, const char*& name) {
     return nullptr;
 }
 
+// Tonight's league as the history, the standings and the JSON document take it, read once.
+void take_snapshot_once(RunState& run) {
+    if (run.snapshot_taken) return;
+    take_tonights_snapshot(run, run.planet, run.snapshot);
+    run.snapshot_taken = true;
+}
+
 // A file in its target's place, for the log line: also one whose directory then failed to
 // reach the disk.
 void note_written(RunState& run, const char* name_as_written) {
@@ -278,8 +285,7 @@ bool run_html_pass(RunState& run, Console& console) {
 
 // A history that cannot be written takes nothing from the bulletins, and keeps what it held.
 bool run_history_step(RunState& run, Console& console) {
-    take_tonights_snapshot(run, run.planet, run.snapshot);
-    run.snapshot_taken = true;
+    take_snapshot_once(run);
     HistoryDatabase history{};
     HistoryFailure failure{};
     const bool stored =
@@ -307,10 +313,7 @@ namespace {
 // The JSON document, last: with the history's movement when the run keeps one. No log line or
 // gauge step of its own, like the page.
 bool run_json_step(RunState& run, Console& console) {
-    if (!run.snapshot_taken) {
-        take_tonights_snapshot(run, run.planet, run.snapshot);
-        run.snapshot_taken = true;
-    }
+    take_snapshot_once(run);
     const char* name = run.settings.json_file_name;
     const bool clear_body = true;
     if (!output_create(run.bulletin_file, run.settings.json_file_name_as_written)) {
@@ -358,10 +361,7 @@ bool write_standings_file(RunState& run, Console& console, OutputPass pass, bool
 // The standings, after the history took tonight's league, so that the movement is measured
 // against the latest earlier night.
 bool run_standings_step(RunState& run, Console& console) {
-    if (!run.snapshot_taken) {
-        take_tonights_snapshot(run, run.planet, run.snapshot);
-        run.snapshot_taken = true;
-    }
+    take_snapshot_once(run);
     // The history step looked the movement up once tonight's snapshot was in; without a
     // history the standings show tonight's places alone.
     const bool has_history = run.movement_known;
