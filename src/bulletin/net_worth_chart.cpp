@@ -70,7 +70,15 @@ void write_net_worth_chart(TextSink& out, const NodeTrend& trend) {
         sink_append_literal(out, " night");
     else
         sink_append_literal(out, " nights");
-    sink_append_literal(out, "\" viewBox=\"0 0 300 60\" width=\"300\" height=\"60\">");
+    sink_append_literal(out, "\" viewBox=\"0 0 ");
+    append_html_number(out, kWidth);
+    sink_append_literal(out, " ");
+    append_html_number(out, kHeight);
+    sink_append_literal(out, "\" width=\"");
+    append_html_number(out, kWidth);
+    sink_append_literal(out, "\" height=\"");
+    append_html_number(out, kHeight);
+    sink_append_literal(out, "\">");
     if (trend.count > 1) {
         sink_append_literal(out, "<polyline points=\"");
         for (int i = 0; i < trend.count; ++i) {
