@@ -5,6 +5,9 @@
 # Usage: end_to_end.sh CASE WINE BUILD_DIRECTORY LEAGUE
 set -u
 case_name=$1 wine=$2 build=$(realpath "$3") league=$4
+# script(1) runs its command with $SHELL, which CI may leave unset (then dash, which Ctrl-C in
+# the terminal kills before it records the run's status): the commands here are bash's.
+export SHELL=$BASH
 export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 if ! command -v script >/dev/null; then
   echo "skipped: needs script(1) for a console"
@@ -84,10 +87,11 @@ case $case_name in
     expect_line "attribute 1E cursor shown"
     expect_yesterday_kept
     # Its output to a log, in a console all the same: Ctrl-C typed in the terminal, which wine
-    # passes on as Windows' Ctrl-C; wine gives the shell the status's low byte.
+    # passes on as Windows' Ctrl-C; wine gives the shell the status's low byte. The terminal
+    # sends SIGINT to the shell too: it traps it, so that it lives to record the status.
     (wait_for_entry '\.BRSCORES\.ANS\.'
       printf '\003'; wait_for_file "$scratch/status") |
-      script -qec "cd '$run' && '$wine' '$build/quiven.exe' >'$scratch/out' 2>'$scratch/err'; echo \$? >'$scratch/status.part' && mv '$scratch/status.part' '$scratch/status'" \
+      script -qec "trap : INT; cd '$run' && '$wine' '$build/quiven.exe' >'$scratch/out' 2>'$scratch/err'; echo \$? >'$scratch/status.part' && mv '$scratch/status.part' '$scratch/status'" \
         /dev/null >/dev/null
     [ "$(cat "$scratch/status")" = 58 ] || fail "logged run: exit status $(cat "$scratch/status"), not 0x3A"
     grep -qxF "quiven: stopped by Ctrl-C; bulletins not yet replaced keep their previous contents" "$scratch/err" ||
