@@ -8,6 +8,8 @@
 set -uo pipefail
 linux_program=$(realpath "$1") final_cells=$(realpath "$2") windows_build=$(realpath -m "$3") league=$4
 
+# Wine's console takes its code page from the locale, which CI may leave unset (then ASCII).
+export LC_ALL=C.UTF-8
 wine=$(command -v wine64 || { [ -x /usr/lib/wine/wine64 ] && echo /usr/lib/wine/wine64; } || command -v wine || true)
 if [ -z "$wine" ] || ! command -v tmux >/dev/null || [ ! -f "$windows_build/quiven.exe" ] ||
    [ ! -f "$windows_build/console_readback.exe" ]; then

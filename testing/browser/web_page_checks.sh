@@ -42,6 +42,10 @@ case $step in
     rm -rf "$checkers"
     mkdir -p "$checkers"
     cp "$source_dir/testing/browser/package.json" "$lock" "$checkers/"
+    # Node trusts its own list of authorities only: the machine's (a proxy's among them) are
+    # added when the environment names none.
+    bundle=/etc/ssl/certs/ca-certificates.crt
+    if [ -z "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$bundle" ]; then export NODE_EXTRA_CA_CERTS=$bundle; fi
     # No install scripts: vnu-jar's would fetch a Java runtime, and the machine's is used.
     npm ci --prefix "$checkers" --cache "$work/npm-cache" --ignore-scripts --no-audit --no-fund
     ;;
