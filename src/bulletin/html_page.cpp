@@ -7,6 +7,7 @@
 #include "bulletin/formatted_output.h"
 #include "bulletin/net_worth_chart.h"
 #include "bulletin/node_figures.h"
+#include "bulletin/node_report.h"
 #include "platform/cp437.h"
 #include "platform/shown_text.h"
 
@@ -15,8 +16,13 @@ namespace {
 
 // The sixteen colours of the PC's text mode: classes a to p for the text (i to p the bright
 // forms that bold gives), q to w for the backgrounds 1 to 7. Text outside any element is h
-// (7) on black. One letter and an <i> keep a full league's page small. z marks the picture of a
-// node that also has its table, so that a phone shows the table alone; it must be no colour's.
+// (7) on black. One letter and an <i> keep a full league's page small. z marks the parts of a
+// node's picture that a phone and a printer leave out; it must be no colour's.
+//
+// A node's figures are in the page once, in its table (y). Where 80 columns fit, the table is
+// also the picture's rows: the box's lines above and below them are pictures of their own
+// (z), and the style sheet sets each column to its field's width and colour in the bulletin and
+// draws the box's sides and the slot's brackets, which a screen reader does not read.
 constexpr char kPageStart[] =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\">\n"
@@ -32,8 +38,9 @@ constexpr char kStyleSheet[] =
     "h1, h2 { color: #fff; }\n"
     "h2 { font-size: 1em; margin: 1.5em 0 0.5em; }\n"
     "nav ul { padding-left: 1.5em; columns: 16em; }\n"
-    "pre { overflow-x: auto; margin: 0; padding: 0.5em 0; line-height: 1.1;"
+    "pre, .y tbody { line-height: 1.1;"
     " font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", Consolas, monospace; }\n"
+    "pre { overflow-x: auto; margin: 0; padding: 0.5em 0; }\n"
     "table { border-collapse: collapse; margin: 0.5em 0; }\n"
     "caption { text-align: left; color: #fff; }\n"
     "th, td { padding: 0.1em 0.4em; }\n"
@@ -45,21 +52,39 @@ constexpr char kStyleSheet[] =
     "h1, h2, caption, td.x, nav li { overflow-wrap: anywhere; }\n"
     // On a phone the 80 columns of the picture do not fit: the table alone shows there, small
     // enough that its seven columns fit a screen 390 px wide.
-    "@media (max-width: 40em) { pre.z { display: none; } body { margin: 0.5em; } table { font-size: 0.75em; }"
-    " td, th { padding: 0.1em 0.2em; } }\n"
-    "pre i { font-style: normal; }\n"
-    ".a { color: #777; } .b { color: #e22; } .c { color: #0a0; } .d { color: #c70; }\n"
-    ".e { color: #77f; } .f { color: #c3c; } .g { color: #0aa; } .h { color: #aaa; }\n"
-    ".i { color: #888; } .j { color: #f55; } .k { color: #5f5; } .l { color: #ff5; }\n"
-    ".m { color: #88f; } .n { color: #f5f; } .o { color: #5ff; } .p { color: #fff; }\n"
+    "@media (max-width: 50em) { pre.z { display: none; } body { margin: 0.5em; } table { font-size: 0.75em; }"
+    " td, th { padding: 0.1em 0.2em; } .y tbody { font-family: sans-serif; line-height: normal; } }\n"
+    // The picture's rows: the bulletin's fields, "| <A> " 6 columns, the name 31, the regions
+    // 7, their share 7, the net worth 10, its share 7, the last figure 9 and " |".
+    "@media screen and (min-width: 50.01em) { .y { margin-bottom: 0; } .y pre { padding-bottom: 0; }"
+    " .y + pre { padding-top: 0; } .y thead, .y tfoot { font-size: 0; }"
+    " .y tbody th, .y tbody td { padding: 0; white-space: pre; } .y tbody th { width: 6ch; font-weight: normal; }"
+    " .y tbody td.x { width: 31ch; }"
+    " .y tbody td:nth-child(3), .y tbody td:nth-child(4), .y tbody td:nth-child(6) { width: 7ch; }"
+    " .y tbody td:nth-child(5) { width: 10ch; } .y tbody td:nth-child(7) { width: 11ch; }"
+    " .y tbody th::before { content: \"│ \" / \"\"; } .y tbody th i::before { content: \"<\" / \"\"; }"
+    " .y tbody th i::after { content: \"> \" / \"\"; }"
+    " .y tbody td:nth-child(7)::after { content: \" │\" / \"\"; } }\n"
+    "i { font-style: normal; }\n"
+    // The rows' columns take their fields' colours, on a phone too.
+    ".a { color: #777; } .b, .y tbody td:nth-child(5) i { color: #e22; } .c { color: #0a0; } .d { color: #c70; }\n"
+    ".e { color: #77f; } .f, .y tbody td:nth-child(4) i, .y tbody td:nth-child(6) i { color: #c3c; }\n"
+    ".g, .y tbody td:nth-child(7) i { color: #0aa; } .h { color: #aaa; } .i { color: #888; }\n"
+    ".j, .y tbody th i::before, .y tbody th i::after, .y tbody td:nth-child(5) { color: #f55; }\n"
+    ".k { color: #5f5; } .l, .y tbody th i, .y tbody td:nth-child(3) { color: #ff5; }\n"
+    ".m, .y tbody th::before, .y tbody td:nth-child(7)::after { color: #88f; }\n"
+    ".n, .y tbody td:nth-child(4), .y tbody td:nth-child(6) { color: #f5f; }\n"
+    ".o, .y tbody td.x, .y tbody td:nth-child(7) { color: #5ff; } .p { color: #fff; }\n"
     ".q { background: #a00; } .r { background: #0a0; } .s { background: #a50; } .t { background: #00a; }\n"
     ".u { background: #a0a; } .v { background: #0aa; } .w { background: #aaa; }\n";
 
-// Printers drop dark backgrounds: dark text on white, every line shown, a box on one page.
+// Printers drop dark backgrounds: dark text on white, every line shown, a box on one page. A
+// node with a table prints it, as a phone shows it.
 constexpr char kPrintStyleSheet[] =
-    "@media print { body, h1, h2, caption, th, td, a, pre, pre i { color: #000 !important;"
+    "@media print { body, h1, h2, caption, th, td, a, pre, i { color: #000 !important;"
     " background: #fff !important; }"
-    " pre { overflow: visible; white-space: pre-wrap; } section { break-inside: avoid; } }\n"
+    " pre { overflow: visible; white-space: pre-wrap; } pre.z { display: none; }"
+    " .y tbody { font-family: sans-serif; } section { break-inside: avoid; } }\n"
     "</style>\n"
     "</head>\n"
     "<body>\n";
@@ -274,9 +299,10 @@ std::size_t take_escape_sequence(std::string_view ansi, std::size_t i, Attribute
     return end + 1;
 }
 
-void translate_ansi(Writer& writer, std::string_view ansi) {
+// Translates ansi in the colours that attributes hold, and leaves them as its escape
+// sequences set them, for the text that follows it.
+void translate_ansi(Writer& writer, std::string_view ansi, Attributes& attributes) {
     const PageGlyphs& glyphs = page_glyphs();
-    Attributes attributes;
     Colours open = kDefaultColours;  // the span the text is in; none when the defaults
     const std::size_t size = ansi.size();
     for (std::size_t i = 0; i < size;) {
@@ -335,6 +361,43 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
     if (open != kDefaultColours) writer.literal("</i>");
 }
 
+void translate_ansi(Writer& writer, std::string_view ansi) {
+    Attributes attributes;
+    translate_ansi(writer, ansi, attributes);
+}
+
+// The colours that the escape sequences of a part left out of the page set, for the text that
+// follows it.
+void follow_colours(std::string_view ansi, Attributes& attributes) {
+    for (std::size_t i = 0; i < ansi.size();) {
+        i = ansi[i] == '\x1b' ? take_escape_sequence(ansi, i, attributes) : i + 1;
+    }
+}
+
+// A node's box cut where the table takes over: the lines above its empires' rows, the rows and
+// the lines below them.
+struct BoxParts {
+    std::string_view above;
+    std::string_view rows;
+    std::string_view below;
+};
+
+// False when the section is not a box of that many rows.
+bool cut_box(std::string_view ansi, int rows, BoxParts& parts) {
+    const int lines = kReportLinesAboveEmpires + rows + kReportLinesBelowEmpires;
+    std::size_t ends[2] = {};
+    int line = 0;
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        if (ansi[i] != '\n') continue;
+        ++line;
+        if (line == kReportLinesAboveEmpires) ends[0] = i + 1;
+        if (line == kReportLinesAboveEmpires + rows) ends[1] = i + 1;
+    }
+    if (line != lines || ansi.empty() || ansi.back() != '\n') return false;
+    parts = {ansi.substr(0, ends[0]), ansi.substr(ends[0], ends[1] - ends[0]), ansi.substr(ends[1])};
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -372,33 +435,45 @@ constexpr char kHomeMark[] = " (this board)";
 constexpr std::size_t kTableRowRoom = 6 * kEmpireNameCapacity + 256;
 constexpr std::size_t kTableRoom = 2048 + kEmpireSlots * kTableRowRoom;
 
+// A figure's unit and a share's "%" are elements of their own, which the picture's rows colour
+// as the bulletin does.
 void figure_cell(Writer& writer, std::uint32_t value, const char* unit) {
     writer.literal("<td>");
     writer.grouped(value);
+    if (*unit == '\0') return;
+    writer.literal("<i>");
     writer.bytes(unit, std::strlen(unit));
+    writer.literal("</i>");
 }
 
 void share_cell(Writer& writer, double share) {
     writer.literal("<td>");
     writer.tenths(share);
-    writer.literal("%");
+    writer.literal("<i>%</i>");
 }
 
 // The node's figures as the bulletin's box gives them (the optional end tags of cells and
 // rows left out, for a smaller page), a row per empire, the averages and the
-// totals, with the same sums, shares and truncations (node_figures.h).
-void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& facts) {
+// totals, with the same sums, shares and truncations (node_figures.h). With the box cut
+// (picture), the table is its rows on a wide screen, between the lines above them, in the
+// caption, and those below, after the table.
+void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& facts, const NodeFigures& figures,
+                const BoxParts* picture) {
     const PlanetRecord& planet = *facts.planet;
-    NodeFigures figures{};
-    for (int i = 0; i < kEmpireSlots; ++i) {
-        if (planet.regions[i] == 0) continue;
-        add_empire_figures(figures, planet.regions[i], planet.net_worth[i], planet.score[i]);
-    }
-    writer.literal("<table>\n<caption>");
+    if (picture)
+        writer.literal("<table class=y>\n<caption>");
+    else
+        writer.literal("<table>\n<caption>");
     node_title(writer, node);
     writer.literal(": data of ");
     time_element(writer, planet.year, planet.month, planet.day, two_digit_year);
     if (facts.stale) writer.literal(" (stale: more than two days old)");
+    Attributes colours;
+    if (picture) {
+        writer.literal("<pre class=\"z\" aria-hidden=\"true\">");
+        translate_ansi(writer, picture->above, colours);
+        writer.literal("</pre>");
+    }
     writer.literal(
         "</caption>\n<thead><tr><th scope=col>#<th scope=col>Empire"
         "<th scope=col>Regions<th scope=col>Share<th scope=col>Net worth"
@@ -416,9 +491,9 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         const std::uint32_t regions = planet.regions[i];
         if (regions == 0) continue;
         const std::uint32_t net_worth = planet.net_worth[i];
-        writer.literal("<tr><th scope=row>");
+        writer.literal("<tr><th scope=row><i>");
         *writer.next++ = static_cast<char>('A' + i);
-        writer.literal("<td class=x>");
+        writer.literal("</i><td class=x>");
         writer.league_text(planet.empire_name[i], kEmpireNameCapacity);
         figure_cell(writer, regions, "");
         share_cell(writer, share_of(regions, figures.total_regions));
@@ -428,7 +503,8 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
             figure_cell(writer, planet.score[i] / 1000, "k");
         else
             figure_cell(writer, net_worth / regions, "");
-        writer.literal("\n");
+        // The picture's cells keep their white space: the line end must be out of the last one.
+        writer.literal("</td>\n");
     }
     const std::uint32_t net_worth_per_region = node_net_worth_per_region(figures);
     const double share = average_share(figures);
@@ -445,24 +521,32 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         figure_cell(writer, net_worth_per_region, "");
     writer.literal("\n<tr><th scope=row>Total<td class=x>");
     figure_cell(writer, truncated(figures.total_regions), "");
-    writer.literal("<td>100.0%");
+    writer.literal("<td>100.0<i>%</i>");
     if (total_net_worth_in_millions(figures))
         figure_cell(writer, truncated(figures.total_net_worth / 1000 / 1000), "M");
     else
         figure_cell(writer, truncated(figures.total_net_worth / 1000), "k");
-    writer.literal("<td>100.0%");
+    writer.literal("<td>100.0<i>%</i>");
     if (facts.score_column)
         figure_cell(writer, truncated(figures.total_score / 1000), "k");
     else
         figure_cell(writer, net_worth_per_region, "");
     writer.literal("\n</tfoot>\n</table>\n");
+    if (picture) {
+        follow_colours(picture->rows, colours);
+        writer.literal("<pre class=\"z\" aria-hidden=\"true\">");
+        translate_ansi(writer, picture->below, colours);
+        writer.literal("</pre>\n");
+    }
 }
 
-bool has_empires(const PlanetRecord& planet) {
+NodeFigures empire_figures(const PlanetRecord& planet) {
+    NodeFigures figures{};
     for (int i = 0; i < kEmpireSlots; ++i) {
-        if (planet.regions[i] != 0) return true;
+        if (planet.regions[i] == 0) continue;
+        add_empire_figures(figures, planet.regions[i], planet.net_worth[i], planet.score[i]);
     }
-    return false;
+    return figures;
 }
 
 }  // namespace
@@ -531,7 +615,11 @@ void write_html_index_end(TextSink& out) { sink_append_literal(out, "</ul>\n</de
 void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section,
                              const HtmlSectionFacts& facts, const NodeTrend* trend) {
     Writer writer{};
-    const bool table = facts.planet && facts.planet->year != 0 && has_empires(*facts.planet);
+    NodeFigures figures{};
+    if (facts.planet && facts.planet->year != 0) figures = empire_figures(*facts.planet);
+    const bool table = figures.players > 0;
+    BoxParts picture;
+    const bool cut = table && cut_box(ansi_section, static_cast<int>(figures.players), picture);
     if (!begin_piece(out,
                      kNodeLineRoom + html_section_capacity(ansi_section.size()) + (table ? kTableRoom : 0) +
                          (trend ? kNetWorthChartRoom : 0),
@@ -546,14 +634,18 @@ void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_
     writer.literal("\">");
     node_title(writer, node);
     if (facts.home) writer.literal(kHomeMark);
-    // With a table the picture is for the eye only: a screen reader reads the table.
-    if (table)
-        writer.literal("</h2>\n<pre class=\"z\" aria-hidden=\"true\">");
-    else  // a picture a phone scrolls sideways: the keyboard must reach it too
-        writer.literal("</h2>\n<pre tabindex=\"0\">");
-    translate_ansi(writer, ansi_section);
-    writer.literal("</pre>\n");
-    if (table) node_table(writer, node, facts);
+    writer.literal("</h2>\n");
+    // With a table the picture is for the eye only: a screen reader reads the table. A section
+    // that is not the box the table's rows belong in is shown whole beside it.
+    if (!cut) {
+        if (table)
+            writer.literal("<pre class=\"z\" aria-hidden=\"true\">");
+        else  // a picture a phone scrolls sideways: the keyboard must reach it too
+            writer.literal("<pre tabindex=\"0\">");
+        translate_ansi(writer, ansi_section);
+        writer.literal("</pre>\n");
+    }
+    if (table) node_table(writer, node, facts, figures, cut ? &picture : nullptr);
     if (trend) {
         sink_commit(out, writer.next);
         write_net_worth_chart(out, *trend);

@@ -180,10 +180,55 @@ TEST(HtmlPageTest, ThePictureBesideATableTakesNoColoursClass) {
     ASSERT_TRUE(std::regex_search(page, match, std::regex("<pre class=\"([a-z]+)\" aria-hidden=\"true\">")));
     const std::string picture = match[1];
     ASSERT_NE(page.find("<table"), std::string::npos);
-    const std::regex rule("\\.([a-z]+) \\{ (color|background):");
+    // A colour's rule may name more than its class: the picture's class is in none of them.
+    const std::regex rule("([^{}\n]*)\\{ (color|background):");
+    const std::regex picture_class("\\." + picture + "([^a-z]|$)");
+    int rules = 0;
     for (auto at = std::sregex_iterator(page.begin(), page.end(), rule); at != std::sregex_iterator(); ++at) {
-        EXPECT_NE((*at)[1], picture) << "the picture's class ." << picture << " is also a colour's";
+        EXPECT_FALSE(std::regex_search((*at)[1].str(), picture_class))
+            << "the picture's class ." << picture << " is also a colour's: " << (*at)[0];
+        ++rules;
     }
+    EXPECT_GE(rules, 16 + 7);
+}
+
+// A section that is the box of the node's rows is cut around them: the lines above in the
+// table's caption, the rows left to the table, the lines below after it, in the colours the
+// rows' escape sequences leave.
+TEST(HtmlPageTest, ABoxsRowsAreItsTablesAndItsOtherLinesPicturesAroundIt) {
+    PlanetRecord planet{};
+    planet.year = 2026;
+    planet.month = 1;
+    planet.day = 2;
+    planet.regions[1] = 10;
+    planet.net_worth[1] = 5000;
+    const std::string box =
+        "\x1b[2Jtitle\r\nheadings\r\nrule\r\n\x1b[1;34m| <B> row\r\nrule\r\naverages\r\ntotals\r\nbottom\x1b[0m\r\n";
+    const std::string section = testing::text_written_by([&](TextSink& out) {
+        write_html_node_section(out, node_named(1, "One"), box,
+                                HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
+    });
+    EXPECT_EQ(section.find("&lt;B&gt; row"), std::string::npos) << section;
+    const std::size_t caption = section.find("<table class=y>\n<caption>1 One: data of ");
+    ASSERT_NE(caption, std::string::npos) << section;
+    EXPECT_NE(section.find("<pre class=\"z\" aria-hidden=\"true\">title\nheadings\nrule\n</pre></caption>", caption),
+              std::string::npos)
+        << section;
+    EXPECT_NE(section.find("<tr><th scope=row><i>B</i><td class=x><td>10<td>100.0<i>%</i><td>5<i>k</i>"
+                           "<td>100.0<i>%</i><td>500</td>\n"),
+              std::string::npos)
+        << section;
+    EXPECT_NE(section.find("</table>\n<pre class=\"z\" aria-hidden=\"true\">"
+                           "<i class=m>rule\naverages\ntotals\nbottom</i>\n</pre>\n"),
+              std::string::npos)
+        << section;
+    // A section of any other shape is shown whole beside the table.
+    const std::string other = testing::text_written_by([&](TextSink& out) {
+        write_html_node_section(out, node_named(1, "One"), "title\r\nrow\r\n",
+                                HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
+    });
+    EXPECT_NE(other.find("<pre class=\"z\" aria-hidden=\"true\">title\nrow\n</pre>\n<table>\n"), std::string::npos)
+        << other;
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ struct NodeReportContext {
     SlowModePause slow_mode_pause;  // nullptr: no pause
 };
 
+// The full box's lines: its title, column headings and rule above a row per empire; the rule,
+// the averages, the totals and the bottom rule below them.
+constexpr int kReportLinesAboveEmpires = 3;
+constexpr int kReportLinesBelowEmpires = 4;
+
 // A node's sums over its occupied slots (regions above 0), from which its report's figures come.
 NodeFigures node_sums(const PlanetRecord& planet);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "bulletin/bulletin_test_support.h"
@@ -272,6 +273,11 @@ TEST(NodeReport, FullPlanetListsSlotsAToY) {
     }
     EXPECT_EQ(line_of(bytes, 29), "| 25  <-- Players               Avg:       4   4.0%        4k   4.0%    1,000 |");
     EXPECT_EQ(line_of(bytes, 30), "| Node Number: 1:23/45        Total:     100 100.0%      100k 100.0%    1,000 |");
+    // The web page cuts the box into the lines above the rows, the rows and the lines below.
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
+              kReportLinesAboveEmpires + kEmpireSlots + kReportLinesBelowEmpires);
+    EXPECT_EQ(line_of(bytes, kReportLinesAboveEmpires).substr(0, 5), "| <A>");
+    EXPECT_EQ(line_of(bytes, kReportLinesAboveEmpires + kEmpireSlots).substr(0, 3), "+--");
 }
 
 TEST(NodeReport, SharesAreRoundedAsSinglePrecision) {

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "testing/league_fixture.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
@@ -169,7 +170,7 @@ TEST(BulletinWriteFaultTest, AFailingPageWriteKeepsYesterdaysPage) {
     set_up_league_with_page(complete);
     ASSERT_EQ(run_program(quiven_binary(), complete.path()).exit_status, 0);
     const std::string page = complete.read("SCORES.HTM");
-    ASSERT_GT(page.size(), 2 * 1024 * 1024u) << "the page takes more than one write";
+    ASSERT_GT(page.size(), kOutputBufferSize) << "the page takes more than one write";
 
     // The bulletins' writes come first; every write after them is the page's.
     int page_writes = 0;

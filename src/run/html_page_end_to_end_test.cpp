@@ -1,9 +1,10 @@
-// The web page the built program writes beside its bulletins: each node's <pre> holds its ANSI
-// section's text exactly, the index leads to every section, nothing from the league's files
+// The web page the built program writes beside its bulletins: each node's pictures hold its ANSI
+// section's text exactly (a box's rows are its table's), the index leads to every section, nothing from the league's files
 // reaches the page as markup, an HTML5 validator finds nothing to say, and the bulletins are
 // the ones a run without the page writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -84,7 +85,21 @@ std::string todays_time_element() {
     return element;
 }
 
-// Every section's <pre> against the bulletin, and the index against the sections.
+// The lines of text from the first or the last count of them.
+std::string first_lines(const std::string& text, int count) {
+    std::size_t end = 0;
+    for (int i = 0; i < count; ++i) end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+}
+std::string last_lines(const std::string& text, int count) {
+    std::size_t start = text.size() - 1;
+    for (int i = 0; i < count; ++i) start = text.rfind('\n', start - 1);
+    return text.substr(start + 1);
+}
+
+// Every section's pictures against the bulletin, and the index against the sections. A box
+// whose rows are its table's has two: the lines above the rows, in the table's caption, and
+// those below, after the table; the table has a row for each line between them.
 void expect_page_shows_bulletin(const MadePage& made, std::size_t expected_sections) {
     const auto sections = testing::ansi_sections(made.bulletin);
     ASSERT_EQ(sections.size(), expected_sections);
@@ -103,10 +118,26 @@ void expect_page_shows_bulletin(const MadePage& made, std::size_t expected_secti
         EXPECT_GT(start, previous_section) << id;
         previous_link = link;
         previous_section = start;
-        const std::size_t pre = made.page.find(">", made.page.find("<pre", start)) + 1;
-        const std::size_t pre_end = made.page.find("</pre>", pre);
-        ASSERT_NE(pre_end, std::string::npos) << id;
-        EXPECT_EQ(text_of_markup(made.page.substr(pre, pre_end - pre)), shown_text(section.bytes)) << id;
+        const std::string markup = made.page.substr(start, made.page.find("</section>", start) - start);
+        std::vector<std::string> pictures;
+        for (std::size_t pre = markup.find("<pre"); pre != std::string::npos; pre = markup.find("<pre", pre + 1)) {
+            const std::size_t text = markup.find(">", pre) + 1;
+            pictures.push_back(text_of_markup(markup.substr(text, markup.find("</pre>", text) - text)));
+        }
+        const std::string shown = shown_text(section.bytes);
+        if (markup.find("<table class=y>") == std::string::npos) {
+            ASSERT_EQ(pictures.size(), 1u) << id;
+            EXPECT_EQ(pictures[0], shown) << id;
+            continue;
+        }
+        ASSERT_EQ(pictures.size(), 2u) << id;
+        EXPECT_NE(markup.find("<caption>"), std::string::npos) << id;
+        EXPECT_LT(markup.find("<caption>"), markup.find("<pre")) << id;
+        EXPECT_GT(markup.rfind("<pre"), markup.find("</table>")) << id;
+        EXPECT_EQ(pictures[0], first_lines(shown, 3)) << id;
+        EXPECT_EQ(pictures[1], last_lines(shown, 4)) << id;
+        const auto lines = static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n'));
+        EXPECT_EQ(count_of(markup.substr(0, markup.find("</tbody>")), "<tr><th scope=row>"), lines - 3 - 4) << id;
     }
 }
 
@@ -244,12 +275,12 @@ TEST(HtmlPageTest, AFullLeaguesPageShowsEachNodesAnsiSectionAndNoMarkupOfItsText
         EXPECT_EQ(count_of(made.page, markup), 0u) << markup;
     }
     EXPECT_EQ(count_of(made.page, "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), 4u)
-        << "in the index, the section's heading, its box and its table's caption";
+        << "in the index, the section's heading, its table's caption and the box's title in it";
     EXPECT_EQ(count_of(made.page, "Tom&#39;s &amp; &lt;b&gt;Jerry&#39;s&lt;/b&gt;"), 1u);
-    EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 2u) << "in the box and the table";
+    EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 1u) << "in the table, the box's row";
     EXPECT_EQ(count_of(made.page, "Rub?out BBS"), 4u)
-        << "in the index, the section's heading, its box and its table's caption";
-    EXPECT_EQ(count_of(made.page, "Del?? Empire"), 2u) << "in the box and the table";
+        << "in the index, the section's heading, its table's caption and the box's title in it";
+    EXPECT_EQ(count_of(made.page, "Del?? Empire"), 1u) << "in the table, the box's row";
     for (const char* raw : {"\x7F", "⌂"}) EXPECT_EQ(count_of(made.page, raw), 0u) << raw;
     EXPECT_EQ(count_of(made.page, "We haven&#39;t detected any intelligent life on"), 1u);
     EXPECT_EQ(count_of(made.page, "have ABDICATED!!!"), 1u);
@@ -298,19 +329,20 @@ std::map<int, std::vector<std::string>> text_bulletin_figures(const std::string&
 }
 
 // The same from the page's tables: each row's header cell when it is a letter, and its figure
-// cells (the name's cell, class "x", left out), which end where the next cell or row begins.
+// cells (the name's cell, class "x", left out), which end where the next cell or row begins;
+// a unit or a "%" is an element of its own.
 std::map<int, std::vector<std::string>> page_table_figures(const std::string& page) {
     std::map<int, std::vector<std::string>> figures;
     const std::regex section("<section id=\"node-([0-9]+)\"");
-    const std::regex cell("<th scope=row>([A-Y])<td|<td>([^<\n]*)");
+    const std::regex cell("<th scope=row><i>([A-Y])</i><td|<td>((?:[^<\n]|</?i>)*)");
     for (auto at = std::sregex_iterator(page.begin(), page.end(), section); at != std::sregex_iterator(); ++at) {
         const int node = std::stoi((*at)[1]);
-        const std::size_t start = page.find("<table>", at->position());
+        const std::size_t start = page.find("<table", at->position());
         const std::size_t next_section = page.find("<section", at->position() + 1);
         if (start == std::string::npos || start > next_section) continue;
         const std::string table = page.substr(start, page.find("</table>", start) - start);
         for (auto c = std::sregex_iterator(table.begin(), table.end(), cell); c != std::sregex_iterator(); ++c) {
-            figures[node].push_back((*c)[1].matched ? (*c)[1].str() : (*c)[2].str());
+            figures[node].push_back((*c)[1].matched ? (*c)[1].str() : text_of_markup((*c)[2].str()));
         }
     }
     return figures;
@@ -366,7 +398,7 @@ TEST(HtmlPageTest, TidyFindsNothingToSayOfThePages) {
     ScratchDirectory empty;
     testing::write_league(empty.path(), silent);
     const MadePage empty_page = make_page(empty, "QUIVEN.ANS", "QUIVEN.HTM");
-    EXPECT_EQ(count_of(empty_page.page, "<table>"), 0u);
+    EXPECT_EQ(count_of(empty_page.page, "<table"), 0u);
     EXPECT_EQ(tidy_findings(empty_page.page_path), "exit 0\n");
     // With a history of three nights: the standings, with climbers, fallers, newcomers and
     // silent boards, and a chart in every section.

@@ -5,9 +5,11 @@
 //
 //   node check_pages.mjs MANIFEST
 //
-// MANIFEST is JSON: { "browser": PATH, "pages": [{ "name", "path", "sections": [N, ...],
-// "tables": [N, ...] }] }, the node numbers of every section and of those with a table, as the
-// text bulletin gives them. Node modules are found beside this file's installed copy
+// MANIFEST is JSON: { "browser": PATH, "pages": [{ "name", "path", "text", "sections": [N, ...],
+// "tables": [N, ...] }] }, the text bulletin beside the page and the node numbers of every
+// section and of those with a table, as the text bulletin gives them. On the desktop, where a
+// node's table is its picture's rows, every figure must stand in the column where the text
+// bulletin's row has it. Node modules are found beside this file's installed copy
 // (NODE_PATH does not reach ES modules): the caller passes their directory as CHECKERS.
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -111,6 +113,68 @@ async function axeViolations() {
     }));
 }
 
+// The text bulletin's rows of empires ("| <A> ..."), in the order of its sections.
+function textRows(file) {
+    return readFileSync(file, "latin1").split("\r\n").filter((line) => /^\| <[A-Y]> /.test(line));
+}
+
+// Where each figure of the pictures' rows stands, in columns of the picture's font: the rows
+// of every table that is a picture's, in order, with the column of each text in them (the
+// empire's name by its first column alone: the text bulletin has it in code page 437).
+function pictureRows() {
+    return [...document.querySelectorAll("section table.y")].flatMap((table) => {
+        const rule = table.querySelector("caption pre");
+        const line = document.createRange();
+        const text = rule.textContent;
+        const lineStart = text.lastIndexOf("\n", text.length - 2) + 1;
+        // The lines above the rows end with the box's 79-column rule.
+        const walker = document.createTreeWalker(rule, NodeFilter.SHOW_TEXT);
+        let offset = 0, ruleStart = null, ruleEnd = null;
+        for (let node; (node = walker.nextNode());) {
+            const length = node.data.length;
+            if (ruleStart === null && lineStart < offset + length) ruleStart = [node, lineStart - offset];
+            if (ruleEnd === null && lineStart + 79 <= offset + length) ruleEnd = [node, lineStart + 79 - offset];
+            offset += length;
+        }
+        line.setStart(...ruleStart);
+        line.setEnd(...ruleEnd);
+        const ruleBox = line.getBoundingClientRect();
+        const column = ruleBox.width / 79;
+        return [...table.tBodies[0].rows].map((row) => {
+            const box = row.getBoundingClientRect();
+            const texts = [];
+            for (const cell of row.cells) {
+                const cellWalker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+                for (let node; (node = cellWalker.nextNode());) {
+                    const range = document.createRange();
+                    range.selectNodeContents(node);
+                    texts.push({ text: cell.classList.contains("x") ? null : node.data,
+                        column: Math.round((range.getBoundingClientRect().left - ruleBox.left) / column) });
+                    if (cell.classList.contains("x")) break;
+                }
+            }
+            return { left: (box.left - ruleBox.left) / column, width: box.width / column, texts };
+        });
+    });
+}
+
+// What differs between the pictures' rows and the text bulletin's: the first few of them.
+function pictureRowsProblems(rows, expected) {
+    const problems = [];
+    if (rows.length !== expected.length) problems.push(`${rows.length} rows in the pictures, not ${expected.length}`);
+    rows.forEach((row, i) => {
+        const line = expected[i] ?? "";
+        if (Math.abs(row.left) > 0.1 || Math.abs(row.width - 79) > 0.1) {
+            problems.push(`row ${i + 1} spans columns ${row.left.toFixed(2)} to ${(row.left + row.width).toFixed(2)}, not 0 to 79`);
+        }
+        for (const { text, column } of row.texts) {
+            const found = text === null ? column === 6 : line.substr(column, text.length) === text;
+            if (!found) problems.push(`row ${i + 1}: "${text ?? "the name"}" at column ${column} of "${line}"`);
+        }
+    });
+    return problems.slice(0, 5);
+}
+
 function sameNumbers(found, expected) {
     return found.length === expected.length && found.every((n, i) => n === expected[i]);
 }
@@ -128,6 +192,9 @@ async function checkView(browser, page, view) {
         }
         if (facts.tablesShown !== page.tables.length) {
             problems.push(`${facts.tablesShown} of ${page.tables.length} tables shown`);
+        }
+        if (view === "desktop") {
+            problems.push(...pictureRowsProblems(await tab.evaluate(pictureRows), textRows(page.text)));
         }
         if (view === "phone") {
             if (facts.viewportWidth !== views.phone.viewport.width) {

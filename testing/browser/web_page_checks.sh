@@ -92,14 +92,23 @@ case $step in
             /^\^END/ { inside = 0 }
             inside && /^\| <[A-Y]> / && !(node in shown) { shown[node] = 1; with = with tsep node; tsep = "," }
             END { print "[" all "]", "[" with "]" }' "$dir/BRSCORES.TXT")
-          printf '%s\n  {"name": "%s", "path": "%s", "sections": %s, "tables": %s}' \
-            "$separator" "$name" "$dir/QUIVEN.HTM" "$sections" "$tables"
+          printf '%s\n  {"name": "%s", "path": "%s", "text": "%s", "sections": %s, "tables": %s}' \
+            "$separator" "$name" "$dir/QUIVEN.HTM" "$dir/BRSCORES.TXT" "$sections" "$tables"
           separator=,
         done
       done
       printf '\n]}\n'
     } > "$manifest"
     cat "$manifest"
+    # A full league's page, with and without its history, as a file and as a web server sends it.
+    for name in full full-with-history; do
+      bytes=$(wc -c < "$pages/$name/QUIVEN.HTM") gzipped=$(gzip -6c "$pages/$name/QUIVEN.HTM" | wc -c)
+      echo "$name: $bytes bytes, $gzipped gzipped"
+      if [ "$bytes" -gt 2000000 ] || [ "$gzipped" -gt 250000 ]; then
+        echo "the $name page is over 2 MB or 250 KB gzipped" >&2
+        exit 1
+      fi
+    done
     ;;
 
   browser)
