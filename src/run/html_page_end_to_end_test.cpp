@@ -1,7 +1,7 @@
 // The web page the built program writes beside its bulletins: each node's pictures hold its ANSI
-// section's text exactly (a box's rows are its table's), the index leads to every section, nothing from the league's files
-// reaches the page as markup, an HTML5 validator finds nothing to say, and the bulletins are
-// the ones a run without the page writes.
+// section's text exactly (a box's rows are its table's), the index leads to every section, nothing from the league's
+// files reaches the page as markup, an HTML5 validator finds nothing to say, and the bulletins are the ones a run
+// without the page writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -277,7 +277,8 @@ TEST(HtmlPageTest, AFullLeaguesPageShowsEachNodesAnsiSectionAndNoMarkupOfItsText
     EXPECT_EQ(count_of(made.page, "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), 4u)
         << "in the index, the section's heading, its table's caption and the box's title in it";
     EXPECT_EQ(count_of(made.page, "Tom&#39;s &amp; &lt;b&gt;Jerry&#39;s&lt;/b&gt;"), 1u);
-    EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 1u) << "in the table, the box's row";
+    EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 1u)
+        << "in the table, the box's row";
     EXPECT_EQ(count_of(made.page, "Rub?out BBS"), 4u)
         << "in the index, the section's heading, its table's caption and the box's title in it";
     EXPECT_EQ(count_of(made.page, "Del?? Empire"), 1u) << "in the table, the box's row";
