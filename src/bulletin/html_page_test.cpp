@@ -160,18 +160,24 @@ INSTANTIATE_TEST_SUITE_P(Pages, StyleSheetTest, ::testing::Values(false, true),
                              return std::string(info.param ? "WithHistory" : "WithoutHistory");
                          });
 
+// A record of data from 01/02/2026 with one empire in the slot given.
+PlanetRecord planet_with_one_empire(int slot) {
+    PlanetRecord planet{};
+    planet.year = 2026;
+    planet.month = 1;
+    planet.day = 2;
+    planet.regions[slot] = 10;
+    planet.net_worth[slot] = 5000;
+    return planet;
+}
+
 // The picture beside a node's table is hidden on a phone by a class of its own, which must give
 // it no colour or background of the sixteen (a clash once painted every picture grey).
 TEST(HtmlPageTest, ThePictureBesideATableTakesNoColoursClass) {
     static char memory[64 * 1024];
     TextSink out = text_sink_over(memory, sizeof memory);
     write_html_page_start(out, {2026, 1, 2}, "Board", 5);
-    PlanetRecord planet{};
-    planet.year = 2026;
-    planet.month = 1;
-    planet.day = 2;
-    planet.regions[0] = 10;
-    planet.net_worth[0] = 5000;
+    const PlanetRecord planet = planet_with_one_empire(0);
     write_html_node_section(out, node_named(1, "One"), "\x1b[33mbox\r\n",
                             HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
     ASSERT_FALSE(out.overflowed);
@@ -196,12 +202,7 @@ TEST(HtmlPageTest, ThePictureBesideATableTakesNoColoursClass) {
 // table's caption, the rows left to the table, the lines below after it, in the colours the
 // rows' escape sequences leave.
 TEST(HtmlPageTest, ABoxsRowsAreItsTablesAndItsOtherLinesPicturesAroundIt) {
-    PlanetRecord planet{};
-    planet.year = 2026;
-    planet.month = 1;
-    planet.day = 2;
-    planet.regions[1] = 10;
-    planet.net_worth[1] = 5000;
+    const PlanetRecord planet = planet_with_one_empire(1);
     const std::string box =
         "\x1b[2Jtitle\r\nheadings\r\nrule\r\n\x1b[1;34m| <B> row\r\nrule\r\naverages\r\ntotals\r\nbottom\x1b[0m\r\n";
     const std::string section = testing::text_written_by([&](TextSink& out) {
