@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times the whole program on a full league (255 nodes of 25 empires, both bulletins, about
-# 2 MB; then again with the web page, 3 MB more) against a process that only reads the same
+# 2 MB; then again with the web page, 1.5 MB more) against a process that only reads the same
 # inputs and writes the same bytes, on tmpfs where a flush costs nothing. Needs hyperfine;
 # builds the benchmark preset first.
 #

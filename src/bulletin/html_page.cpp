@@ -366,11 +366,41 @@ void translate_ansi(Writer& writer, std::string_view ansi) {
     translate_ansi(writer, ansi, attributes);
 }
 
+// Whether the escape sequence at ansi[at] sets colours and resets them all on its way (a
+// parameter 0, or an empty one), as take_escape_sequence reads it.
+bool resets_colours(std::string_view ansi, std::size_t at) {
+    if (at + 1 >= ansi.size() || ansi[at + 1] != '[') return false;
+    bool reset = false;
+    int parameter = 0;
+    for (std::size_t p = at + 2; p < ansi.size(); ++p) {
+        const auto c = static_cast<unsigned char>(ansi[p]);
+        if (c >= 0x40 && c <= 0x7E) return c == 'm' && (reset || parameter == 0);
+        if (c >= '0' && c <= '9') {
+            if (parameter < 1000) parameter = parameter * 10 + (c - '0');
+        } else {
+            reset = reset || parameter == 0;
+            parameter = 0;
+        }
+    }
+    return false;
+}
+
 // The colours that the escape sequences of a part left out of the page set, for the text that
-// follows it.
+// follows it. A sequence that resets them undoes every one before it, so the walk starts at
+// the last such (in a box's rows, in the last row).
 void follow_colours(std::string_view ansi, Attributes& attributes) {
-    for (std::size_t i = 0; i < ansi.size();) {
-        i = ansi[i] == '\x1b' ? take_escape_sequence(ansi, i, attributes) : i + 1;
+    std::size_t from = 0;
+    for (std::size_t at = ansi.size(); at > 0;) {
+        if (ansi[--at] == '\x1b' && resets_colours(ansi, at)) {
+            from = at;
+            break;
+        }
+    }
+    for (std::size_t i = from; i < ansi.size();) {
+        const void* escape = std::memchr(ansi.data() + i, '\x1b', ansi.size() - i);
+        if (escape == nullptr) break;
+        i = take_escape_sequence(ansi, static_cast<std::size_t>(static_cast<const char*>(escape) - ansi.data()),
+                                 attributes);
     }
 }
 
@@ -387,13 +417,14 @@ bool cut_box(std::string_view ansi, int rows, BoxParts& parts) {
     const int lines = kReportLinesAboveEmpires + rows + kReportLinesBelowEmpires;
     std::size_t ends[2] = {};
     int line = 0;
-    for (std::size_t i = 0; i < ansi.size(); ++i) {
-        if (ansi[i] != '\n') continue;
-        ++line;
-        if (line == kReportLinesAboveEmpires) ends[0] = i + 1;
-        if (line == kReportLinesAboveEmpires + rows) ends[1] = i + 1;
+    for (std::size_t at = 0; at < ansi.size(); ++line) {
+        const void* end = std::memchr(ansi.data() + at, '\n', ansi.size() - at);
+        if (end == nullptr) return false;  // a last line without its end
+        at = static_cast<std::size_t>(static_cast<const char*>(end) - ansi.data()) + 1;
+        if (line + 1 == kReportLinesAboveEmpires) ends[0] = at;
+        if (line + 1 == kReportLinesAboveEmpires + rows) ends[1] = at;
     }
-    if (line != lines || ansi.empty() || ansi.back() != '\n') return false;
+    if (line != lines) return false;
     parts = {ansi.substr(0, ends[0]), ansi.substr(ends[0], ends[1] - ends[0]), ansi.substr(ends[1])};
     return true;
 }

@@ -223,6 +223,14 @@ TEST(HtmlPageTest, ABoxsRowsAreItsTablesAndItsOtherLinesPicturesAroundIt) {
                            "<i class=m>rule\naverages\ntotals\nbottom</i>\n</pre>\n"),
               std::string::npos)
         << section;
+    // The rows' last reset and what follows it give the lines below their colours.
+    const std::string with_reset = testing::text_written_by([&](TextSink& out) {
+        write_html_node_section(out, node_named(1, "One"),
+                                "t\r\nh\r\nr\r\n\x1b[1;31mA\x1b[0;36mB\x1b[1m\r\nrule\r\na\r\nt\r\nb\r\n",
+                                HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
+    });
+    EXPECT_NE(with_reset.find("</table>\n<pre class=\"z\" aria-hidden=\"true\"><i class=o>rule\n"), std::string::npos)
+        << with_reset;
     // A section of any other shape is shown whole beside the table.
     const std::string other = testing::text_written_by([&](TextSink& out) {
         write_html_node_section(out, node_named(1, "One"), "title\r\nrow\r\n",
