@@ -462,6 +462,9 @@ void time_element(Writer& writer, int year, int month, int day, YearDigits digit
 
 constexpr char kHomeMark[] = " (this board)";
 
+// A picture beside the node's table: for the eye only, and left out on a phone and in print.
+constexpr char kPictureStart[] = "<pre class=\"z\" aria-hidden=\"true\">";
+
 // Room for a table row: an empire's name escaped and its figures in their cells.
 constexpr std::size_t kTableRowRoom = 6 * kEmpireNameCapacity + 256;
 constexpr std::size_t kTableRoom = 2048 + kEmpireSlots * kTableRowRoom;
@@ -501,7 +504,7 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
     if (facts.stale) writer.literal(" (stale: more than two days old)");
     Attributes colours;
     if (picture) {
-        writer.literal("<pre class=\"z\" aria-hidden=\"true\">");
+        writer.literal(kPictureStart);
         translate_ansi(writer, picture->above, colours);
         writer.literal("</pre>");
     }
@@ -528,7 +531,7 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         writer.league_text(planet.empire_name[i], kEmpireNameCapacity);
         figure_cell(writer, regions, "");
         share_cell(writer, share_of(regions, figures.total_regions));
-        figure_cell(writer, net_worth / 1000, "k");
+        figure_cell(writer, shown_empire_net_worth(net_worth), "k");
         share_cell(writer, share_of(net_worth, figures.total_net_worth));
         if (facts.score_column)
             figure_cell(writer, planet.score[i] / 1000, "k");
@@ -553,10 +556,8 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
     writer.literal("\n<tr><th scope=row>Total<td class=x>");
     figure_cell(writer, truncated(figures.total_regions), "");
     writer.literal("<td>100.0<i>%</i>");
-    if (total_net_worth_in_millions(figures))
-        figure_cell(writer, truncated(figures.total_net_worth / 1000 / 1000), "M");
-    else
-        figure_cell(writer, truncated(figures.total_net_worth / 1000), "k");
+    const ShownNetWorth total = shown_node_net_worth(figures);
+    figure_cell(writer, total.amount, total.in_millions ? "M" : "k");
     writer.literal("<td>100.0<i>%</i>");
     if (facts.score_column)
         figure_cell(writer, truncated(figures.total_score / 1000), "k");
@@ -565,19 +566,10 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
     writer.literal("\n</tfoot>\n</table>\n");
     if (picture) {
         follow_colours(picture->rows, colours);
-        writer.literal("<pre class=\"z\" aria-hidden=\"true\">");
+        writer.literal(kPictureStart);
         translate_ansi(writer, picture->below, colours);
         writer.literal("</pre>\n");
     }
-}
-
-NodeFigures empire_figures(const PlanetRecord& planet) {
-    NodeFigures figures{};
-    for (int i = 0; i < kEmpireSlots; ++i) {
-        if (planet.regions[i] == 0) continue;
-        add_empire_figures(figures, planet.regions[i], planet.net_worth[i], planet.score[i]);
-    }
-    return figures;
 }
 
 }  // namespace
@@ -647,7 +639,7 @@ void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_
                              const HtmlSectionFacts& facts, const NodeTrend* trend) {
     Writer writer{};
     NodeFigures figures{};
-    if (facts.planet && facts.planet->year != 0) figures = empire_figures(*facts.planet);
+    if (facts.planet && facts.planet->year != 0) figures = node_sums(*facts.planet);
     const bool table = figures.players > 0;
     BoxParts picture;
     const bool cut = table && cut_box(ansi_section, static_cast<int>(figures.players), picture);
@@ -670,7 +662,7 @@ void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_
     // that is not the box the table's rows belong in is shown whole beside it.
     if (!cut) {
         if (table)
-            writer.literal("<pre class=\"z\" aria-hidden=\"true\">");
+            writer.literal(kPictureStart);
         else  // a picture a phone scrolls sideways: the keyboard must reach it too
             writer.literal("<pre tabindex=\"0\">");
         translate_ansi(writer, ansi_section);

@@ -123,12 +123,11 @@ function textRows(file) {
 // empire's name by its first column alone: the text bulletin has it in code page 437).
 function pictureRows() {
     return [...document.querySelectorAll("section table.y")].flatMap((table) => {
-        const rule = table.querySelector("caption pre");
-        const line = document.createRange();
-        const text = rule.textContent;
+        // The lines above the rows, whose last is the box's 79-column rule.
+        const above = table.querySelector("caption pre");
+        const text = above.textContent;
         const lineStart = text.lastIndexOf("\n", text.length - 2) + 1;
-        // The lines above the rows end with the box's 79-column rule.
-        const walker = document.createTreeWalker(rule, NodeFilter.SHOW_TEXT);
+        const walker = document.createTreeWalker(above, NodeFilter.SHOW_TEXT);
         let offset = 0, ruleStart = null, ruleEnd = null;
         for (let node; (node = walker.nextNode());) {
             const length = node.data.length;
@@ -136,9 +135,10 @@ function pictureRows() {
             if (ruleEnd === null && lineStart + 79 <= offset + length) ruleEnd = [node, lineStart + 79 - offset];
             offset += length;
         }
-        line.setStart(...ruleStart);
-        line.setEnd(...ruleEnd);
-        const ruleBox = line.getBoundingClientRect();
+        const rule = document.createRange();
+        rule.setStart(...ruleStart);
+        rule.setEnd(...ruleEnd);
+        const ruleBox = rule.getBoundingClientRect();
         const column = ruleBox.width / 79;
         return [...table.tBodies[0].rows].map((row) => {
             const box = row.getBoundingClientRect();
