@@ -36,6 +36,8 @@ void write_html_index_end(TextSink& out);
 // The node's section: its heading and, in a <pre>, its ANSI bulletin section (the report body
 // between the marker line and "^END", line ends as in the file) and, when its record holds
 // empires, a table of the same figures, which a screen reader reads in place of the picture.
+// When the section is the full box of those empires, the table is the box's rows on a wide
+// screen, and only the lines above and below them are pictures.
 struct HtmlSectionFacts {
     const PlanetRecord* planet;  // the node's record; nullptr when the planet file has none
     bool stale;                  // the record's date, as the bulletin marks it
