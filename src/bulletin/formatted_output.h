@@ -23,6 +23,15 @@
 #include "platform/output_file.h"
 #include "platform/shown_text.h"
 
+// The field writers are forced inline only where the optimiser runs: there it lets a field whose
+// format is known fold to a few stores; in an unoptimised (sanitizer) build it only makes each
+// bulletin writer take minutes and gigabytes to compile.
+#if defined(__OPTIMIZE__)
+#define QUIVEN_FORCE_INLINE [[gnu::always_inline]]
+#else
+#define QUIVEN_FORCE_INLINE
+#endif
+
 namespace quiven {
 
 // A text that cannot hold a line end (a figure, a rule, a run of fill characters): copied as it stands.
@@ -158,18 +167,18 @@ Argument format_argument(bool) = delete;
 // count spaces or zeros, at most the field's width: storing the whole width, a constant where the
 // format is known, takes a few moves instead of a call; what lies past count is room reserved for
 // the field, which the field's next bytes overwrite.
-[[gnu::always_inline]] inline char* pad(char* out, char c, std::size_t count, const Field& field) {
+QUIVEN_FORCE_INLINE inline char* pad(char* out, char c, std::size_t count, const Field& field) {
     std::memset(out, c, static_cast<std::size_t>(field.width));
     return out + count;
 }
 
-[[gnu::always_inline]] inline std::size_t padding_for(const Field& field, std::size_t length) {
+QUIVEN_FORCE_INLINE inline std::size_t padding_for(const Field& field, std::size_t length) {
     const auto width = static_cast<std::size_t>(field.width);
     return width > length ? width - length : 0;
 }
 
 // A text, cut to the precision and padded with spaces to the width.
-[[gnu::always_inline]] inline char* write_text(char* out, const Field& field, const char* data, std::size_t length,
+QUIVEN_FORCE_INLINE inline char* write_text(char* out, const Field& field, const char* data, std::size_t length,
                                                Argument::Kind kind) {
     if (field.precision >= 0) length = std::min(length, static_cast<std::size_t>(field.precision));
     const std::size_t padding = padding_for(field, length);
@@ -183,7 +192,7 @@ Argument format_argument(bool) = delete;
 
 // A number's text (its digits, commas and point; or "inf" or "nan") after its sign, padded to the
 // width with spaces, or with zeros after the sign when the field asks for them and it has digits.
-[[gnu::always_inline]] inline char* write_number(char* out, const Field& field, bool negative, const char* text,
+QUIVEN_FORCE_INLINE inline char* write_number(char* out, const Field& field, bool negative, const char* text,
                                                  std::size_t length) {
     const char sign = negative ? '-' : field.positive_sign;
     const std::size_t padding = padding_for(field, (sign != '\0') + length);
@@ -197,7 +206,7 @@ Argument format_argument(bool) = delete;
 
 // units as a number, the last decimals of its digits after a point, with a comma between groups
 // of three digits of the whole part when the field asks for them.
-[[gnu::always_inline]] inline char* write_units(char* out, const Field& field, bool negative, unsigned long long units,
+QUIVEN_FORCE_INLINE inline char* write_units(char* out, const Field& field, bool negative, unsigned long long units,
                                                 int decimals) {
     char text[27];  // 20 digits, 6 commas and a point
     char* first = text + sizeof text;
@@ -213,7 +222,7 @@ Argument format_argument(bool) = delete;
     return write_number(out, field, negative, first, static_cast<std::size_t>(text + sizeof text - first));
 }
 
-[[gnu::always_inline]] inline char* write_integer(char* out, const Field& field, long long value) {
+QUIVEN_FORCE_INLINE inline char* write_integer(char* out, const Field& field, long long value) {
     const auto magnitude = static_cast<unsigned long long>(value);
     return write_units(out, field, value < 0, value < 0 ? 0 - magnitude : magnitude, 0);
 }
@@ -237,7 +246,7 @@ Argument format_argument(bool) = delete;
 // A value below 2^52 is m x 2^-shift with integers m below 2^53 and shift above 0, so
 // m x 10^decimals is exact in 128 bits, and the bits shifted out round it half to even (past a
 // shift of 84 they are all of it, below one half).
-[[gnu::always_inline]] inline char* write_fixed(char* out, const Field& field, double value) {
+QUIVEN_FORCE_INLINE inline char* write_fixed(char* out, const Field& field, double value) {
     __extension__ using Wide = unsigned __int128;
     const int decimals = field.precision < 0 ? 6 : field.precision;
     std::uint64_t bits = 0;
@@ -255,7 +264,7 @@ Argument format_argument(bool) = delete;
 }
 
 // The field for one argument; the directive as written when the argument is not of its kind.
-[[gnu::always_inline]] inline char* write_field(char* out, const Field& field, const Argument& argument) {
+QUIVEN_FORCE_INLINE inline char* write_field(char* out, const Field& field, const Argument& argument) {
     using Kind = Argument::Kind;
     if (field.conversion == 's' && argument.kind >= Kind::text)
         return write_text(out, field, argument.text.data(), argument.text.size(), argument.kind);
@@ -266,7 +275,7 @@ Argument format_argument(bool) = delete;
     return std::copy_n(field.as_written.data(), field.as_written.size(), out);
 }
 
-[[gnu::always_inline]] inline char* write_piece(char* out, const FormatPiece& piece, const Argument* arguments,
+QUIVEN_FORCE_INLINE inline char* write_piece(char* out, const FormatPiece& piece, const Argument* arguments,
                                                 std::size_t count, std::size_t& next) {
     out = std::copy_n(piece.literal.data(), piece.literal.size(), out);
     if (piece.line_end) out = std::copy_n("\r\n", 2, out);
@@ -279,7 +288,7 @@ Argument format_argument(bool) = delete;
 // over their indices, not a loop, so that a format known when the program is compiled folds into code of
 // its own, with each piece's literal, field and argument's kind.
 template <std::size_t... index>
-[[gnu::always_inline]] inline char* write_pieces(char* out, const CompiledFormat& format, const Argument* arguments,
+QUIVEN_FORCE_INLINE inline char* write_pieces(char* out, const CompiledFormat& format, const Argument* arguments,
                                                  std::size_t count, std::index_sequence<index...>) {
     std::size_t next = 0;
     ((out = static_cast<int>(index) < format.piece_count
@@ -289,13 +298,13 @@ template <std::size_t... index>
     return out;
 }
 
-[[gnu::always_inline]] inline char* write_format(char* out, const CompiledFormat& format, const Argument* arguments,
+QUIVEN_FORCE_INLINE inline char* write_format(char* out, const CompiledFormat& format, const Argument* arguments,
                                                  std::size_t count) {
     return write_pieces(out, format, arguments, count, std::make_index_sequence<kMostFormatPieces>());
 }
 
 // The most bytes one use writes: a text's bytes count twice, as each "\n" takes two.
-[[gnu::always_inline]] inline std::size_t longest_use(const CompiledFormat& format, const Argument* arguments,
+QUIVEN_FORCE_INLINE inline std::size_t longest_use(const CompiledFormat& format, const Argument* arguments,
                                                       std::size_t count) {
     std::size_t longest = format.longest_without_texts;
     for (std::size_t i = 0; i < count; ++i) longest += 2 * arguments[i].text.size();
@@ -307,7 +316,7 @@ template <std::size_t... index>
 // Writes one use of format with its arguments into the file's buffer. A use longer than the
 // whole buffer cannot be put down, and fails the file.
 template <typename... Arguments>
-[[gnu::always_inline]] inline void format_to(OutputFile& file, const CompiledFormat& format,
+QUIVEN_FORCE_INLINE inline void format_to(OutputFile& file, const CompiledFormat& format,
                                              const Arguments&... arguments) {
     using namespace format_writing;
     const Argument packed[sizeof...(Arguments) + 1] = {format_argument(arguments)..., Argument{}};
