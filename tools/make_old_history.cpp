@@ -56,14 +56,14 @@ League league_of(const Night& night) {
     const std::uint32_t g = night.growth;
     league.planets[1] = quiven::testing::dated_planet(
         2026, 12, static_cast<std::uint16_t>(night.node_one_day),
-        {FixtureEmpire{"Borealis", 5000, 40, 800000 + 2 * g, -1}, FixtureEmpire{night.node_one_b, 4000, 30, 500000 + g, -1},
-         FixtureEmpire{"=SUM(A1)", 10, 3, 900, -1}});
+        {FixtureEmpire{"Borealis", 5000, 40, 800000 + 2 * g, -1},
+         FixtureEmpire{night.node_one_b, 4000, 30, 500000 + g, -1}, FixtureEmpire{"=SUM(A1)", 10, 3, 900, -1}});
     // Node 2's data stays of the 1st: stale from the 4th on. Its empire ties with node 1's B.
     league.planets[2] =
         quiven::testing::dated_planet(2026, 12, 1, {FixtureEmpire{night.node_two_a, 7000, 60, 500000 + g, -1}});
-    league.planets[3] = quiven::testing::dated_planet(
-        2026, 12, static_cast<std::uint16_t>(night.node_three_day),
-        {FixtureEmpire{"Polar Dominion", 3000, 20, 300000 + 3 * g, -1}, FixtureEmpire{"Caf\x82 Au Lait", 100, 2, 300000 + 3 * g, -1}});
+    league.planets[3] = quiven::testing::dated_planet(2026, 12, static_cast<std::uint16_t>(night.node_three_day),
+                                                      {FixtureEmpire{"Polar Dominion", 3000, 20, 300000 + 3 * g, -1},
+                                                       FixtureEmpire{"Caf\x82 Au Lait", 100, 2, 300000 + 3 * g, -1}});
     league.host.network_address = "1:261/2";
     league.has_resource_dat = true;
     league.resource_lines = {"QuivenText TRUE", "QuivenHistory TRUE"};
@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
         const quiven::testing::ProgramResult result =
             quiven::testing::run_program_arranged(argv[1], directory.string(), arrangements);
         if (result.exit_status != 0) {
-            std::fprintf(stderr, "the run of %s failed (%d, signal %d): %s%s\n", night.date, result.exit_status, result.signal,
-                         result.standard_output.c_str(), result.standard_error.c_str());
+            std::fprintf(stderr, "the run of %s failed (%d, signal %d): %s%s\n", night.date, result.exit_status,
+                         result.signal, result.standard_output.c_str(), result.standard_error.c_str());
             return 1;
         }
     }
