@@ -97,10 +97,12 @@ double bytes_written_so_far() {
 }
 
 void store_or_abort(const std::string& name, const LeagueSnapshot& snapshot) {
+    static auto movement = std::make_unique<LeagueMovement>();
+    StoredNight stored{};
     HistoryDatabase history{};
     HistoryFailure failure{};
     if (!open_history(name.c_str(), HistoryAccess::read_write, history, failure) ||
-        !store_snapshot(history, snapshot, failure)) {
+        !store_snapshot(history, snapshot, *movement, stored, failure)) {
         std::fprintf(stderr, "history: %s (%d)\n", failure.reason, failure.error_number);
         std::abort();
     }
@@ -217,14 +219,14 @@ void BM_LookUpAndStoreANight(benchmark::State& state) {
     auto movement = std::make_unique<LeagueMovement>();
     int night = nights_behind;
     double written = 0;
+    StoredNight stored{};
     for (auto _ : state) {
         league.set_night(night++);
         const double before = bytes_written_so_far();
         HistoryDatabase history{};
         HistoryFailure failure{};
         if (!open_history(league.history().c_str(), HistoryAccess::read_write, history, failure) ||
-            !look_up_movement(history, *league.snapshot, *movement, failure) ||
-            !store_snapshot(history, *league.snapshot, failure)) {
+            !store_snapshot(history, *league.snapshot, *movement, stored, failure)) {
             std::abort();
         }
         close_history(history);
@@ -244,7 +246,8 @@ void BM_LookUpTrends(benchmark::State& state) {
         HistoryDatabase history{};
         HistoryFailure failure{};
         if (!open_history(league.history().c_str(), HistoryAccess::read_only, history, failure) ||
-            !look_up_trends(history, *league.snapshot, *trends, failure)) {
+            !look_up_trends(history, *league.snapshot, TrendNights{CalendarDate{2026, 1, 1}, league.snapshot->date},
+                            *trends, failure)) {
             std::abort();
         }
         close_history(history);

@@ -7,8 +7,27 @@
 
 namespace quiven {
 
+int node_index_of(const LeagueSnapshot& snapshot, int number) {
+    int low = 0, high = snapshot.node_count - 1;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        const int found = snapshot.nodes[middle].number;
+        if (found == number) return middle;
+        if (found < number)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return -1;
+}
+
 void format_iso_date(unsigned year, unsigned month, unsigned day, char (&out)[kIsoTextCapacity]) {
     std::snprintf(out, sizeof out, "%04u-%02u-%02u", year, month, day);
+}
+
+void format_data_date(DataDate date, char (&out)[kDataDateTextCapacity]) {
+    std::snprintf(out, sizeof out, "%04u-%02u-%02u", static_cast<unsigned>(date.year),
+                  static_cast<unsigned>(date.month), static_cast<unsigned>(date.day));
 }
 
 void format_iso_time(SnapshotTime time, char (&out)[kIsoTextCapacity]) {

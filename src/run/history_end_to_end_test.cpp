@@ -71,8 +71,9 @@ std::string last_line(const ProgramResult& result) {
 // What the history holds, night by night.
 Rows nights(const ScratchDirectory& league) {
     return query_rows(league.file("QUIVEN.DB"),
-                      "SELECT s.run_date, e.node, e.slot, e.name, e.net_worth, e.place FROM empires e"
-                      " JOIN snapshots s ON s.id = e.snapshot_id ORDER BY s.run_date, e.node, e.slot");
+                      "SELECT s.run_date, e.node, e.slot, e.name, n.net_worth, n.place FROM empire_nights n"
+                      " JOIN snapshots s ON s.id = n.snapshot_id JOIN empires e ON e.id = n.empire_id"
+                      " ORDER BY s.run_date, e.node, e.slot");
 }
 
 Rows integrity(const ScratchDirectory& league) {

@@ -288,18 +288,16 @@ bool run_history_step(RunState& run, Console& console) {
     take_snapshot_once(run);
     HistoryDatabase history{};
     HistoryFailure failure{};
+    // The movement is looked up in the store's transaction, against the latest night of another
+    // date; the page's trends end with the latest night stored, tonight's unless it was refused.
     const bool stored =
         open_history(run.settings.history_file_name_as_written, HistoryAccess::read_write, history, failure) &&
-        store_snapshot(history, run.snapshot, failure);
-    // The latest snapshot before tonight's date is the earlier one, now that tonight's is in;
-    // the page's trends end with tonight's.
-    const bool wants_movement =
-        run.settings.json_output || run.settings.html_output || standings_steps(run.settings) > 0;
-    const bool looked_up = stored &&
-                           (!wants_movement || look_up_movement(history, run.snapshot, run.movement, failure)) &&
-                           (!run.settings.html_output || look_up_trends(history, run.snapshot, run.trends, failure));
+        store_snapshot(history, run.snapshot, run.movement, run.stored_night, failure);
+    const TrendNights span{run.movement.season_start, run.stored_night.latest};
+    const bool looked_up =
+        stored && (!run.settings.html_output || look_up_trends(history, run.snapshot, span, run.trends, failure));
     close_history(history);
-    run.movement_known = looked_up && wants_movement;
+    run.movement_known = looked_up;
     if (looked_up) return true;
     const bool clear_body = true;
     fatal_file_error(run, console, stored ? "Can't read " : "Can't write ", run.settings.history_file_name, "",

@@ -7,6 +7,7 @@
 #include "bulletin/output_pass.h"
 #include "bulletin/run_settings.h"
 #include "console/progress_gauge.h"
+#include "history/history_store.h"
 #include "history/league_movement.h"
 #include "history/league_snapshot.h"
 #include "history/net_worth_trend.h"
@@ -63,9 +64,10 @@ struct RunState {
     int written_count;
     LeagueSnapshot snapshot;  // tonight's league, for the history, the standings and the JSON document
     bool snapshot_taken;
-    // Since the latest earlier snapshot, looked up after storing tonight's, for the standings and
-    // the JSON document.
+    // Since the latest earlier snapshot, looked up as tonight's is stored, for the standings, the
+    // page and the JSON document.
     LeagueMovement movement;
+    StoredNight stored_night;
     bool movement_known;
     NetWorthTrends trends;  // looked up with the movement when the run writes the page
 };
