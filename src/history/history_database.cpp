@@ -63,23 +63,28 @@ bool create_current_schema(HistoryDatabase& history, HistoryFailure& failure) {
 }  // namespace
 
 // Schema 2. Each night appends: a snapshot's rows lead with its id, which grows with every night
-// stored, so a night's node and empire rows are one range at the end of their tables. An empire's
-// identity (node, slot letter, name) is stored once, and its nightly figures refer to it. The only
-// index beyond the keys is the identities' (node, slot, name): each night looks every empire up
-// by it, and it grows only when a new empire appears.
+// stored, so a night's node and empire rows are one range at the end of their tables. A board's
+// texts and an empire's identity (node, slot letter, name) are stored once, and the nightly rows
+// refer to them. The only indexes beyond the keys are theirs: each night looks every board and
+// empire up by them, and they grow only when one is new.
 const char kHistorySchema[] =
     "CREATE TABLE snapshots ("
     " id INTEGER PRIMARY KEY,"
     " run_date TEXT NOT NULL UNIQUE,"
     " run_time TEXT NOT NULL,"
     " season_start TEXT NOT NULL);"
-    "CREATE TABLE nodes ("
-    " snapshot_id INTEGER NOT NULL REFERENCES snapshots (id),"
+    "CREATE TABLE boards ("
+    " id INTEGER PRIMARY KEY,"
     " number INTEGER NOT NULL,"
     " name TEXT NOT NULL,"
     " city TEXT NOT NULL,"
     " state TEXT NOT NULL,"
     " address TEXT NOT NULL,"
+    " UNIQUE (number, name, city, state, address));"
+    "CREATE TABLE nodes ("
+    " snapshot_id INTEGER NOT NULL REFERENCES snapshots (id),"
+    " number INTEGER NOT NULL,"
+    " board_id INTEGER NOT NULL REFERENCES boards (id),"
     " last_data TEXT,"
     " stale INTEGER NOT NULL,"
     " silent_nights INTEGER NOT NULL,"
@@ -134,7 +139,8 @@ bool open_history(const char* dos_name, HistoryAccess access, HistoryDatabase& h
     }
     const bool writing = access == HistoryAccess::read_write;
     // One thread uses the connection: SQLite need not lock its own structures.
-    const int flags = (writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        (writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(history.path.sqlite_name, &history.connection, flags, vfs) != SQLITE_OK) {
         history_failed(history, failure);
         close_history(history);

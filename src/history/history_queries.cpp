@@ -32,9 +32,10 @@ bool for_each_node_night(HistoryDatabase& history, int node, void (*each)(const 
     PreparedStatement statement;
     if (!check_history_schema(history, failure) ||
         !prepare(history,
-                 "SELECT s.run_date, s.run_time, n.number, n.name, n.city, n.state, n.address, n.last_data, n.stale,"
+                 "SELECT s.run_date, s.run_time, n.number, b.name, b.city, b.state, b.address, n.last_data, n.stale,"
                  " n.empire_count, n.total_regions, n.total_net_worth, n.total_score"
-                 " FROM snapshots s JOIN nodes n ON n.snapshot_id = s.id AND n.number = ?1 ORDER BY s.run_date",
+                 " FROM snapshots s JOIN nodes n ON n.snapshot_id = s.id AND n.number = ?1"
+                 " JOIN boards b ON b.id = n.board_id ORDER BY s.run_date",
                  statement, failure)) {
         return false;
     }

@@ -23,6 +23,8 @@ struct StoreStatements {
     PreparedStatement remove_first_seen;
     PreparedStatement remove_snapshot;
     PreparedStatement add_snapshot;
+    PreparedStatement find_board;
+    PreparedStatement add_board;
     PreparedStatement add_node;
     PreparedStatement find_empire;
     PreparedStatement add_empire;
@@ -58,9 +60,14 @@ bool prepare_all(sqlite3* connection, StoreStatements& s) {
            prepare(connection, "INSERT INTO snapshots (run_date, run_time, season_start) VALUES (?1, ?2, ?3)",
                    s.add_snapshot) &&
            prepare(connection,
-                   "INSERT INTO nodes (snapshot_id, number, name, city, state, address, last_data, stale,"
-                   " silent_nights, empire_count, total_regions, total_net_worth, total_score)"
-                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
+                   "SELECT id FROM boards WHERE number = ?1 AND name = ?2 AND city = ?3 AND state = ?4"
+                   " AND address = ?5",
+                   s.find_board) &&
+           prepare(connection, "INSERT INTO boards (number, name, city, state, address) VALUES (?1, ?2, ?3, ?4, ?5)",
+                   s.add_board) &&
+           prepare(connection,
+                   "INSERT INTO nodes (snapshot_id, number, board_id, last_data, stale, silent_nights, empire_count,"
+                   " total_regions, total_net_worth, total_score) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
                    s.add_node) &&
            prepare(connection, "SELECT id FROM empires WHERE node = ?1 AND slot = ?2 AND name = ?3", s.find_empire) &&
            prepare(connection, "INSERT INTO empires (node, slot, name, first_snapshot) VALUES (?1, ?2, ?3, ?4)",
@@ -114,6 +121,24 @@ bool empire_identity(StoreStatements& s, sqlite3_int64 snapshot_id, int node, co
     return true;
 }
 
+// The board's texts, stored when they are new (a board that renames itself gets new ones).
+bool board_identity(StoreStatements& s, const SnapshotNode& node, sqlite3_int64& id) {
+    for (sqlite3_stmt* statement : {s.find_board.handle, s.add_board.handle}) {
+        sqlite3_bind_int(statement, 1, node.number);
+        bind_text(statement, 2, node.name);
+        bind_text(statement, 3, node.city);
+        bind_text(statement, 4, node.state);
+        bind_text(statement, 5, node.address);
+    }
+    const int step = sqlite3_step(s.find_board);
+    id = step == SQLITE_ROW ? sqlite3_column_int64(s.find_board, 0) : 0;
+    sqlite3_reset(s.find_board);
+    if (step != SQLITE_DONE) return step == SQLITE_ROW;
+    if (!run(s.add_board)) return false;
+    id = sqlite3_last_insert_rowid(sqlite3_db_handle(s.add_board));
+    return true;
+}
+
 bool add_node(StoreStatements& s, sqlite3_int64 snapshot_id, const SnapshotNode& node, const LeagueMovement& movement,
               int n) {
     sqlite3_int64 regions = 0, net_worth = 0, score = 0;
@@ -122,25 +147,24 @@ bool add_node(StoreStatements& s, sqlite3_int64 snapshot_id, const SnapshotNode&
         net_worth += node.empires[e].net_worth;
         score += node.empires[e].score;
     }
+    sqlite3_int64 board_id = 0;
+    if (!board_identity(s, node, board_id)) return false;
     sqlite3_bind_int64(s.add_node, 1, snapshot_id);
     sqlite3_bind_int(s.add_node, 2, node.number);
-    bind_text(s.add_node, 3, node.name);
-    bind_text(s.add_node, 4, node.city);
-    bind_text(s.add_node, 5, node.state);
-    bind_text(s.add_node, 6, node.address);
+    sqlite3_bind_int64(s.add_node, 3, board_id);
     char last_data[kDataDateTextCapacity];
     if (node.last_data.year == 0) {
-        sqlite3_bind_null(s.add_node, 7);
+        sqlite3_bind_null(s.add_node, 4);
     } else {
         format_data_date(node.last_data, last_data);
-        bind_text(s.add_node, 7, last_data);
+        bind_text(s.add_node, 4, last_data);
     }
-    sqlite3_bind_int(s.add_node, 8, node.stale ? 1 : 0);
-    sqlite3_bind_int(s.add_node, 9, movement.silent_nights[n]);
-    sqlite3_bind_int(s.add_node, 10, node.empire_count);
-    sqlite3_bind_int64(s.add_node, 11, regions);
-    sqlite3_bind_int64(s.add_node, 12, net_worth);
-    sqlite3_bind_int64(s.add_node, 13, score);
+    sqlite3_bind_int(s.add_node, 5, node.stale ? 1 : 0);
+    sqlite3_bind_int(s.add_node, 6, movement.silent_nights[n]);
+    sqlite3_bind_int(s.add_node, 7, node.empire_count);
+    sqlite3_bind_int64(s.add_node, 8, regions);
+    sqlite3_bind_int64(s.add_node, 9, net_worth);
+    sqlite3_bind_int64(s.add_node, 10, score);
     if (!run(s.add_node)) return false;
     sqlite3_int64 empire_ids[kEmpireSlots];
     for (int e = 0; e < node.empire_count; ++e) {

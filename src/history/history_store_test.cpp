@@ -45,11 +45,12 @@ TEST_F(HistoryStoreTest, AFreshHistoryGetsTheSchemaAndTonightsLeague) {
     EXPECT_EQ(query_rows(database(), "PRAGMA application_id"), std::vector<std::string>{"1364610632"});
     EXPECT_EQ(query_rows(database(), "SELECT run_date, run_time FROM snapshots"),
               std::vector<std::string>{"2026-12-01|23:30:05"});
-    EXPECT_EQ(query_rows(database(),
-                         "SELECT number, name, city, state, address, last_data, stale, silent_nights, empire_count,"
-                         " total_regions, total_net_worth, total_score FROM nodes"),
-              (std::vector<std::string>{"2|Board|Ames|IA|1:261/2|2026-11-27|1|0|2|50|2100|7100",
-                                        "9|Board|Ames|IA|1:261/9||0|1|0|0|0|0"}));
+    EXPECT_EQ(
+        query_rows(database(),
+                   "SELECT n.number, name, city, state, address, last_data, stale, silent_nights, empire_count,"
+                   " total_regions, total_net_worth, total_score FROM nodes n JOIN boards b ON b.id = n.board_id"),
+        (std::vector<std::string>{"2|Board|Ames|IA|1:261/2|2026-11-27|1|0|2|50|2100|7100",
+                                  "9|Board|Ames|IA|1:261/9||0|1|0|0|0|0"}));
     EXPECT_EQ(query_rows(database(),
                          "SELECT e.node, e.slot, e.name, e.first_snapshot, n.regions, n.net_worth, n.score, n.place"
                          " FROM empires e JOIN empire_nights n ON n.empire_id = e.id ORDER BY e.slot"),

@@ -47,8 +47,9 @@ Figures schema_2_figures(const std::string& database) {
     return Figures{
         query_rows(database, "SELECT run_date, run_time FROM snapshots ORDER BY run_date"),
         query_rows(database,
-                   "SELECT s.run_date, n.number, n.name, n.city, n.state, n.address, n.last_data, n.stale,"
-                   " n.total_net_worth FROM nodes n JOIN snapshots s ON s.id = n.snapshot_id ORDER BY 1, 2"),
+                   "SELECT s.run_date, n.number, b.name, b.city, b.state, b.address, n.last_data, n.stale,"
+                   " n.total_net_worth FROM nodes n JOIN snapshots s ON s.id = n.snapshot_id"
+                   " JOIN boards b ON b.id = n.board_id ORDER BY 1, 2"),
         query_rows(database,
                    "SELECT s.run_date, e.node, e.slot, e.name, f.regions, f.net_worth, f.score, f.place"
                    " FROM empire_nights f JOIN snapshots s ON s.id = f.snapshot_id JOIN empires e ON e.id = f.empire_id"

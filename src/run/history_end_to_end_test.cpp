@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "history/history_test_support.h"
@@ -106,8 +107,9 @@ TEST(HistoryEndToEnd, NightsInARowAreStoredOncePerDateAndChangeNoBulletin) {
     }
     EXPECT_EQ(nights(league), expected);
     EXPECT_EQ(query_rows(league.file("QUIVEN.DB"),
-                         "SELECT s.run_date, n.number, n.name, n.city, n.last_data, n.stale FROM nodes n"
-                         " JOIN snapshots s ON s.id = n.snapshot_id WHERE s.run_date = '2026-12-22' ORDER BY n.number"),
+                         "SELECT s.run_date, n.number, b.name, b.city, n.last_data, n.stale FROM nodes n"
+                         " JOIN snapshots s ON s.id = n.snapshot_id JOIN boards b ON b.id = n.board_id WHERE "
+                         "s.run_date = '2026-12-22' ORDER BY n.number"),
               (Rows{"2026-12-22|1|North Star|Duluth|2026-12-22|0", "2026-12-22|2|Caf\xC3\xA9 Oak|Ames|2026-12-20|0",
                     "2026-12-22|5|River Bend|Cairo||0"}));
     // On the 23rd node 2's data of the 20th is more than two days old, as the bulletin says.
@@ -294,9 +296,15 @@ TEST(HistoryFaultEndToEnd, ARunKilledWhileItWritesTheHistoryLeavesYesterdaysWhol
     EXPECT_EQ(nights(league).size(), kYesterday.size() * 2);
 }
 
+const std::vector<std::string> kEveryOutput = {"QuivenText TRUE", "QuivenHistory TRUE", "QuivenStandings TRUE",
+                                               "QuivenJson TRUE"};
+
+// The set of files stays one night's: the standings and the JSON document are tonight's, without
+// movement, and only then does the run end with the history's failure.
 TEST(HistoryFaultEndToEnd, AHistoryAnotherRunHoldsIsWaitedForThenRefused) {
     ScratchDirectory league;
     set_up_with_yesterday(league);
+    write_league(league.path(), small_league(22, 2000000, kEveryOutput));
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(league.file("QUIVEN.DB").c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -309,9 +317,74 @@ TEST(HistoryFaultEndToEnd, AHistoryAnotherRunHoldsIsWaitedForThenRefused) {
     EXPECT_EQ(result.standard_error, "quiven: Can't write QUIVEN.DB: database is locked\n");
     EXPECT_TRUE(contains(last_line(result), "stopped: Can't write QUIVEN.DB: database is locked; wrote QUIVEN.ANS"))
         << last_line(result);
+    EXPECT_TRUE(contains(last_line(result), ", STANDINGS.TXT (")) << last_line(result);
+    EXPECT_TRUE(contains(last_line(result), ", QUIVEN.JSON (")) << last_line(result);
+    EXPECT_TRUE(contains(league.read("QUIVEN.JSON"), "\"generated\": \"2026-12-22T"));
+    EXPECT_TRUE(contains(league.read("QUIVEN.JSON"), "\"movement\": null,"));
+    EXPECT_TRUE(contains(league.read("STANDINGS.TXT"), "Movement needs QuivenHistory"));
     EXPECT_GE(waited, std::chrono::milliseconds(4500)) << "it waits for the other run";
     EXPECT_LT(waited, std::chrono::seconds(30)) << "and not for ever";
     expect_yesterday_whole(league);
+}
+
+// Another run that holds the write lock for two seconds and lets go: tonight's run waits for it
+// and stores its night (a transaction that took the lock only when it came to write would be
+// refused at once).
+TEST(HistoryFaultEndToEnd, AWriterThatLetsGoIsWaitedFor) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(league.file("QUIVEN.DB").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread letting_go([holder] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    const ProgramResult result = run_on(league, "2026-12-22");
+    letting_go.join();
+    sqlite3_close(holder);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(nights(league).size(), kYesterday.size() * 2);
+}
+
+// A night with no empire in the league (a failed transfer), or dated before the latest stored
+// night (a clock gone wrong), is not stored: the run writes its files as usual, says why in one
+// line, and measures movement against the latest night stored.
+TEST(HistoryEndToEnd, ABadNightIsNotStoredAndSaysWhy) {
+    ScratchDirectory league;
+    write_league(league.path(), small_league(21, 800000, kEveryOutput));
+    ASSERT_EQ(run_on(league, "2026-12-21").exit_status, 0);
+    write_league(league.path(), small_league(22, 2000000, kEveryOutput));
+    ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
+    const Rows stored = nights(league);
+    ASSERT_EQ(stored.size(), 6u);
+
+    League empty = small_league(23, 2000000, kEveryOutput);
+    for (auto& planet : empty.planets) planet.second = testing::dated_planet(0, 0, 0, {});
+    write_league(league.path(), empty);
+    const ProgramResult no_empire = run_on(league, "2026-12-23");
+    EXPECT_EQ(no_empire.exit_status, 0) << no_empire.standard_error;
+    EXPECT_EQ(no_empire.standard_error, "QUIVEN.DB: tonight not stored: no empire in the league\n");
+    EXPECT_TRUE(contains(last_line(no_empire), "QUIVEN.DB (tonight not stored: no empire in the league; 2 nights)"))
+        << last_line(no_empire);
+    EXPECT_EQ(nights(league), stored);
+    EXPECT_TRUE(contains(league.read("QUIVEN.JSON"), "\"earlier_date\": \"2026-12-22\""));
+
+    write_league(league.path(), small_league(21, 900000, kEveryOutput));
+    const ProgramResult clock_back = run_on(league, "2026-12-21");
+    EXPECT_EQ(clock_back.exit_status, 0) << clock_back.standard_error;
+    EXPECT_EQ(clock_back.standard_error,
+              "QUIVEN.DB: tonight not stored: 2026-12-21 is before the latest night stored, 2026-12-22\n");
+    EXPECT_EQ(nights(league), stored) << "the real night of the 21st stays";
+    EXPECT_TRUE(contains(league.read("QUIVEN.JSON"), "\"earlier_date\": \"2026-12-22\""));
+    EXPECT_TRUE(contains(league.read("QUIVEN.TXT"), "Borealis"));
+
+    // A good night after them is stored, and the log line names the history with it.
+    write_league(league.path(), small_league(24, 2100000, kEveryOutput));
+    const ProgramResult next = run_on(league, "2026-12-24");
+    EXPECT_EQ(next.standard_error, "");
+    EXPECT_TRUE(contains(last_line(next), ", QUIVEN.DB (night 2026-12-24, 3 nights), STANDINGS.ANS ("))
+        << last_line(next);
 }
 
 // A file that is not a history, or a damaged one, is refused with SQLite's words and left as

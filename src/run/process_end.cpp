@@ -68,6 +68,10 @@ void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacit
     for (int i = 0; i < run.written_count; ++i) {
         append(line, "%s ", i == 0 ? "" : ",");
         append_shown(line, run.written[i].name);
+        if (run.written[i].note) {
+            append(line, " (%s)", run.written[i].note);
+            continue;
+        }
         // %llu, which every C library's printf knows (Windows' own lacks %zu).
         append(line, " (%llu bytes)", static_cast<unsigned long long>(run.written[i].bytes));
     }

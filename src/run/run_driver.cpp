@@ -19,6 +19,7 @@
 #include "platform/pauses.h"
 #include "platform/same_file.h"
 #include "platform/screen.h"
+#include "platform/standard_error.h"
 #include "run/host_identity.h"
 #include "run/settings_file.h"
 #include "run/tonights_snapshot.h"
@@ -283,27 +284,59 @@ bool run_html_pass(RunState& run, Console& console) {
     return true;
 }
 
-// A history that cannot be written takes nothing from the bulletins, and keeps what it held.
-bool run_history_step(RunState& run, Console& console) {
+// What the history says of tonight, for the log line ("night 2027-01-03, 365 nights"), and on
+// standard error why a night was not stored.
+void note_history(RunState& run) {
+    const StoredNight& stored = run.stored_night;
+    const char* name = run.settings.history_file_name_as_written;
+    char why[kHistoryNoteCapacity] = "";
+    if (stored.kept == NightKept::no_empire) {
+        std::snprintf(why, sizeof why, "tonight not stored: no empire in the league");
+    } else if (stored.kept == NightKept::before_latest) {
+        std::snprintf(why, sizeof why,
+                      "tonight not stored: %04u-%02u-%02u is before the latest night stored, %04u-%02u-%02u",
+                      run.snapshot.date.year, run.snapshot.date.month, run.snapshot.date.day, stored.latest.year,
+                      stored.latest.month, stored.latest.day);
+    }
+    if (why[0] != '\0') {
+        write_standard_error_line(name, ": ", why);
+        std::snprintf(run.history_note, sizeof run.history_note, "%s; %lld nights", why, stored.nights);
+    } else {
+        std::snprintf(run.history_note, sizeof run.history_note, "night %04u-%02u-%02u, %lld nights",
+                      run.snapshot.date.year, run.snapshot.date.month, run.snapshot.date.day, stored.nights);
+    }
+    if (run.written_count < kMostWrittenFiles)
+        run.written[run.written_count++] = WrittenBulletin{name, 0, run.history_note};
+}
+
+// A history that cannot be written takes nothing from the bulletins, and keeps what it held;
+// its failure ends the run once the standings and the JSON document are written.
+bool run_history_step(RunState& run) {
     take_snapshot_once(run);
     HistoryDatabase history{};
-    HistoryFailure failure{};
+    HistoryFailure& failure = run.history_failure;
     // The movement is looked up in the store's transaction, against the latest night of another
     // date; the page's trends end with the latest night stored, tonight's unless it was refused.
-    const bool stored =
+    run.history_stored =
         open_history(run.settings.history_file_name_as_written, HistoryAccess::read_write, history, failure) &&
         store_snapshot(history, run.snapshot, run.movement, run.stored_night, failure);
     const TrendNights span{run.movement.season_start, run.stored_night.latest};
-    const bool looked_up =
-        stored && (!run.settings.html_output || look_up_trends(history, run.snapshot, span, run.trends, failure));
+    const bool looked_up = run.history_stored && (!run.settings.html_output ||
+                                                  look_up_trends(history, run.snapshot, span, run.trends, failure));
     close_history(history);
     run.movement_known = looked_up;
-    if (looked_up) return true;
+    if (run.history_stored) note_history(run);
+    return looked_up;
+}
+
+// "Can't write NAME" with SQLite's words, or "Can't read NAME" when tonight was stored but
+// could not be read back.
+int end_with_history_failure(RunState& run, Console& console) {
     const bool clear_body = true;
-    fatal_file_error(run, console, stored ? "Can't read " : "Can't write ", run.settings.history_file_name, "",
-                     clear_body, failure.error_number);
-    std::snprintf(run.failure_reason_words, sizeof run.failure_reason_words, "%s", failure.reason);
-    return false;
+    fatal_file_error(run, console, run.history_stored ? "Can't read " : "Can't write ", run.settings.history_file_name,
+                     "", clear_body, run.history_failure.error_number);
+    std::snprintf(run.failure_reason_words, sizeof run.failure_reason_words, "%s", run.history_failure.reason);
+    return 1;
 }
 
 namespace {
@@ -518,13 +551,12 @@ int run_quiven(RunState& run, Console& console) {
     if (!run_passes(run, console)) return 1;
     // After the passes, which allocate nothing: storing the history may. The page comes next
     // with the history's parts; a failed history still leaves tonight's page, without them.
-    if (run.settings.history_output) {
-        const bool history_kept = run_history_step(run, console);
-        if (page_waits_for_history(run.settings) && !run_html_pass(run, console)) return 1;
-        if (!history_kept) return 1;
-    }
+    // A failed history still leaves tonight's page, standings and JSON document, without movement.
+    const bool history_kept = !run.settings.history_output || run_history_step(run);
+    if (page_waits_for_history(run.settings) && !run_html_pass(run, console)) return 1;
     if (standings_steps(run.settings) > 0 && !run_standings_step(run, console)) return 1;
     if (run.settings.json_output && !run_json_step(run, console)) return 1;
+    if (!history_kept) return end_with_history_failure(run, console);
     write_run_complete(console);
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     show_zero_recon(console, both_passes ? run.counters.zero_recon_count / 2 : run.counters.zero_recon_count);

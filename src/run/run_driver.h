@@ -23,8 +23,11 @@ int prepare_run(RunState& run, Console& console);
 bool run_passes(RunState& run, Console& console);
 
 // Tonight's league into the history, once the bulletins are in place, and the movement since
-// the latest earlier night and (for the page) each node's trend looked up. May allocate.
-bool run_history_step(RunState& run, Console& console);
+// the latest earlier night and (for the page) each node's trend looked up. May allocate. False
+// when the history failed: the failure is kept in the run, for end_with_history_failure once the
+// run's other files are written.
+bool run_history_step(RunState& run);
+int end_with_history_failure(RunState& run, Console& console);
 
 // The web page, after both bulletins; with a history after run_history_step, with its
 // standings and charts when the step looked them up. Allocates nothing.

@@ -25,14 +25,18 @@ namespace quiven {
 // "Can't open " or "Can't write ", a bulletin name of up to 80 characters and more.
 constexpr int kFailureMessageCapacity = 160;
 
-// The bulletins, the web page, the two standings bulletins and the JSON document.
-constexpr int kMostWrittenFiles = 6;
+// The bulletins, the web page, the history, the two standings bulletins and the JSON document.
+constexpr int kMostWrittenFiles = 7;
 
-// A bulletin the run finished, for the log line: its name as written and its size.
+// A file the run finished, for the log line: its name as written and its size, or what the
+// history says of tonight instead.
 struct WrittenBulletin {
     const char* name;
     std::size_t bytes;
+    const char* note = nullptr;  // "night 2027-01-03, 365 nights", for the history
 };
+
+constexpr std::size_t kHistoryNoteCapacity = 128;
 
 struct RunState {
     RunSettings settings;
@@ -68,6 +72,10 @@ struct RunState {
     // page and the JSON document.
     LeagueMovement movement;
     StoredNight stored_night;
+    char history_note[kHistoryNoteCapacity];
+    // The history's failure, kept until the standings and the JSON document are written.
+    HistoryFailure history_failure;
+    bool history_stored;
     bool movement_known;
     NetWorthTrends trends;  // looked up with the movement when the run writes the page
 };
