@@ -127,22 +127,61 @@ case $case_name in
     expect_written
     ;;
   held_bulletin)
-    # A reader holding yesterday's bulletin without sharing it for deletion: let go after a
-    # second, the run waits and replaces it; held for good, the run gives up with the reason.
-    (cd "$run" && "$wine" "$build/hold_open.exe" BRSCORES.ANS 1000 "$build/quiven.exe" >"$scratch/out" 2>"$scratch/err")
-    status=$?
-    [ "$status" = 0 ] || fail "with a reader that lets go: exit status $status, $(cat "$scratch/err")"
-    expect_written
-    printf '%s' "$yesterday_ansi" >"$run/BRSCORES.ANS"
-    printf '%s' "$yesterday_text" >"$run/BRSCORES.TXT"
-    start=$(date +%s)
-    (cd "$run" && "$wine" "$build/hold_open.exe" BRSCORES.ANS -1 "$build/quiven.exe" >"$scratch/out" 2>"$scratch/err")
-    status=$?
-    took=$(($(date +%s) - start))
-    [ "$status" = 1 ] || fail "with a reader that holds on: exit status $status"
-    grep -qE "^quiven: Can't write BRSCORES.ANS: .+" "$scratch/err" || fail "standard error: $(cat "$scratch/err")"
-    [ "$took" -ge 4 ] || fail "gave up after $took s"
-    expect_yesterday_kept
+    # A reader holding yesterday's bulletin: sharing it for reading only (most viewers), or
+    # for deletion too. Let go after a second, the run waits and replaces it. Held for good, the
+    # run replaces it under the reader where Windows offers a POSIX rename, or gives up after
+    # its wait with words that say another program holds it (Windows' and wine's).
+    for share in read all; do
+      (cd "$run" && "$wine" "$build/hold_open.exe" --share=$share BRSCORES.ANS 1000 "$build/quiven.exe" \
+        >"$scratch/out" 2>"$scratch/err")
+      status=$?
+      [ "$status" = 0 ] || fail "with a reader ($share) that lets go: exit status $status, $(cat "$scratch/err")"
+      expect_written
+      printf '%s' "$yesterday_ansi" >"$run/BRSCORES.ANS"
+      printf '%s' "$yesterday_text" >"$run/BRSCORES.TXT"
+      start=$(date +%s)
+      (cd "$run" && "$wine" "$build/hold_open.exe" --share=$share BRSCORES.ANS -1 "$build/quiven.exe" \
+        >"$scratch/out" 2>"$scratch/err")
+      status=$?
+      took=$(($(date +%s) - start))
+      if [ "$share" = all ] && [ "$status" = 0 ]; then
+        expect_written
+      else
+        [ "$status" = 1 ] || fail "with a reader ($share) that holds on: exit status $status"
+        grep -qE "^quiven: Can't write BRSCORES.ANS: (Sharing violation|.*being used by another process)" \
+          "$scratch/err" || fail "reader ($share): standard error: $(cat "$scratch/err")"
+        [ "$took" -ge 4 ] || fail "reader ($share): gave up after $took s"
+        expect_yesterday_kept
+      fi
+      printf '%s' "$yesterday_ansi" >"$run/BRSCORES.ANS"
+      printf '%s' "$yesterday_text" >"$run/BRSCORES.TXT"
+    done
+    ;;
+  held_history)
+    # A copy or backup tool holding the history, sharing it for reading only or not at all:
+    # the run waits for it as for a bulletin's reader; let go within the wait, the night is
+    # stored; held for good, the run stops with words that say another program holds it,
+    # never SQLite's "readonly database" or "unable to open".
+    echo 'QuivenHistory TRUE' >>"$run/RESOURCE.DAT"
+    on_files
+    [ "$status" = 0 ] && [ -s "$run/QUIVEN.DB" ] || fail "the first night: exit status $status, $(cat "$scratch/err")"
+    entries_before=$(ls -A "$run")
+    for share in read none; do
+      (cd "$run" && "$wine" "$build/hold_open.exe" --share=$share QUIVEN.DB 1000 "$build/quiven.exe" \
+        >"$scratch/out" 2>"$scratch/err")
+      status=$?
+      [ "$status" = 0 ] || fail "with a holder ($share) that lets go: exit status $status, $(cat "$scratch/err")"
+      start=$(date +%s)
+      (cd "$run" && "$wine" "$build/hold_open.exe" --share=$share QUIVEN.DB -1 "$build/quiven.exe" \
+        >"$scratch/out" 2>"$scratch/err")
+      status=$?
+      took=$(($(date +%s) - start))
+      [ "$status" = 1 ] || fail "with a holder ($share) that holds on: exit status $status"
+      grep -qE "^quiven: Can't write QUIVEN.DB: (Sharing violation|.*being used by another process)" "$scratch/err" ||
+        fail "holder ($share): standard error: $(cat "$scratch/err")"
+      [ "$took" -ge 4 ] || fail "holder ($share): gave up after $took s"
+      [ "$(ls -A "$run")" = "$entries_before" ] || fail "left behind: $(ls -A "$run" | tr '\n' ' ')"
+    done
     ;;
   folded_names)
     # "x.ans. " is X.ANS to Windows: one combined bulletin, written once.
