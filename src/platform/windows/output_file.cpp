@@ -158,8 +158,8 @@ DWORD move_into_place(HANDLE handle, const wchar_t* temporary, const wchar_t* ta
         }
         bool moved = MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         const DWORD error = moved ? 0 : GetLastError();
-        const bool held =
-            !moved && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && held_by_another_program(target);
+        const bool held = !moved && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
+                          held_by_another_program(target);
         if (held && error == ERROR_ACCESS_DENIED) moved = rename_over_open_target(handle, target);
         if (moved) forget_temporary_file();
         release_ending_signals();
