@@ -183,6 +183,19 @@ case $case_name in
       [ "$(ls -A "$run")" = "$entries_before" ] || fail "left behind: $(ls -A "$run" | tr '\n' ' ')"
     done
     ;;
+  history_in_console)
+    # `quiven history` in a console: the name's characters themselves, whatever the console's
+    # code page (not its UTF-8 bytes in that page), for an argument outside the ANSI code page.
+    echo 'QuivenHistory TRUE' >>"$run/RESOURCE.DAT"
+    printf '\333\333\333' | dd of="$run/DATA/PLANET.BRE" bs=1 seek=3 conv=notrunc status=none
+    on_files
+    [ "$status" = 0 ] || fail "the night: exit status $status, $(cat "$scratch/err")"
+    arguments="history '--empire=███ Dawn'"
+    in_console
+    expect_line "status 0x00000000"
+    cell_text | sed -n 1p | grep -qx 'Empire ███ Dawn *' || fail "first row: $(cell_text | sed -n 1p)"
+    cell_text | sed -n 3p | grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2} ' || fail "no night: $(cell_text | sed -n 3p)"
+    ;;
   folded_names)
     # "x.ans. " is X.ANS to Windows: one combined bulletin, written once.
     set_resource 's/^QuivenANSI .*/QuivenANSI "X.ANS"/; s/^QuivenText .*/QuivenText "x.ans. "/'
