@@ -183,6 +183,41 @@ case $case_name in
       [ "$(ls -A "$run")" = "$entries_before" ] || fail "left behind: $(ls -A "$run" | tr '\n' ' ')"
     done
     ;;
+  history_spellings)
+    # A run killed while it writes the history under one spelling (letter case) leaves its
+    # journal under the file's own name, where a Linux run on a shared folder looks for it, and
+    # the next run under the 8.3 name rolls it back: the history is whole with every night
+    # stored.
+    history_run() {
+      (cd "$run" && QUIVEN_DATE=$1 "$wine" "$build/quiven_fault_injection.exe" -q >"$scratch/out" 2>"$scratch/err")
+      status=$?
+    }
+    set_resource '$a QuivenHistory "LONGHISTORYNAME.DB"'
+    history_run 2027-01-01
+    [ "$status" = 0 ] || fail "the first night: exit status $status, $(cat "$scratch/err")"
+    set_resource 's/^QuivenHistory .*/QuivenHistory "longhistoryname.db"/'
+    (cd "$run" && QUIVEN_DATE=2027-01-02 QUIVEN_FAULT=stop:history-written \
+      exec "$wine" "$build/quiven_fault_injection.exe" -q >"$scratch/killed.out" 2>"$scratch/killed.err") &
+    killed=$!
+    for _ in $(seq 300); do grep -q 'stopped for the test' "$scratch/killed.err" && break; sleep 0.1; done
+    grep -q 'stopped for the test' "$scratch/killed.err" || fail "the run did not stop: $(cat "$scratch/killed.err")"
+    kill -KILL "$killed"
+    wait "$killed" 2>/dev/null
+    journals=$(ls -A "$run" | grep -i -- '-journal$' | tr '\n' ' ')
+    [ "$journals" = "LONGHISTORYNAME.DB-journal " ] || fail "journal left as: \"$journals\""
+    short=$(cd "$run" && "$wine" cmd /c 'dir /x LONGHISTORYNAME.DB' 2>/dev/null | tr -d '\r' | awk '/LONGHISTORYNAME.DB$/ {print $(NF-1)}')
+    [ -n "$short" ] && [ "$short" != LONGHISTORYNAME.DB ] || fail "no 8.3 name: \"$short\""
+    set_resource "s/^QuivenHistory .*/QuivenHistory \"$short\"/"
+    history_run 2027-01-03
+    [ "$status" = 0 ] || fail "the night after, under $short: exit status $status, $(cat "$scratch/err")"
+    [ -z "$(ls -A "$run" | grep -i -- '-journal$')" ] || fail "a journal is left: $(ls -A "$run" | tr '\n' ' ')"
+    whole=$(python3 -c 'import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+print(db.execute("PRAGMA integrity_check").fetchone()[0])' "$run/LONGHISTORYNAME.DB")
+    [ "$whole" = ok ] || fail "integrity check: $whole"
+    nights=$(cd "$run" && "$wine" "$build/quiven.exe" history -n 1 | grep -cE '^2027-01-0[0-9] ')
+    [ "$nights" = 2 ] || fail "nights of node 1: $nights, not the first and the third"
+    ;;
   history_in_console)
     # `quiven history` in a console: the name's characters themselves, whatever the console's
     # code page (not its UTF-8 bytes in that page), for an argument outside the ANSI code page.
