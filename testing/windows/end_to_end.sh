@@ -183,6 +183,28 @@ case $case_name in
       [ "$(ls -A "$run")" = "$entries_before" ] || fail "left behind: $(ls -A "$run" | tr '\n' ' ')"
     done
     ;;
+  device_names)
+    # An output named as a device or a stream, whichever output it is, is refused before the
+    # first pass, as a bulletin's open is: "Can't open NAME", no reason, nothing written.
+    cp "$run/RESOURCE.DAT" "$scratch/RESOURCE.DAT"
+    while IFS='|' read -r lines refused; do
+      cp "$scratch/RESOURCE.DAT" "$run/RESOURCE.DAT"
+      printf '%b\n' "$lines" >>"$run/RESOURCE.DAT"
+      on_files
+      [ "$status" = 1 ] || fail "$lines: exit status $status"
+      [ "$(cat "$scratch/err")" = "quiven: Can't open $refused" ] || fail "$lines: standard error: $(cat "$scratch/err")"
+      grep -q "quiven: stopped: Can't open $refused\$" "$scratch/out" || fail "$lines: log line: $(tail -1 "$scratch/out")"
+      expect_yesterday_kept
+    done <<'CASES'
+QuivenHistory "NUL"|NUL
+QuivenHistory "AUX.DB"|AUX.DB
+QuivenHistory "QUIVEN.DB:s"|QUIVEN.DB:s
+QuivenJson "LPT1.JSON"|LPT1.JSON
+QuivenHtml "CON"|CON
+QuivenStandings TRUE\nQuivenStandText "COM1.TXT"|COM1.TXT
+QuivenText "BRSCORES.TXT:x"|BRSCORES.TXT:x
+CASES
+    ;;
   history_spellings)
     # A run killed while it writes the history under one spelling (letter case) leaves its
     # journal under the file's own name, where a Linux run on a shared folder looks for it, and
