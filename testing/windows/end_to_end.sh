@@ -240,6 +240,20 @@ print(db.execute("PRAGMA integrity_check").fetchone()[0])' "$run/LONGHISTORYNAME
     nights=$(cd "$run" && "$wine" "$build/quiven.exe" history -n 1 | grep -cE '^2027-01-0[0-9] ')
     [ "$nights" = 2 ] || fail "nights of node 1: $nights, not the first and the third"
     ;;
+  resources)
+    # The version resource carries the version --version says, and the manifest asks for the
+    # UTF-8 code page, long paths and no elevation, and names the Windows releases.
+    version=$("$wine" "$build/quiven.exe" --version | head -1 | sed 's/^quiven //')
+    "$wine" "$build/show_resources.exe" "$build/quiven.exe" | tr -d '\r' >"$scratch/resources"
+    case $version in *.*.*) four=$version.0 ;; *) four=$version.0.0 ;; esac
+    for line in "fixed $four" "FileVersion $version" "ProductVersion $version" "OriginalFilename quiven.exe"; do
+      grep -qxF "$line" "$scratch/resources" || fail "no \"$line\" in: $(head -4 "$scratch/resources")"
+    done
+    for element in '<activeCodePage[^>]*>UTF-8</activeCodePage>' '<longPathAware[^>]*>true</longPathAware>' \
+      'requestedExecutionLevel level="asInvoker"' 'supportedOS Id="\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\}"'; do
+      grep -qE "$element" "$scratch/resources" || fail "the manifest lacks $element"
+    done
+    ;;
   history_in_console)
     # `quiven history` in a console: the name's characters themselves, whatever the console's
     # code page (not its UTF-8 bytes in that page), for an argument outside the ANSI code page.
