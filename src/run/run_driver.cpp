@@ -314,7 +314,7 @@ bool run_html_pass(RunState& run, Console& console) {
 void note_history(RunState& run) {
     const StoredNight& stored = run.stored_night;
     const char* name = run.settings.history_file_name_as_written;
-    char why[kHistoryNoteCapacity] = "";
+    char why[kHistoryNoteCapacity - 32] = "";
     if (stored.kept == NightKept::no_empire) {
         std::snprintf(why, sizeof why, "tonight not stored: no empire in the league");
     } else if (stored.kept == NightKept::before_latest) {
