@@ -348,7 +348,39 @@ TEST(HistoryFaultEndToEnd, WhatIsNoGoodHistoryIsRefusedAndLeftAsItIs) {
              league.write("ELSEWHERE", "precious");
              symlink("ELSEWHERE", league.file("QUIVEN.DB-journal").c_str());
          },
-         std::strerror(EINVAL)},
+         "its journal is not a regular file"},
+        {"a history others can write",
+         [](const ScratchDirectory& league) { chmod(league.file("QUIVEN.DB").c_str(), 0666); }, "others can write it"},
+        // A history's schema is Quiven's alone: nothing of another's runs inside the run.
+        {"a trigger of its own",
+         [](const ScratchDirectory& league) {
+             testing::execute_sql(league.file("QUIVEN.DB"),
+                                  "CREATE TABLE seen (x); CREATE TRIGGER t AFTER INSERT ON snapshots"
+                                  " BEGIN INSERT INTO seen VALUES (1); END");
+         },
+         "its schema is not Quiven's: table seen is not one of schema 1's"},
+        {"a trigger alone",
+         [](const ScratchDirectory& league) {
+             testing::execute_sql(league.file("QUIVEN.DB"),
+                                  "CREATE TRIGGER t AFTER INSERT ON snapshots BEGIN DELETE FROM nodes; END");
+         },
+         "its schema is not Quiven's: trigger t is not one of schema 1's"},
+        {"a view",
+         [](const ScratchDirectory& league) {
+             testing::execute_sql(league.file("QUIVEN.DB"), "CREATE VIEW v AS SELECT * FROM snapshots");
+         },
+         "its schema is not Quiven's: view v is not one of schema 1's"},
+        {"an index changed",
+         [](const ScratchDirectory& league) {
+             testing::execute_sql(league.file("QUIVEN.DB"),
+                                  "DROP INDEX empires_by_name; CREATE INDEX empires_by_name ON empires (name)");
+         },
+         "its schema is not Quiven's: index empires_by_name is not one of schema 1's"},
+        {"an index missing",
+         [](const ScratchDirectory& league) {
+             testing::execute_sql(league.file("QUIVEN.DB"), "DROP INDEX nodes_by_number");
+         },
+         "its schema is not Quiven's: it lacks index nodes_by_number of schema 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
