@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -418,6 +419,26 @@ TEST(HistoryCommandEndToEnd, ShowsNoControlByteAndReadsNoOtherSchema) {
     EXPECT_EQ(refused.standard_error,
               "quiven: Can't read QUIVEN.DB: its schema is not Quiven's: view endless is not "
               "one of schema 1's\n");
+}
+
+// A history in a directory its user may not write: the system's reason, and the bulletins.
+TEST(HistoryFaultEndToEnd, AHistoryInADirectoryTheUserCannotWriteIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run as nobody";
+    ScratchDirectory league;
+    write_league(league.path(), small_league(21, 800000, {"QuivenText TRUE", "QuivenHistory \"HIST\\QUIVEN.DB\""}));
+    mkdir(league.file("HIST").c_str(), 0755);  // root's
+    chmod(league.path().c_str(), 0777);
+    for (const auto& entry : std::filesystem::directory_iterator(league.path())) {
+        chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
+    }
+    chmod(league.file("HIST").c_str(), 0755);
+    const ProgramResult result =
+        testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error,
+              "quiven: Can't write HIST\\QUIVEN.DB: " + std::string(std::strerror(EACCES)) + "\n");
+    EXPECT_TRUE(league.exists("QUIVEN.TXT")) << "the bulletins are in place";
+    EXPECT_FALSE(league.exists("HIST/QUIVEN.DB"));
 }
 
 TEST(HistoryFaultEndToEnd, AHistoryAnotherRunHoldsIsWaitedForThenRefused) {
