@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "history/prepared_statement.h"
+#include "platform/ending_signals.h"
 
 namespace quiven {
 namespace {
@@ -243,7 +244,7 @@ bool count_nights(HistoryDatabase& history, long long& nights) {
 // SQLite's words are taken while the failed statement is still there.
 bool store_in_transaction(HistoryDatabase& history, const LeagueSnapshot& snapshot, LeagueMovement& movement,
                           StoredNight& stored, HistoryFailure& failure) {
-    if (!look_up_movement(history, snapshot, movement, failure)) return false;
+    if (!measure_movement(history, snapshot, movement, failure)) return false;
     stored.kept = whether_kept(snapshot, movement);
     stored.latest = stored.kept == NightKept::stored ? snapshot.date
                     : movement.has_earlier           ? movement.earlier_date
@@ -262,14 +263,20 @@ bool write_night(HistoryDatabase& history, const LeagueSnapshot& snapshot, const
 }
 
 bool store_snapshot(HistoryDatabase& history, const LeagueSnapshot& snapshot, LeagueMovement& movement,
-                    StoredNight& stored, HistoryFailure& failure) {
-    stored = StoredNight{NightKept::stored, CalendarDate{0, 0, 0}, 0};
-    if (!begin_history_write(history, failure)) return false;
-    if (!store_in_transaction(history, snapshot, movement, stored, failure)) {
+                    StoredNight& stored_night, HistoryFailure& failure) {
+    stored_night = StoredNight{NightKept::stored, CalendarDate{0, 0, 0}, 0};
+    // A signal that ends the run waits for the transaction's end, committed or rolled back, so
+    // that no reader meets a hot journal it may not roll back. The wait is bounded: the lock
+    // by the busy timeout, the work by the progress handler.
+    hold_ending_signals();
+    bool stored = begin_history_write(history, failure);
+    if (stored && !store_in_transaction(history, snapshot, movement, stored_night, failure)) {
         roll_back_history_write(history);
-        return false;
+        stored = false;
     }
-    return commit_history_write(history, failure);
+    stored = stored && commit_history_write(history, failure);
+    release_ending_signals();
+    return stored;
 }
 
 }  // namespace quiven

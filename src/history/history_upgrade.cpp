@@ -113,7 +113,9 @@ bool rewrite_nights(HistoryDatabase& history, OldNightStatements& s, HistoryFail
         if (!read_old_nodes(s.nodes, g_night) || !read_old_empires(s.empires, g_night)) {
             return history_failed(history, failure);
         }
-        if (!look_up_movement(history, g_night, g_movement, failure)) return false;
+        // Each night is bounded work of its own, as a run's night is.
+        history.work_steps = 0;
+        if (!measure_movement(history, g_night, g_movement, failure)) return false;
         if (!write_night(history, g_night, g_movement)) return history_failed(history, failure);
     }
     return step == SQLITE_DONE || history_failed(history, failure);

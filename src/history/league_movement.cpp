@@ -266,7 +266,12 @@ bool look_up_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, L
     movement_without_history(tonight, movement);
     long long version = 0;
     if (!read_history_schema_version(history, version, failure)) return false;
-    if (version == 0) return true;
+    return version == 0 || measure_movement(history, tonight, movement, failure);
+}
+
+bool measure_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement,
+                      HistoryFailure& failure) {
+    movement_without_history(tonight, movement);
     LookupStatements s;
     return look_up(history, tonight, movement, s) || history_failed(history, failure);
 }

@@ -63,5 +63,9 @@ void movement_without_history(const LeagueSnapshot& tonight, LeagueMovement& mov
 // nights stored.
 bool look_up_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement,
                       HistoryFailure& failure);
+// The same inside a write transaction, on a history of the current schema the caller has checked
+// (or is making, night by night).
+bool measure_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement,
+                      HistoryFailure& failure);
 
 }  // namespace quiven
