@@ -75,13 +75,13 @@ TEST_F(SampleLeagueTest, ReadsAsTheLeagueItDescribes) {
     EXPECT_EQ(stop, nullptr);
     EXPECT_EQ(settings_refusal(settings), nullptr);
     EXPECT_FALSE(settings.defaults_used);
-    EXPECT_TRUE(settings.ansi_output);
-    EXPECT_TRUE(settings.text_output);
+    EXPECT_TRUE(settings.ansi_output());
+    EXPECT_TRUE(settings.text_output());
     EXPECT_TRUE(settings.bulletin_format);
     EXPECT_TRUE(settings.include_index);
     EXPECT_FALSE(settings.score_column);
-    EXPECT_STREQ(settings.ansi_file_name, "BRSCORES.ANS");
-    EXPECT_STREQ(settings.text_file_name, "BRSCORES.TXT");
+    EXPECT_STREQ(settings.ansi_file_name(), "BRSCORES.ANS");
+    EXPECT_STREQ(settings.text_file_name(), "BRSCORES.TXT");
 
     NodeTable nodes;
     std::int16_t node_count = 0;

@@ -7,6 +7,7 @@
 #include "bulletin/output_pass.h"
 #include "bulletin/run_settings.h"
 #include "console/progress_gauge.h"
+#include "history/history_database.h"
 #include "history/league_movement.h"
 #include "history/league_snapshot.h"
 #include "history/net_worth_trend.h"
@@ -67,7 +68,8 @@ struct RunState {
     // the JSON document.
     LeagueMovement movement;
     bool movement_known;
-    NetWorthTrends trends;  // looked up with the movement when the run writes the page
+    NetWorthTrends trends;           // looked up with the movement when the run writes the page
+    HistoryFailure history_failure;  // why the history step failed, for the error's words
 };
 
 // The one run of the process; zero-filled at start like the rest of static storage.
