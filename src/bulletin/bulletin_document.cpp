@@ -99,11 +99,11 @@ void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& s
     format_to(file, kSectionEnd);
 }
 
-NodeReportOutcome write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k) {
-    if (k < 0 || k >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
+NodeReportOutcome write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int entry) {
+    if (entry < 0 || entry >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
     const bool bulletin_format = context.settings.bulletin_format;
-    if (bulletin_format) write_marker_line(file, pass, context.settings, context.nodes.entries[k], k);
-    const NodeReportOutcome outcome = write_node_report_body(file, pass, context, k);
+    if (bulletin_format) write_marker_line(file, pass, context.settings, context.nodes.entries[entry], entry);
+    const NodeReportOutcome outcome = write_node_report_body(file, pass, context, entry);
     if (bulletin_format) {
         format_to(file, kSectionEnd);
     } else if (outcome != NodeReportOutcome::no_planet_record) {

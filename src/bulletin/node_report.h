@@ -57,8 +57,9 @@ NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const Run
                                     const NodeRecord& node, const PlanetRecord& planet, CalendarDate today,
                                     SlowModePause slow_mode_pause);
 
-// Takes planet record k and writes the body for node table entry k; nothing is written when
+// Takes the planet record of node table entry `entry` and writes the body for that node; nothing is written when
 // the planet file holds no whole record for the node (no_planet_record).
-NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k);
+NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context,
+                                         int entry);
 
 }  // namespace quiven

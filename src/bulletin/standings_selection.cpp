@@ -82,8 +82,9 @@ bool empire_figures(const StandingsContext& context, const StandingsOrder& order
     return true;
 }
 
-void node_figures(const StandingsContext& context, const StandingsOrder& order, int n, StandingsFigures& figures) {
-    const int k = order.entry[n];
+void node_figures(const StandingsContext& context, const StandingsOrder& order, int snapshot_node,
+                  StandingsFigures& figures) {
+    const int k = order.entry[snapshot_node];
     const NodeRecord& node = context.nodes.entries[k];
     const bool has_record = read_planet_record(context.planet_file, k, context.planet);
     const ShownNetWorth total = has_record && context.planet.year != 0 ? shown_node_net_worth(node_sums(context.planet))

@@ -74,6 +74,7 @@ struct StandingsFigures {
 };
 bool empire_figures(const StandingsContext& context, const StandingsOrder& order, StandingsEmpire empire,
                     StandingsFigures& figures);
-void node_figures(const StandingsContext& context, const StandingsOrder& order, int n, StandingsFigures& figures);
+void node_figures(const StandingsContext& context, const StandingsOrder& order, int snapshot_node,
+                  StandingsFigures& figures);
 
 }  // namespace quiven

@@ -54,9 +54,9 @@ InputOutcome read_planet_file(PlanetFile& planets, int& error_number) {
                            [&](InputFile& file) { load_planet_file(file, planets); });
 }
 
-bool read_planet_record(const PlanetFile& planets, int k, PlanetRecord& record) {
-    if (k < 0 || k >= kNodeTableSize) return false;
-    const std::size_t offset = static_cast<std::size_t>(k) * kPlanetRecordSize;
+bool read_planet_record(const PlanetFile& planets, int entry, PlanetRecord& record) {
+    if (entry < 0 || entry >= kNodeTableSize) return false;
+    const std::size_t offset = static_cast<std::size_t>(entry) * kPlanetRecordSize;
     if (planets.size < offset + kPlanetRecordSize) return false;
     decode_planet_record(*reinterpret_cast<const unsigned char(*)[kPlanetRecordSize]>(planets.bytes + offset), record);
     return true;

@@ -26,7 +26,7 @@ bool load_planet_file(InputFile& file, PlanetFile& planets);
 // Opens DATA\PLANET.BRE and loads it; on failure the system call's error goes to error_number.
 InputOutcome read_planet_file(PlanetFile& planets, int& error_number);
 
-// Record k (node number - 1); false when the snapshot holds no whole record there.
-bool read_planet_record(const PlanetFile& planets, int k, PlanetRecord& record);
+// The record of node table entry `entry` (node number - 1); false when the snapshot holds no whole record there.
+bool read_planet_record(const PlanetFile& planets, int entry, PlanetRecord& record);
 
 }  // namespace quiven

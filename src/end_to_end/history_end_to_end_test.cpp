@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "history/history_test_support.h"
-#include "testing/eventually.h"
 #include "testing/league_fixture.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
@@ -267,16 +266,7 @@ TEST(HistoryFaultEndToEnd, ARunKilledWhileItWritesTheHistoryLeavesYesterdaysWhol
     killed.time_limit_seconds = 60;
     killed.environment = {"QUIVEN_DATE=2026-12-22", "QUIVEN_FAULT=stop:history-written"};
     killed.while_running = [&](int pid) {
-        const std::string stat_path = "/proc/" + std::to_string(pid) + "/stat";
-        testing::eventually(
-            [&] {
-                std::ifstream stat_file(stat_path);
-                std::string line;
-                std::getline(stat_file, line);
-                const std::size_t end = line.rfind(')');
-                return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
-            },
-            20000);
+        testing::wait_until_stopped(pid);
         journal_while_stopped = league.exists("QUIVEN.DB-journal");
         kill(pid, SIGKILL);
     };
