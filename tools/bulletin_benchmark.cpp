@@ -49,7 +49,6 @@ struct FullLeague {
     std::filesystem::path directory;
     RunSettings settings{};
     NodeTable nodes{};
-    PlanetRecord planet{};
     OutputFile bulletin{};
 
     FullLeague() {
@@ -74,7 +73,7 @@ struct FullLeague {
 
     void run_both_passes() {
         read_planets(directory);
-        const NodeReportContext context{settings, nodes, planets, planet, kToday, nullptr};
+        const NodeReportContext context{settings, nodes, planets, kToday, nullptr};
         for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
             if (!open_bulletin_file(bulletin, pass, settings)) std::abort();
             write_index_section(bulletin, pass, settings, nodes);
@@ -120,8 +119,7 @@ void BM_ReadInputsWriteSameBytes(benchmark::State& state) {
         for (const auto* pass : {&ansi, &text}) {
             std::FILE* out = std::fopen(pass == &ansi ? ansi_copy.c_str() : text_copy.c_str(), "wb");
             for (int k = 0; k < kNodeTableSize; ++k) {
-                read_planet_record(planets, k, l.planet);
-                benchmark::DoNotOptimize(l.planet);
+                benchmark::DoNotOptimize(planet_record(planets, k));
             }
             std::fwrite(pass->data(), 1, pass->size(), out);
             std::fclose(out);
@@ -142,7 +140,7 @@ void BM_HtmlPagePass(benchmark::State& state) {
     std::snprintf(settings.html_file_name(), sizeof settings.html_file_name(), "%s/QUIVEN.HTM", l.directory.c_str());
     for (auto _ : state) {
         read_planets(l.directory);
-        const NodeReportContext context{settings, l.nodes, planets, l.planet, kToday, nullptr};
+        const NodeReportContext context{settings, l.nodes, planets, kToday, nullptr};
         if (!output_create(page_file, settings.html_file_name())) std::abort();
         write_html_page(page_file, section_memory, context, kBoardName, sizeof kBoardName - 1, 1);
         if (!output_close(page_file, true)) std::abort();
@@ -163,8 +161,7 @@ void BM_ReadInputsWriteSamePageBytes(benchmark::State& state) {
         read_planets(l.directory);
         std::FILE* out = std::fopen(page_copy.c_str(), "wb");
         for (int k = 0; k < kNodeTableSize; ++k) {
-            read_planet_record(planets, k, l.planet);
-            benchmark::DoNotOptimize(l.planet);
+            benchmark::DoNotOptimize(planet_record(planets, k));
         }
         std::fwrite(page.data(), 1, page.size(), out);
         std::fclose(out);

@@ -58,7 +58,6 @@ struct League {
     RunSettings settings{};
     NodeTable nodes{};
     std::vector<PlanetRecord> planets;  // record k for node k + 1
-    PlanetRecord planet_buffer{};
     std::unique_ptr<PlanetFile> planet_file = std::make_unique<PlanetFile>();
     int zero_recon_count = 0;  // as the run counts it, from what the sections came to
     // The first failure met, as the run would report it: "Can't open NAME" or "Can't write NAME".
@@ -80,7 +79,7 @@ struct League {
             ADD_FAILURE() << "no planet file";
             return false;
         }
-        const NodeReportContext context{settings, nodes, *planet_file, planet_buffer, kHarborLightsToday, nullptr};
+        const NodeReportContext context{settings, nodes, *planet_file, kHarborLightsToday, nullptr};
         bool passed = open_bulletin_file(*bulletin, pass, settings);
         if (!passed) failure = std::string("Can't open ") + bulletin_file_name(pass, settings);
         if (passed) {

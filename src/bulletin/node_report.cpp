@@ -265,8 +265,9 @@ NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const Run
 NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context,
                                          int entry) {
     if (entry < 0 || entry >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
-    if (!read_planet_record(context.planet_file, entry, context.planet)) return NodeReportOutcome::no_planet_record;
-    return write_report_body(file, pass, context.settings, context.nodes.entries[entry], context.planet, context.today,
+    const PlanetRecord* planet = planet_record(context.planet_file, entry);
+    if (!planet) return NodeReportOutcome::no_planet_record;
+    return write_report_body(file, pass, context.settings, context.nodes.entries[entry], *planet, context.today,
                              context.slow_mode_pause);
 }
 

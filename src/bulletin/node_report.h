@@ -24,8 +24,7 @@ using SlowModePause = void (*)(int milliseconds);
 struct NodeReportContext {
     const RunSettings& settings;
     const NodeTable& nodes;
-    const PlanetFile& planet_file;  // as read at the start of the run
-    PlanetRecord& planet;           // the run's one record buffer, overwritten by every report
+    const PlanetFile& planet_file;  // as read and decoded at the start of the run
     CalendarDate today;
     SlowModePause slow_mode_pause;  // nullptr: no pause
 };

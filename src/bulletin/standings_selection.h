@@ -21,7 +21,6 @@ constexpr int kStandingsGainersAndLosers = 5;
 struct StandingsContext {
     const NodeTable& nodes;
     const PlanetFile& planet_file;  // names and figures as the node reports print them
-    PlanetRecord& planet;           // the run's one record buffer, overwritten here
     CalendarDate today;
     // Tonight's league, its nodes the table's listed entries in order, and its places; the
     // movement figures count only when the run keeps a history.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/device_name.h"
 #include "platform/same_file.h"
 #include "run/run_outputs.h"
 
@@ -88,7 +89,12 @@ bool find_output_clash(const RunSettings& settings, OutputClash& clash) {
         if (writes_output(settings, static_cast<Output>(i)))
             counts[i] = names_of(settings, static_cast<Output>(i), names[i]);
     }
-    // The inputs first: an output over one would destroy the league's data or the settings.
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (counts[i] > 0 && names_a_device_or_stream(names[i][0].name_as_written)) {
+            return refuse(clash, names[i][0], nullptr);
+        }
+    }
+    // An output over an input would destroy the league's data or the settings.
     for (int i = 0; i < kOutputCount; ++i) {
         for (int n = 0; n < counts[i]; ++n) {
             if (names_an_input(names[i][n].name_as_written)) return refuse(clash, names[i][n], "an input file");

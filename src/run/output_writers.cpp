@@ -61,7 +61,7 @@ WriteResult write_own_file(RunState& run, Output output, bool utf8, Body body) {
 // Tonight's league as the history, the standings and the JSON document take it, read once.
 void take_snapshot_once(RunState& run) {
     if (run.snapshot_taken) return;
-    take_tonights_snapshot(run, run.planet, run.snapshot);
+    take_tonights_snapshot(run, run.snapshot);
     run.snapshot_taken = true;
 }
 
@@ -89,8 +89,8 @@ WriteResult write_bulletin(RunState& run, Console& console, Output bulletin) {
             write_index_section(file, pass, settings, run.nodes);
             write_pass_heading(console, pass == OutputPass::ansi ? "ANSI" : "TEXT");
             run.current_pass = pass;
-            const NodeReportContext context{settings,   run.nodes, run.planet_file,
-                                            run.planet, run.today, run.slow_mode ? pause_with_screen_shown : nullptr};
+            const NodeReportContext context{settings, run.nodes, run.planet_file, run.today,
+                                            run.slow_mode ? pause_with_screen_shown : nullptr};
             bool first_node = true;
             for (int entry = 0; entry < kNodeTableSize; ++entry) {
                 const NodeRecord& node = run.nodes.entries[entry];
@@ -114,9 +114,9 @@ WriteResult write_bulletin(RunState& run, Console& console, Output bulletin) {
 WriteResult write_web_page(RunState& run, Console& console, Output page) {
     int nodes_without_data = 0;
     const WriteResult result = write_own_file(run, page, false, [&](OutputFile& file) {
-        const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.planet, run.today, nullptr};
+        const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.today, nullptr};
         // The history's parts once the history step has looked tonight's movement and trends up.
-        const StandingsContext standings{run.nodes,    run.planet_file, run.planet, run.today,
+        const StandingsContext standings{run.nodes,    run.planet_file, run.today,
                                          run.snapshot, run.movement,    true};
         const HtmlPageHistory history{standings, run.trends};
         nodes_without_data =
@@ -171,7 +171,7 @@ WriteResult write_standings_bulletin(RunState& run, Console& console, Output sta
     if (!has_history) movement_without_history(run.snapshot, run.movement);
     const OutputPass pass = pass_of(standings);
     const WriteResult result = write_own_file(run, standings, run.settings.utf8_bulletins, [&](OutputFile& file) {
-        const StandingsContext context{run.nodes,    run.planet_file, run.planet, run.today,
+        const StandingsContext context{run.nodes,    run.planet_file, run.today,
                                        run.snapshot, run.movement,    has_history};
         write_standings(file, pass, context);
     });

@@ -183,12 +183,13 @@ int prepare_run(RunState& run, Console& console) {
     screen_refresh();
 
     OutputClash clash{};
-    if (find_output_clash(run.settings, clash)) {
-        char over_what[kFailureMessageCapacity];
-        std::snprintf(over_what, sizeof over_what, " over %s", clash.over_what);
-        return fatal_file_error(run, console, "Can't write ", clash.name, clash.name_as_written, over_what, false, 0);
+    if (!find_output_clash(run.settings, clash)) return 0;
+    if (!clash.over_what) {
+        return fatal_file_error(run, console, "Can't open ", clash.name, clash.name_as_written, "", false, 0);
     }
-    return 0;
+    char over_what[kFailureMessageCapacity];
+    std::snprintf(over_what, sizeof over_what, " over %s", clash.over_what);
+    return fatal_file_error(run, console, "Can't write ", clash.name, clash.name_as_written, over_what, false, 0);
 }
 
 bool run_passes(RunState& run, Console& console) {

@@ -40,7 +40,6 @@ struct RunState {
     RunCounters counters;
     ProgressGauge gauge;
     HostIdentity host;
-    PlanetRecord planet;
     PlanetFile planet_file;     // read once, before the first pass
     OutputFile bulletin_file;   // each bulletin in turn, then the web page
     OutputFile section_memory;  // a node's ANSI section for the web page
