@@ -36,7 +36,7 @@ InputOutcome read_planet_file(PlanetFile& planets, int& error_number);
 // The record of node table entry `entry` (node number - 1), decoded; nullptr when the file holds
 // no whole record there.
 inline const PlanetRecord* planet_record(const PlanetFile& planets, int entry) {
-    return entry >= 0 && entry < planets.whole_records ? &planets.records[entry] : nullptr;
+    return entry >= 0 && entry < kNodeTableSize && entry < planets.whole_records ? &planets.records[entry] : nullptr;
 }
 
 }  // namespace quiven

@@ -187,7 +187,7 @@ int prepare_run(RunState& run, Console& console) {
     if (!clash.over_what) {
         return fatal_file_error(run, console, "Can't open ", clash.name, clash.name_as_written, "", false, 0);
     }
-    char over_what[kFailureMessageCapacity];
+    char over_what[64];
     std::snprintf(over_what, sizeof over_what, " over %s", clash.over_what);
     return fatal_file_error(run, console, "Can't write ", clash.name, clash.name_as_written, over_what, false, 0);
 }

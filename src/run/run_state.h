@@ -22,8 +22,9 @@
 
 namespace quiven {
 
-// "Can't open " or "Can't write ", a bulletin name of up to 80 characters and more.
-constexpr int kFailureMessageCapacity = 160;
+// "Can't open " or "Can't write ", a file name of up to 80 characters (and a suffix its output
+// adds, such as "-journal"), and the words of a refusal.
+constexpr int kFailureMessageCapacity = 192;
 
 // The bulletins, the web page, the two standings bulletins and the JSON document.
 constexpr int kMostWrittenFiles = 6;
