@@ -168,7 +168,7 @@ TEST(PassesAllocateNothingTest, ThePageWithTheHistorysStandingsAndCharts) {
         WorkingDirectory inside(directory.path());
         ASSERT_EQ(prepare_run(*run, process_console()), 0) << run->failure_message;
         EXPECT_EQ(allocations_during([&] { EXPECT_TRUE(run_passes(*run, process_console())); }), 0);
-        ASSERT_TRUE(run_history_step(*run)) << run->history_failure.reason;
+        ASSERT_TRUE(run_history_step(*run, process_console())) << run->failure_message;
         ASSERT_TRUE(run->movement_known);
         EXPECT_EQ(allocations_during([&] { EXPECT_TRUE(run_html_pass(*run, process_console())); }), 0);
     }
