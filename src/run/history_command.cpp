@@ -9,6 +9,7 @@
 #include "platform/failure_reason.h"
 #include "platform/history_command_line.h"
 #include "platform/process_exit.h"
+#include "platform/shown_text.h"
 #include "platform/standard_error.h"
 #include "platform/system_error_text.h"
 #include "platform/working_directory.h"
@@ -45,52 +46,70 @@ int node_number(const char* text) {
 }
 
 struct Listing {
+    std::FILE* out;
     bool csv;
     int nights;
 };
 
 const char* yes_or_no(bool value) { return value ? "yes" : "no"; }
 
+// A history someone else made may hold any bytes: its texts are shown as the bulletins show
+// league text, so that none of them drives the terminal or breaks a CSV row.
+constexpr std::size_t kShownRoom = 1024;
+struct Shown {
+    char text[kShownRoom];
+    explicit Shown(const char* from) {
+        text[0] = '\0';
+        append_shown_text(from, text, sizeof text, 0);
+    }
+};
+
 void print_node_night(const NodeNight& night, void* context) {
     auto& listing = *static_cast<Listing*>(context);
+    const Shown date(night.date), time(night.time), name(night.name), city(night.city), state(night.state),
+        address(night.address), last_data(night.last_data);
     if (listing.csv) {
         if (listing.nights == 0) {
             std::fputs("date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n",
-                       stdout);
+                       listing.out);
         }
-        std::printf("%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n", night.date, night.time, night.number,
-                    csv_field(night.name).c_str(), csv_field(night.city).c_str(), csv_field(night.state).c_str(),
-                    csv_field(night.address).c_str(), night.last_data, yes_or_no(night.stale), night.empires,
-                    static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
-                    static_cast<long long>(night.score));
+        std::fprintf(listing.out, "%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n", csv_field(date.text).c_str(),
+                     csv_field(time.text).c_str(), night.number, csv_field(name.text).c_str(),
+                     csv_field(city.text).c_str(), csv_field(state.text).c_str(), csv_field(address.text).c_str(),
+                     csv_field(last_data.text).c_str(), yes_or_no(night.stale), night.empires,
+                     static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
+                     static_cast<long long>(night.score));
     } else {
         if (listing.nights == 0) {
-            std::printf("Node %d, %s of %s, %s\n", night.number, night.name, night.city, night.state);
-            std::puts("Date        Time      Last data   Stale  Empires  Regions      Net worth          Score");
+            std::fprintf(listing.out, "Node %d, %s of %s, %s\n", night.number, name.text, city.text, state.text);
+            std::fputs("Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n",
+                       listing.out);
         }
-        std::printf("%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", night.date, night.time,
-                    night.last_data[0] ? night.last_data : "no data", yes_or_no(night.stale), night.empires,
-                    static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
-                    static_cast<long long>(night.score));
+        std::fprintf(listing.out, "%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", date.text, time.text,
+                     last_data.text[0] ? last_data.text : "no data", yes_or_no(night.stale), night.empires,
+                     static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
+                     static_cast<long long>(night.score));
     }
     ++listing.nights;
 }
 
 void print_empire_night(const EmpireNight& night, void* context) {
     auto& listing = *static_cast<Listing*>(context);
+    const Shown date(night.date), time(night.time), slot(night.slot), name(night.name);
     if (listing.csv) {
-        if (listing.nights == 0) std::fputs("date,time,node,slot,name,regions,net_worth,score,place\r\n", stdout);
-        std::printf("%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", night.date, night.time, night.node, night.slot,
-                    csv_field(night.name).c_str(), static_cast<long long>(night.regions),
-                    static_cast<long long>(night.net_worth), static_cast<long long>(night.score), night.place);
+        if (listing.nights == 0) std::fputs("date,time,node,slot,name,regions,net_worth,score,place\r\n", listing.out);
+        std::fprintf(listing.out, "%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", csv_field(date.text).c_str(),
+                     csv_field(time.text).c_str(), night.node, csv_field(slot.text).c_str(),
+                     csv_field(name.text).c_str(), static_cast<long long>(night.regions),
+                     static_cast<long long>(night.net_worth), static_cast<long long>(night.score), night.place);
     } else {
         if (listing.nights == 0) {
-            std::printf("Empire %s\n", night.name);
-            std::puts("Date        Time      Node  Slot  Place  Regions      Net worth          Score");
+            std::fprintf(listing.out, "Empire %s\n", name.text);
+            std::fputs("Date        Time      Node  Slot  Place  Regions      Net worth          Score\n", listing.out);
         }
-        std::printf("%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", night.date, night.time, night.node,
-                    night.slot, night.place, static_cast<long long>(night.regions),
-                    static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
+        std::fprintf(listing.out, "%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", date.text, time.text,
+                     night.node, slot.text, night.place, static_cast<long long>(night.regions),
+                     static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
     }
     ++listing.nights;
 }
@@ -104,6 +123,15 @@ void print_empire_night(const EmpireNight& night, void* context) {
 RunSettings g_settings;
 
 }  // namespace
+
+bool show_history_nights(HistoryDatabase& history, const char* empire, int node, bool csv, std::FILE* out, int& nights,
+                         HistoryFailure& failure) {
+    Listing listing{out, csv, 0};
+    const bool read = empire ? for_each_empire_night(history, empire, node, print_empire_night, &listing, failure)
+                             : for_each_node_night(history, node, print_node_night, &listing, failure);
+    nights = listing.nights;
+    return read;
+}
 
 void carry_out_history_command(int argc, char** argv) {
     const HistoryCommandLine line = read_history_command_line(argc, argv);
@@ -143,13 +171,11 @@ void carry_out_history_command(int argc, char** argv) {
     HistoryDatabase history{};
     HistoryFailure failure{};
     if (!open_history(name, HistoryAccess::read_only, history, failure)) cannot_read(name, failure);
-    Listing listing{line.csv, 0};
-    const bool read = line.empire
-                          ? for_each_empire_night(history, line.empire, node, print_empire_night, &listing, failure)
-                          : for_each_node_night(history, node, print_node_night, &listing, failure);
+    int nights = 0;
+    const bool read = show_history_nights(history, line.empire, node, line.csv, stdout, nights, failure);
     close_history(history);
     if (!read) cannot_read(name, failure);
-    if (listing.nights == 0) {
+    if (nights == 0) {
         if (line.empire) {
             write_standard_error_line("quiven: no night of the empire ", line.empire, " in ", name);
         } else {

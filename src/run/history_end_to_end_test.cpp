@@ -186,6 +186,44 @@ TEST(HistoryCommandEndToEnd, ShowsANodeOrAnEmpireOverTheNightsAsColumnsOrCsv) {
     EXPECT_FALSE(league.exists("QUIVEN.DB-journal"));
 }
 
+// A history someone else made may hold any bytes in its texts: they are shown as the bulletins
+// show league text, never as the escape sequences and line breaks they hold.
+TEST(HistoryCommandEndToEnd, ShowsControlBytesOfAHistorysTextsAsQuestionMarks) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    ASSERT_EQ(
+        testing::execute_sql(
+            league.file("QUIVEN.DB"),
+            "UPDATE nodes SET name = 'North' || char(27) || '[2J' || char(13, 10) || 'Star',"
+            " city = 'Du' || char(155) || 'luth' WHERE number = 1;"
+            "UPDATE snapshots SET run_time = char(7) || '23:05';"
+            "UPDATE empires SET name = 'Bore' || char(10) || 'alis', slot = char(27) WHERE node = 1 AND slot = 'A';"),
+        "");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string first_lines;
+    } cases[] = {
+        {{"history", "-C", league.path(), "-n", "1"},
+         "Node 1, North?[2J??Star of Du?luth, MN\n"
+         "Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n"
+         "2026-12-21  ?23:05    2026-12-21  no           2       43         800900           5010\n"},
+        {{"history", "-C", league.path(), "--csv", "-n", "1"},
+         "date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n"
+         "2026-12-21,?23:05,1,North?[2J??Star,Du?luth,MN,1:261/1,2026-12-21,no,2,43,800900,5010\r\n"},
+        {{"history", "-C", league.path(), "--csv", "-e", "Bore\nalis"},
+         "date,time,node,slot,name,regions,net_worth,score,place\r\n"
+         "2026-12-21,?23:05,1,?,Bore?alis,40,800000,5000,2\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        testing::RunArrangements arrangements;
+        arrangements.arguments = c.arguments;
+        const ProgramResult result = testing::run_program_arranged(quiven_binary(), "/", arrangements);
+        EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+        EXPECT_EQ(result.standard_output.substr(0, c.first_lines.size()), c.first_lines);
+    }
+}
+
 TEST(HistoryCommandEndToEnd, SaysWhyItShowsNothing) {
     ScratchDirectory keeps_none;
     write_league(keeps_none.path(), small_league(21, 800000, {"QuivenText TRUE"}));
