@@ -185,6 +185,16 @@ void check_printed(const char* text, std::size_t size) {
     }
 }
 
+// What the command would print.
+std::string& printed() {
+    static std::string text;
+    return text;
+}
+bool print(const char* bytes, std::size_t length) {
+    printed().append(bytes, length);
+    return true;
+}
+
 // The scratch directory is the working directory while an input is made and read, and only
 // then: libFuzzer reads its corpus by the paths it was given.
 class InScratchDirectory {
@@ -239,17 +249,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (file != kRawBytes) fail();
         return 0;
     }
-    char* printed = nullptr;
-    std::size_t printed_size = 0;
-    std::FILE* out = open_memstream(&printed, &printed_size);
-    if (!out) fail();
+    printed().clear();
     int nights = 0;
     const bool read = quiven::show_history_nights(history, empire_nights ? empire.c_str() : nullptr,
-                                                  empire_nights || node != 0 ? node : 1, csv, out, nights, failure);
+                                                  empire_nights || node != 0 ? node : 1, csv, print, nights, failure);
     quiven::close_history(history);
-    if (std::fclose(out) != 0) fail();
-    check_printed(printed, printed_size);
-    std::free(printed);
+    check_printed(printed().data(), printed().size());
     if (file != kQuivensSchema && file != kRawBytes && kChanges[file - 1].refused && read) fail();
     if (!read && failure.error_number == 0 && failure.reason[0] == '\0') fail();
     return 0;

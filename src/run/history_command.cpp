@@ -1,5 +1,6 @@
 #include "run/history_command.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "platform/process_exit.h"
 #include "platform/shown_text.h"
 #include "platform/standard_error.h"
+#include "platform/standard_output.h"
 #include "platform/system_error_text.h"
 #include "platform/working_directory.h"
 #include "run/csv_field.h"
@@ -45,8 +47,28 @@ int node_number(const char* text) {
     return end != text && *end == '\0' && number >= 1 && number <= 255 ? static_cast<int>(number) : 0;
 }
 
+// One piece of a listing through write (for the command, standard output as the system shows
+// text: a console's characters on Windows).
+[[gnu::format(printf, 2, 3)]] void print(HistoryOutput write, const char* format, ...) {
+    char line[1024];
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    if (length < 0) return;
+    if (static_cast<std::size_t>(length) < sizeof line) {
+        write(line, static_cast<std::size_t>(length));
+        return;
+    }
+    std::string longer(static_cast<std::size_t>(length) + 1, '\0');
+    va_start(arguments, format);
+    std::vsnprintf(&longer[0], longer.size(), format, arguments);
+    va_end(arguments);
+    write(longer.data(), static_cast<std::size_t>(length));
+}
+
 struct Listing {
-    std::FILE* out;
+    HistoryOutput write;
     bool csv;
     int nights;
 };
@@ -66,50 +88,49 @@ struct Shown {
 
 void print_node_night(const NodeNight& night, void* context) {
     auto& listing = *static_cast<Listing*>(context);
+    const HistoryOutput write = listing.write;
     const Shown date(night.date), time(night.time), name(night.name), city(night.city), state(night.state),
         address(night.address), last_data(night.last_data);
     if (listing.csv) {
         if (listing.nights == 0) {
-            std::fputs("date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n",
-                       listing.out);
+            print(write, "date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n");
         }
-        std::fprintf(listing.out, "%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n", csv_field(date.text).c_str(),
-                     csv_field(time.text).c_str(), night.number, csv_field(name.text).c_str(),
-                     csv_field(city.text).c_str(), csv_field(state.text).c_str(), csv_field(address.text).c_str(),
-                     csv_field(last_data.text).c_str(), yes_or_no(night.stale), night.empires,
-                     static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
-                     static_cast<long long>(night.score));
+        print(write, "%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n", csv_field(date.text).c_str(),
+              csv_field(time.text).c_str(), night.number, csv_field(name.text).c_str(), csv_field(city.text).c_str(),
+              csv_field(state.text).c_str(), csv_field(address.text).c_str(), csv_field(last_data.text).c_str(),
+              yes_or_no(night.stale), night.empires, static_cast<long long>(night.regions),
+              static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
     } else {
         if (listing.nights == 0) {
-            std::fprintf(listing.out, "Node %d, %s of %s, %s\n", night.number, name.text, city.text, state.text);
-            std::fputs("Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n",
-                       listing.out);
+            print(write, "Node %d, %s of %s, %s\n", night.number, name.text, city.text, state.text);
+            print(write, "Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n");
         }
-        std::fprintf(listing.out, "%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", date.text, time.text,
-                     last_data.text[0] ? last_data.text : "no data", yes_or_no(night.stale), night.empires,
-                     static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
-                     static_cast<long long>(night.score));
+        print(write, "%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", date.text, time.text,
+              last_data.text[0] ? last_data.text : "no data", yes_or_no(night.stale), night.empires,
+              static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
+              static_cast<long long>(night.score));
     }
     ++listing.nights;
 }
 
 void print_empire_night(const EmpireNight& night, void* context) {
     auto& listing = *static_cast<Listing*>(context);
+    const HistoryOutput write = listing.write;
     const Shown date(night.date), time(night.time), slot(night.slot), name(night.name);
     if (listing.csv) {
-        if (listing.nights == 0) std::fputs("date,time,node,slot,name,regions,net_worth,score,place\r\n", listing.out);
-        std::fprintf(listing.out, "%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", csv_field(date.text).c_str(),
-                     csv_field(time.text).c_str(), night.node, csv_field(slot.text).c_str(),
-                     csv_field(name.text).c_str(), static_cast<long long>(night.regions),
-                     static_cast<long long>(night.net_worth), static_cast<long long>(night.score), night.place);
+        if (listing.nights == 0) print(write, "date,time,node,slot,name,regions,net_worth,score,place\r\n");
+        print(write, "%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", csv_field(date.text).c_str(), csv_field(time.text).c_str(),
+              night.node, csv_field(slot.text).c_str(), csv_field(name.text).c_str(),
+              static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
+              static_cast<long long>(night.score), night.place);
     } else {
         if (listing.nights == 0) {
-            std::fprintf(listing.out, "Empire %s\n", name.text);
-            std::fputs("Date        Time      Node  Slot  Place  Regions      Net worth          Score\n", listing.out);
+            print(write, "Empire %s\n", name.text);
+            print(write, "Date        Time      Node  Slot  Place  Regions      Net worth          Score\n");
         }
-        std::fprintf(listing.out, "%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", date.text, time.text,
-                     night.node, slot.text, night.place, static_cast<long long>(night.regions),
-                     static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
+        print(write, "%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", date.text, time.text, night.node, slot.text,
+              night.place, static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
+              static_cast<long long>(night.score));
     }
     ++listing.nights;
 }
@@ -124,9 +145,9 @@ RunSettings g_settings;
 
 }  // namespace
 
-bool show_history_nights(HistoryDatabase& history, const char* empire, int node, bool csv, std::FILE* out, int& nights,
-                         HistoryFailure& failure) {
-    Listing listing{out, csv, 0};
+bool show_history_nights(HistoryDatabase& history, const char* empire, int node, bool csv, HistoryOutput write,
+                         int& nights, HistoryFailure& failure) {
+    Listing listing{write, csv, 0};
     const bool read = empire ? for_each_empire_night(history, empire, node, print_empire_night, &listing, failure)
                              : for_each_node_night(history, node, print_node_night, &listing, failure);
     nights = listing.nights;
@@ -139,7 +160,7 @@ void carry_out_history_command(int argc, char** argv) {
         refuse_usage(line.value_missing ? "a value must follow " : "unknown argument ", line.bad_argument);
     }
     if (line.help) {
-        std::fputs(kHistoryUsageText, stdout);
+        write_standard_output(kHistoryUsageText, sizeof kHistoryUsageText - 1);
         exit_process(0);
     }
     const int node = line.node ? node_number(line.node) : 0;
@@ -172,7 +193,7 @@ void carry_out_history_command(int argc, char** argv) {
     HistoryFailure failure{};
     if (!open_history(name, HistoryAccess::read_only, history, failure)) cannot_read(name, failure);
     int nights = 0;
-    const bool read = show_history_nights(history, line.empire, node, line.csv, stdout, nights, failure);
+    const bool read = show_history_nights(history, line.empire, node, line.csv, write_standard_output, nights, failure);
     close_history(history);
     if (!read) cannot_read(name, failure);
     if (nights == 0) {
