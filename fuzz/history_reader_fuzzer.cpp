@@ -1,8 +1,8 @@
 // `quiven history`'s queries over a history someone else made: the fuzzer makes the file
 // through SQLite, in a scratch directory of its own, and reads it as the command does.
 //
-// Input: byte 0 the file (modulo kFiles: 0 a history of Quiven's schema, 1 to 6 that schema
-// changed as another program might leave it, 7 the input's bytes after the header as the
+// Input: byte 0 the file (modulo kFiles: 0 a history of Quiven's schema, 1 to 8 that schema
+// changed as another program might leave it, 9 the input's bytes after the header as the
 // file), byte 1 the query (bit 0 CSV, bit 1 an empire's nights, else the node's), byte 2 the
 // node (0: any, for an empire), then the empire's name as a value (below), then rows to the
 // end: a byte choosing the table (modulo 3: snapshots, nodes, empires), then a value for each
@@ -11,8 +11,8 @@
 // length byte (modulo 64) and that many bytes. A row the schema refuses is left out.
 //
 // Properties: nothing the command prints holds a control character (below 32, DEL, U+0080 to
-// U+009F) but its line ends, and it is valid UTF-8; a schema changed where the reader checks
-// it (kChanges) is refused; a refusal always says why.
+// U+009F) but its line ends, and it is valid UTF-8; a changed schema is refused, whatever
+// the query; a refusal always says why.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -33,23 +33,20 @@ namespace {
 [[noreturn]] void fail() { __builtin_trap(); }
 
 constexpr char kName[] = "HISTORY.DB";
-constexpr int kFiles = 8;
+constexpr int kFiles = 10;
 constexpr int kQuivensSchema = 0;
-constexpr int kRawBytes = 7;
+constexpr int kRawBytes = 9;
 
-// What another program did to Quiven's schema, for files 1 to 6, and whether the reader must
-// refuse the file for it. A query that touches no changed table still reads the others.
-struct SchemaChange {
-    const char* statements;
-    bool refused;
-};
-constexpr SchemaChange kChanges[] = {
-    {"PRAGMA application_id = 1398361159;", true},
-    {"PRAGMA user_version = 0;", true},
-    {"PRAGMA user_version = 2;", true},
-    {"DROP INDEX empires_by_name; DROP TABLE empires;", false},
-    {"ALTER TABLE nodes RENAME TO boards;", false},
-    {"ALTER TABLE nodes DROP COLUMN city;", false},
+// What another program did to Quiven's schema: each a history the reader must refuse.
+constexpr const char* kChanges[] = {
+    "PRAGMA application_id = 1398361159;",
+    "PRAGMA user_version = 0;",
+    "PRAGMA user_version = 2;",
+    "DROP INDEX empires_by_name; DROP TABLE empires;",
+    "ALTER TABLE nodes RENAME TO boards;",
+    "ALTER TABLE nodes DROP COLUMN city;",
+    "ALTER TABLE empires ADD COLUMN note TEXT;",
+    "CREATE TABLE notes (night INTEGER, words TEXT);",
 };
 static_assert(sizeof kChanges / sizeof kChanges[0] == kRawBytes - 1, "a change for each changed schema");
 
@@ -145,7 +142,7 @@ void make_history(int file, Reader& in) {
         fail();
     insert_rows(history.connection, in);
     if (file != kQuivensSchema &&
-        sqlite3_exec(history.connection, kChanges[file - 1].statements, nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(history.connection, kChanges[file - 1], nullptr, nullptr, nullptr) != SQLITE_OK)
         fail();
     if (!quiven::commit_history_write(history, failure)) fail();
     quiven::close_history(history);
@@ -255,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   empire_nights || node != 0 ? node : 1, csv, print, nights, failure);
     quiven::close_history(history);
     check_printed(printed().data(), printed().size());
-    if (file != kQuivensSchema && file != kRawBytes && kChanges[file - 1].refused && read) fail();
+    if (file != kQuivensSchema && file != kRawBytes && read) fail();
     if (!read && failure.error_number == 0 && failure.reason[0] == '\0') fail();
     return 0;
 }

@@ -251,14 +251,15 @@ void history_reader_seeds(const std::string& directory) {
     write_seed(directory, target, "control_bytes_in_rows", history_input(0, 1, 7, "", hostile));
     write_seed(directory, target, "control_bytes_in_rows_empire",
                history_input(0, 2, 7, "=SUM(A1)\r\n\x7f\xe2\x80", hostile));
-    const char* const changed[] = {"other_application", "schema_zero",   "schema_two",
-                                   "no_empires_table",  "nodes_renamed", "nodes_without_city"};
-    for (int file = 1; file <= 6; ++file) {
+    const char* const changed[] = {"other_application",   "schema_zero",       "schema_two",
+                                   "no_empires_table",    "nodes_renamed",     "nodes_without_city",
+                                   "empires_with_a_note", "a_table_of_its_own"};
+    for (int file = 1; file <= 8; ++file) {
         write_seed(directory, target, std::string("changed_schema_") + changed[file - 1],
                    history_input(file, file % 2 == 0 ? 2 : 0, 1, "Borealis", two_nights));
     }
     write_seed(directory, target, "raw_file_not_a_database",
-               history_input(7, 0, 1, "", std::string("SQLite format 3", 16) + std::string(84, '\xff')));
+               history_input(9, 0, 1, "", std::string("SQLite format 3", 16) + std::string(84, '\xff')));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/standard_output.h"
 #include "platform/system_error_text.h"
 #include "platform/working_directory.h"
+#include "run/command_line_actions.h"
 #include "run/csv_field.h"
 #include "run/settings_file.h"
 
@@ -75,61 +76,59 @@ struct Listing {
 
 const char* yes_or_no(bool value) { return value ? "yes" : "no"; }
 
-// A history someone else made may hold any bytes: its texts are shown as the bulletins show
-// league text, so that none of them drives the terminal or breaks a CSV row.
-constexpr std::size_t kShownRoom = 1024;
-struct Shown {
-    char text[kShownRoom];
-    explicit Shown(const char* from) {
-        text[0] = '\0';
-        append_shown_text(from, text, sizeof text, 0);
-    }
-};
+// The history's text as the bulletins show it: a history is a file anyone who could write it
+// may have filled, and control bytes must not drive the terminal.
+std::string shown(const char* text) {
+    std::string out(shown_text_capacity(std::strlen(text)) + 1, '\0');
+    out.resize(append_shown_text(text, &out[0], out.size(), 0));
+    return out;
+}
 
 void print_node_night(const NodeNight& night, void* context) {
     auto& listing = *static_cast<Listing*>(context);
-    const HistoryOutput write = listing.write;
-    const Shown date(night.date), time(night.time), name(night.name), city(night.city), state(night.state),
-        address(night.address), last_data(night.last_data);
     if (listing.csv) {
         if (listing.nights == 0) {
-            print(write, "date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n");
+            print(listing.write,
+                  "date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n");
         }
-        print(write, "%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n", csv_field(date.text).c_str(),
-              csv_field(time.text).c_str(), night.number, csv_field(name.text).c_str(), csv_field(city.text).c_str(),
-              csv_field(state.text).c_str(), csv_field(address.text).c_str(), csv_field(last_data.text).c_str(),
-              yes_or_no(night.stale), night.empires, static_cast<long long>(night.regions),
-              static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
-    } else {
-        if (listing.nights == 0) {
-            print(write, "Node %d, %s of %s, %s\n", night.number, name.text, city.text, state.text);
-            print(write, "Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n");
-        }
-        print(write, "%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", date.text, time.text,
-              last_data.text[0] ? last_data.text : "no data", yes_or_no(night.stale), night.empires,
+        print(listing.write, "%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n",
+              csv_field(shown(night.date).c_str()).c_str(), csv_field(shown(night.time).c_str()).c_str(), night.number,
+              csv_field(shown(night.name).c_str()).c_str(), csv_field(shown(night.city).c_str()).c_str(),
+              csv_field(shown(night.state).c_str()).c_str(), csv_field(shown(night.address).c_str()).c_str(),
+              csv_field(shown(night.last_data).c_str()).c_str(), yes_or_no(night.stale), night.empires,
               static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
               static_cast<long long>(night.score));
+    } else {
+        if (listing.nights == 0) {
+            print(listing.write, "Node %d, %s of %s, %s\n", night.number, shown(night.name).c_str(),
+                  shown(night.city).c_str(), shown(night.state).c_str());
+            print(listing.write,
+                  "Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n");
+        }
+        print(listing.write, "%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", shown(night.date).c_str(),
+              shown(night.time).c_str(), night.last_data[0] ? shown(night.last_data).c_str() : "no data",
+              yes_or_no(night.stale), night.empires, static_cast<long long>(night.regions),
+              static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
     }
     ++listing.nights;
 }
 
 void print_empire_night(const EmpireNight& night, void* context) {
     auto& listing = *static_cast<Listing*>(context);
-    const HistoryOutput write = listing.write;
-    const Shown date(night.date), time(night.time), slot(night.slot), name(night.name);
     if (listing.csv) {
-        if (listing.nights == 0) print(write, "date,time,node,slot,name,regions,net_worth,score,place\r\n");
-        print(write, "%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", csv_field(date.text).c_str(), csv_field(time.text).c_str(),
-              night.node, csv_field(slot.text).c_str(), csv_field(name.text).c_str(),
-              static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
-              static_cast<long long>(night.score), night.place);
+        if (listing.nights == 0) print(listing.write, "date,time,node,slot,name,regions,net_worth,score,place\r\n");
+        print(listing.write, "%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", csv_field(shown(night.date).c_str()).c_str(),
+              csv_field(shown(night.time).c_str()).c_str(), night.node, csv_field(shown(night.slot).c_str()).c_str(),
+              csv_field(shown(night.name).c_str()).c_str(), static_cast<long long>(night.regions),
+              static_cast<long long>(night.net_worth), static_cast<long long>(night.score), night.place);
     } else {
         if (listing.nights == 0) {
-            print(write, "Empire %s\n", name.text);
-            print(write, "Date        Time      Node  Slot  Place  Regions      Net worth          Score\n");
+            print(listing.write, "Empire %s\n", shown(night.name).c_str());
+            print(listing.write, "Date        Time      Node  Slot  Place  Regions      Net worth          Score\n");
         }
-        print(write, "%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", date.text, time.text, night.node, slot.text,
-              night.place, static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
+        print(listing.write, "%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", shown(night.date).c_str(),
+              shown(night.time).c_str(), night.node, shown(night.slot).c_str(), night.place,
+              static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
               static_cast<long long>(night.score));
     }
     ++listing.nights;
@@ -172,12 +171,13 @@ void carry_out_history_command(int argc, char** argv) {
             exit_process(1);
         }
     }
+    take_run_identity();
 
     int error_number = 0;
     const char* unreadable = nullptr;
     const InputOutcome outcome = read_settings(g_settings, error_number, unreadable);
     if (outcome == InputOutcome::cannot_open || outcome == InputOutcome::cannot_read) {
-        write_standard_error_line("quiven: Can't read RESOURCE.DAT: ", system_error_text(error_number));
+        write_standard_error_line("quiven: Can't read RESOURCE.DAT: ", failure_reason_text(error_number));
         exit_process(1);
     }
     if (unreadable) {

@@ -21,6 +21,7 @@
 #include "platform/same_file.h"
 #include "platform/screen.h"
 #include "run/host_identity.h"
+#include "run/process_end.h"
 #include "run/settings_file.h"
 #include "run/tonights_snapshot.h"
 
@@ -469,6 +470,7 @@ int prepare_run(RunState& run, Console& console) {
     run.snapshot_taken = false;
     run.movement_known = false;
     run.started = local_clock_time();
+    prepare_signal_log_line(run);
     console_clear(console);
     run.counters.zero_recon_count = 0;
     console_set_cursor_visible(console, false);
