@@ -166,7 +166,7 @@ inline bool take_league(const std::uint8_t* data, std::size_t size, FuzzLeague& 
     MemoryInput input(planet, planet_size, false);
     if (!load_planet_file(input.file(), run.planet_file)) return false;
     league.home_node = (options >> 4) <= league.listed ? options >> 4 : 0;
-    take_tonights_snapshot(run, run.planet, run.snapshot);
+    take_tonights_snapshot(run, run.snapshot);
     make_movement(league, league.has_history && (options & 4) != 0);
     make_trends(league);
     return true;

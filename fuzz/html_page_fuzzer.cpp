@@ -210,8 +210,8 @@ bool write_page(FuzzLeague& league, std::string& page) {
     static OutputFile file;
     static OutputFile section_memory;
     output_start_in_memory(file);
-    const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.planet, run.today, nullptr};
-    const StandingsContext standings{run.nodes,    run.planet_file, run.planet,        run.today,
+    const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.today, nullptr};
+    const StandingsContext standings{run.nodes,    run.planet_file, run.today,
                                      run.snapshot, league.movement, league.has_history};
     const HtmlPageHistory history{standings, league.trends};
     const NodeRecord& first = run.nodes.entries[0];

@@ -272,16 +272,16 @@ JsonChecker::Texts expected_texts(const FuzzLeague& league) {
     using namespace quiven;
     JsonChecker::Texts texts;
     const RunState& run = league.run;
-    static PlanetRecord planet;
     for (int k = 0; k < league.listed; ++k) {
         const NodeRecord& node = run.nodes.entries[k];
         add(texts, "name", node.name, sizeof node.name - 1, 2);
         add(texts, "city", node.city, sizeof node.city - 1, 1);
         add(texts, "state", node.state, sizeof node.state - 1, 1);
         add(texts, "address", node.address, sizeof node.address - 1, 1);
-        if (!read_planet_record(run.planet_file, k, planet) || planet.year == 0) continue;
+        const PlanetRecord* planet = planet_record(run.planet_file, k);
+        if (!planet || planet->year == 0) continue;
         for (int slot = 0; slot < kEmpireSlots; ++slot) {
-            if (planet.regions[slot] != 0) add(texts, "name", planet.empire_name[slot], kEmpireNameCapacity, 2);
+            if (planet->regions[slot] != 0) add(texts, "name", planet->empire_name[slot], kEmpireNameCapacity, 2);
         }
     }
     std::sort(texts.begin(), texts.end());

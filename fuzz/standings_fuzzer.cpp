@@ -116,7 +116,6 @@ void check_figures(std::string_view text, FuzzLeague& league) {
     using namespace quiven;
     const std::vector<std::string_view> lines = lines_of(text);
     RunState& run = league.run;
-    PlanetRecord& planet = run.planet;
 
     const std::vector<Row> top = table_rows(lines, "The League's Top 25 Empires");
     int empires = 0;
@@ -125,11 +124,13 @@ void check_figures(std::string_view text, FuzzLeague& league) {
     std::uint32_t last_shown = UINT32_MAX;
     for (const Row& row : top) {
         const int k = row.node - 1;
-        if (k < 0 || k >= league.listed || !read_planet_record(run.planet_file, k, planet)) fail();
+        const PlanetRecord* planet = planet_record(run.planet_file, k);
+        if (k < 0 || k >= league.listed || !planet) fail();
         bool found = false;
         for (int slot = 0; slot < kEmpireSlots && !found; ++slot) {
-            const std::uint32_t shown = shown_empire_net_worth(planet.net_worth[slot]);
-            found = planet.regions[slot] != 0 && row_name(planet.empire_name[slot], kEmpireNameCapacity) == row.name &&
+            const std::uint32_t shown = shown_empire_net_worth(planet->net_worth[slot]);
+            found = planet->regions[slot] != 0 &&
+                    row_name(planet->empire_name[slot], kEmpireNameCapacity) == row.name &&
                     grouped(shown) + "k" == row.net_worth && shown <= last_shown;
             if (found) last_shown = shown;
         }
@@ -146,8 +147,9 @@ void check_figures(std::string_view text, FuzzLeague& league) {
         const NodeRecord& node = run.nodes.entries[k];
         if (row_name(node.name, sizeof node.name - 1) != row.name) fail();
         std::string total = "0k";
-        if (read_planet_record(run.planet_file, k, planet) && planet.year != 0) {
-            const ShownNetWorth shown = shown_node_net_worth(node_sums(planet));
+        const PlanetRecord* planet = planet_record(run.planet_file, k);
+        if (planet && planet->year != 0) {
+            const ShownNetWorth shown = shown_node_net_worth(node_sums(*planet));
             total = grouped(shown.amount) + (shown.in_millions ? "M" : "k");
         }
         if (total != row.net_worth) fail();
@@ -161,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FuzzLeague league;
     if (!fuzzing::take_league(data, size, league)) return 0;
     RunState& run = league.run;
-    const StandingsContext context{run.nodes,    run.planet_file, run.planet,        run.today,
+    const StandingsContext context{run.nodes,    run.planet_file, run.today,
                                    run.snapshot, league.movement, league.has_history};
     static OutputFile bulletin;
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
