@@ -10,11 +10,16 @@
 
 namespace quiven {
 
+namespace {
+const char kEarlierEmpires[] =
+    "SELECT e.node, e.slot, e.name, e.id, n.place, n.net_worth FROM empire_nights n JOIN empires e"
+    " ON e.id = n.empire_id WHERE n.snapshot_id = ?1";
+}  // namespace
+
 const char* const kMovementQueries[4] = {
     "SELECT id, run_date, season_start FROM snapshots WHERE run_date > ?1 ORDER BY run_date DESC LIMIT 1",
     "SELECT id, run_date, season_start FROM snapshots WHERE run_date < ?1 ORDER BY run_date DESC LIMIT 1",
-    "SELECT e.node, e.slot, e.name, e.id, n.place, n.net_worth FROM empire_nights n JOIN empires e"
-    " ON e.id = n.empire_id WHERE n.snapshot_id = ?1",
+    kEarlierEmpires,
     "SELECT number, total_net_worth, last_data, silent_nights FROM nodes WHERE snapshot_id = ?1",
 };
 
