@@ -1,5 +1,7 @@
 #include "bulletin/standings_selection.h"
 
+#include <algorithm>
+
 #include "bulletin/node_report.h"
 
 namespace quiven {
@@ -34,6 +36,16 @@ void order_standings(const StandingsContext& context, StandingsOrder& order) {
             order.empire_index[place - 1] = e;
         }
     }
+}
+
+int silent_longest_first(const StandingsContext& context, int (&silent)[kNodeTableSize]) {
+    int count = 0;
+    for (int n = 0; n < context.snapshot.node_count; ++n) {
+        if (context.movement.silent[n]) silent[count++] = n;
+    }
+    const int* nights = context.movement.silent_nights;
+    std::stable_sort(silent, silent + count, [nights](int a, int b) { return nights[a] > nights[b]; });
+    return count;
 }
 
 int pick_movers(const StandingsContext& context, int sign, StandingsEmpire (&movers)[kStandingsGainersAndLosers]) {
