@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bulletin/formatted_output.h"
-#include "bulletin/node_figures.h"
+#include "league/node_figures.h"
 #include "platform/iso_date.h"
 
 namespace quiven {
