@@ -1,7 +1,5 @@
 #include "bulletin/standings_selection.h"
 
-#include <algorithm>
-
 #include "bulletin/node_report.h"
 
 namespace quiven {
@@ -43,8 +41,15 @@ int silent_longest_first(const StandingsContext& context, int (&silent)[kNodeTab
     for (int n = 0; n < context.snapshot.node_count; ++n) {
         if (context.movement.silent[n]) silent[count++] = n;
     }
+    // An insertion sort keeps equal silences in order and allocates nothing, as the page's pass
+    // must not.
     const int* nights = context.movement.silent_nights;
-    std::stable_sort(silent, silent + count, [nights](int a, int b) { return nights[a] > nights[b]; });
+    for (int i = 1; i < count; ++i) {
+        const int n = silent[i];
+        int j = i;
+        for (; j > 0 && nights[silent[j - 1]] < nights[n]; --j) silent[j] = silent[j - 1];
+        silent[j] = n;
+    }
     return count;
 }
 
