@@ -546,6 +546,9 @@ TEST(HistoryFaultEndToEnd, WhatIsNoGoodHistoryIsRefusedAndLeftAsItIs) {
          "its journal is not a regular file"},
         {"a history others can write",
          [](const ScratchDirectory& league) { chmod(league.file("QUIVEN.DB").c_str(), 0666); }, "others can write it"},
+        // Sticky or not, others could plant a journal of their own there for the next open to play back.
+        {"a directory others can write", [](const ScratchDirectory& league) { chmod(league.path().c_str(), 01777); },
+         "others can write its directory"},
         // A history's schema is Quiven's alone: nothing of another's runs inside the run.
         {"a trigger of its own",
          [](const ScratchDirectory& league) {
