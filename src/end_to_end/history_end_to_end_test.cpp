@@ -373,18 +373,32 @@ TEST(HistoryFaultEndToEnd, SigtermAtAnyCallOnTheHistoryLeavesNoJournal) {
     EXPECT_GT(stored_though_signalled, 0) << "no signal came while the night was being stored";
 }
 
-// The names of the system calls in a trace strace wrote, one call a line.
-std::vector<std::string> traced_call_names(const ScratchDirectory& traces, const std::string& trace) {
+// The name of the system call on a line strace wrote.
+std::string call_name(const std::string& line) { return line.substr(0, line.find('(')); }
+
+// The system calls in a trace strace wrote, one call a line, but for the allocator's calls for
+// memory: how many of those a run makes, and where, the sanitizers' allocator varies from run to
+// run, so they can be neither counted nor signalled at alike.
+std::vector<std::string> traced_calls(const ScratchDirectory& traces, const std::string& trace) {
+    static const std::set<std::string> memory = {"mmap", "munmap", "mremap", "madvise", "mprotect", "brk"};
+    std::vector<std::string> calls;
+    for (const std::string& line : split_lines(traces.read(trace))) {
+        if (memory.count(call_name(line)) == 0) calls.push_back(line);
+    }
+    return calls;
+}
+
+std::vector<std::string> names_of(const std::vector<std::string>& calls) {
     std::vector<std::string> names;
-    for (const std::string& line : split_lines(traces.read(trace))) names.push_back(line.substr(0, line.find('(')));
+    for (const std::string& line : calls) names.push_back(call_name(line));
     return names;
 }
 
-// SIGTERM at every system call of the history's transaction, one run for each: a run traced
-// without a signal shows the calls from the hold of the ending signals to its release, and
-// strace signals each later run at the next of them (the call's kind, and its count among that
-// kind). Every run ends by SIGTERM once the commit is in: no journal, a whole history and
-// tonight's night.
+// SIGTERM at every system call of the history's transaction (but the memory calls, above),
+// one run for each: a run traced without a signal shows the calls from the hold of the ending
+// signals to its release, and strace signals each later run at the next of them (the call's
+// kind, and its count among that kind). Every run ends by SIGTERM once the commit is in: no
+// journal, a whole history and tonight's night.
 TEST(HistoryFaultEndToEnd, SigtermAtEveryCallOfTheTransactionWaitsForTheCommit) {
     if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
     ScratchDirectory traces;
@@ -415,8 +429,8 @@ TEST(HistoryFaultEndToEnd, SigtermAtEveryCallOfTheTransactionWaitsForTheCommit) 
         GTEST_SKIP() << "this machine does not let strace trace: " << whole.standard_error;
     }
     ASSERT_EQ(whole.exit_status, 0) << whole.standard_error;
-    const std::vector<std::string> calls = split_lines(traces.read("whole"));
-    const std::vector<std::string> names = traced_call_names(traces, "whole");
+    const std::vector<std::string> calls = traced_calls(traces, "whole");
+    const std::vector<std::string> names = names_of(calls);
     // The hold around the transaction is the one within which the journal is made.
     std::size_t hold = 0, release = 0;
     for (std::size_t at = 0; at < calls.size() && release == 0; ++at) {
@@ -442,10 +456,13 @@ TEST(HistoryFaultEndToEnd, SigtermAtEveryCallOfTheTransactionWaitsForTheCommit) 
         const ProgramResult result = traced_run(
             league, "signalled", "inject=" + names[call] + ":signal=SIGTERM:when=" + std::to_string(count_of_kind));
         // The same calls up to the signalled one: the signal came at this very call.
-        const std::vector<std::string> signalled = traced_call_names(traces, "signalled");
+        const std::vector<std::string> signalled = names_of(traced_calls(traces, "signalled"));
         ASSERT_GT(signalled.size(), call);
-        EXPECT_TRUE(
-            std::equal(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(call) + 1, signalled.begin()));
+        const auto differ =
+            std::mismatch(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(call) + 1, signalled.begin());
+        EXPECT_EQ(differ.first - names.begin(), static_cast<std::ptrdiff_t>(call) + 1)
+            << "the calls differ from the traced run's at " << (differ.first - names.begin()) << ": " << *differ.second
+            << " for " << *differ.first;
         EXPECT_EQ(result.signal, SIGTERM) << result.standard_error;
         EXPECT_FALSE(league.exists("QUIVEN.DB-journal"));
         EXPECT_EQ(integrity(league), Rows{"ok"});
