@@ -179,7 +179,7 @@ QUIVEN_FORCE_INLINE inline std::size_t padding_for(const Field& field, std::size
 
 // A text, cut to the precision and padded with spaces to the width.
 QUIVEN_FORCE_INLINE inline char* write_text(char* out, const Field& field, const char* data, std::size_t length,
-                                               Argument::Kind kind) {
+                                            Argument::Kind kind) {
     if (field.precision >= 0) length = std::min(length, static_cast<std::size_t>(field.precision));
     const std::size_t padding = padding_for(field, length);
     if (!field.left_align) out = pad(out, ' ', padding, field);
@@ -193,7 +193,7 @@ QUIVEN_FORCE_INLINE inline char* write_text(char* out, const Field& field, const
 // A number's text (its digits, commas and point; or "inf" or "nan") after its sign, padded to the
 // width with spaces, or with zeros after the sign when the field asks for them and it has digits.
 QUIVEN_FORCE_INLINE inline char* write_number(char* out, const Field& field, bool negative, const char* text,
-                                                 std::size_t length) {
+                                              std::size_t length) {
     const char sign = negative ? '-' : field.positive_sign;
     const std::size_t padding = padding_for(field, (sign != '\0') + length);
     const bool zeros = field.zero_pad && !field.left_align && text[0] >= '0' && text[0] <= '9';
@@ -207,7 +207,7 @@ QUIVEN_FORCE_INLINE inline char* write_number(char* out, const Field& field, boo
 // units as a number, the last decimals of its digits after a point, with a comma between groups
 // of three digits of the whole part when the field asks for them.
 QUIVEN_FORCE_INLINE inline char* write_units(char* out, const Field& field, bool negative, unsigned long long units,
-                                                int decimals) {
+                                             int decimals) {
     char text[27];  // 20 digits, 6 commas and a point
     char* first = text + sizeof text;
     for (int n = 0; n < decimals; ++n, units /= 10) *--first = static_cast<char>('0' + units % 10);
@@ -276,7 +276,7 @@ QUIVEN_FORCE_INLINE inline char* write_field(char* out, const Field& field, cons
 }
 
 QUIVEN_FORCE_INLINE inline char* write_piece(char* out, const FormatPiece& piece, const Argument* arguments,
-                                                std::size_t count, std::size_t& next) {
+                                             std::size_t count, std::size_t& next) {
     out = std::copy_n(piece.literal.data(), piece.literal.size(), out);
     if (piece.line_end) out = std::copy_n("\r\n", 2, out);
     if (piece.has_field) out = write_field(out, piece.field, arguments[std::min(next++, count)]);
@@ -289,7 +289,7 @@ QUIVEN_FORCE_INLINE inline char* write_piece(char* out, const FormatPiece& piece
 // its own, with each piece's literal, field and argument's kind.
 template <std::size_t... index>
 QUIVEN_FORCE_INLINE inline char* write_pieces(char* out, const CompiledFormat& format, const Argument* arguments,
-                                                 std::size_t count, std::index_sequence<index...>) {
+                                              std::size_t count, std::index_sequence<index...>) {
     std::size_t next = 0;
     ((out = static_cast<int>(index) < format.piece_count
                 ? write_piece(out, format.pieces[index], arguments, count, next)
@@ -299,13 +299,13 @@ QUIVEN_FORCE_INLINE inline char* write_pieces(char* out, const CompiledFormat& f
 }
 
 QUIVEN_FORCE_INLINE inline char* write_format(char* out, const CompiledFormat& format, const Argument* arguments,
-                                                 std::size_t count) {
+                                              std::size_t count) {
     return write_pieces(out, format, arguments, count, std::make_index_sequence<kMostFormatPieces>());
 }
 
 // The most bytes one use writes: a text's bytes count twice, as each "\n" takes two.
 QUIVEN_FORCE_INLINE inline std::size_t longest_use(const CompiledFormat& format, const Argument* arguments,
-                                                      std::size_t count) {
+                                                   std::size_t count) {
     std::size_t longest = format.longest_without_texts;
     for (std::size_t i = 0; i < count; ++i) longest += 2 * arguments[i].text.size();
     return longest;
@@ -317,7 +317,7 @@ QUIVEN_FORCE_INLINE inline std::size_t longest_use(const CompiledFormat& format,
 // whole buffer cannot be put down, and fails the file.
 template <typename... Arguments>
 QUIVEN_FORCE_INLINE inline void format_to(OutputFile& file, const CompiledFormat& format,
-                                             const Arguments&... arguments) {
+                                          const Arguments&... arguments) {
     using namespace format_writing;
     const Argument packed[sizeof...(Arguments) + 1] = {format_argument(arguments)..., Argument{}};
     const std::size_t longest = longest_use(format, packed, sizeof...(Arguments));

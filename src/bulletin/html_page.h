@@ -50,18 +50,4 @@ void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_
                              const HtmlSectionFacts& facts, const NodeTrend* trend = nullptr);
 void write_html_page_end(TextSink& out);
 
-// The <pre>'s content for ANSI text: colours as <i> elements of CSS classes (bold with a colour is
-// its bright form, blinking is left out), other escape sequences dropped, "\r\n" as "\n",
-// every other byte as its code page 437 character, HTML-escaped. The text without the tags,
-// its entities read back, is the ANSI text without its escape sequences, in Unicode.
-void write_ansi_as_html(TextSink& out, std::string_view ansi);
-
-// The page's forms of texts and figures, for its other parts; each appended whole or not at
-// all. A league text as the bulletins show it, HTML-escaped; a whole number; a figure grouped
-// as the bulletins' %'d (1,234,567); a date as <time datetime="YYYY-MM-DD">MM/DD/YY</time>.
-void append_html_league_text(TextSink& out, const char* field, std::size_t capacity);
-void append_html_number(TextSink& out, int value);
-void append_html_grouped(TextSink& out, std::uint32_t value);
-void append_html_date(TextSink& out, CalendarDate date);
-
 }  // namespace quiven

@@ -6,6 +6,7 @@
 #include "bulletin/html_page.h"
 #include "bulletin/net_worth_chart.h"
 #include "bulletin/page_standings.h"
+#include "bulletin/page_style_sheets.h"
 
 namespace quiven {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "bulletin/html_page.h"
+#include "bulletin/html_text.h"
 #include "bulletin/node_figures.h"
 #include "bulletin/node_report.h"
 

@@ -18,11 +18,6 @@ constexpr std::size_t kNetWorthChartRoom = 1024 + 16 * kTrendNights;
 // the node's report shows a total (thousands, or millions past seven digits).
 void write_net_worth_chart(TextSink& out, const NodeTrend& trend);
 
-// The rules the chart needs in the page's style sheet: it draws in the text's colour, which
-// meets the contrast of the text around it on the screen and in print.
-inline constexpr char kNetWorthChartStyle[] =
-    "svg.tr { display: block; width: 100%; max-width: 300px; height: auto; margin: 0.5em 0 0; }\n"
-    "svg.tr polyline { fill: none; stroke: currentColor; stroke-width: 2; } svg.tr circle { fill: currentColor; }\n"
-    "p.tr { margin: 0.2em 0 0.5em; }\n";
+// Its rules in the page's style sheet: net_worth_chart.css (kNetWorthChartStyle).
 
 }  // namespace quiven

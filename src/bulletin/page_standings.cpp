@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bulletin/html_page.h"
+#include "bulletin/html_text.h"
 
 namespace quiven {
 

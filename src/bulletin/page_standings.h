@@ -12,12 +12,6 @@ namespace quiven {
 // night's biggest gainers and losers, and the boards gone silent. Written whole or not at all.
 void write_page_standings(TextSink& out, const StandingsContext& context);
 
-// The rules the standings need in the page's style sheet: the colours of a climb and a fall.
-// Both on the page's black; in print every cell is dark on white.
-// The silent boards' heading is a step below the section's and no larger than it; it keeps the
-// text's colour, which the print rules turn black.
-inline constexpr char kPageStandingsStyle[] =
-    "td.up { color: #5f5; } td.dn { color: #f55; }\n"
-    "h3 { font-size: 1em; margin: 1em 0 0.5em; }\n";
+// Its rules in the page's style sheet: page_standings.css (kPageStandingsStyle).
 
 }  // namespace quiven

@@ -1,0 +1,35 @@
+# Writes a C++ header that holds style sheets as string constants, so that the program carries
+# them inside it and the sheets stay CSS files that an editor and a linter read as CSS.
+#   cmake -P embed_style_sheets.cmake HEADER NAME FILE [NAME FILE ...]
+# A comment that starts a line, and the line end after it, is left out: comments explain the
+# rules to their reader and are no part of the page.
+if(CMAKE_ARGC LESS 6)
+  message(FATAL_ERROR "usage: cmake -P embed_style_sheets.cmake HEADER NAME FILE [NAME FILE ...]")
+endif()
+math(EXPR last "${CMAKE_ARGC} - 1")
+set(header "${CMAKE_ARGV3}")
+set(text "// Made by cmake/embed_style_sheets.cmake from the .css files named below: edit those.\n#pragma once\n\nnamespace quiven {\n")
+set(at 4)
+while(at LESS last)
+  math(EXPR file_at "${at} + 1")
+  set(name "${CMAKE_ARGV${at}}")
+  set(file "${CMAKE_ARGV${file_at}}")
+  file(READ "${file}" css)
+  string(REGEX REPLACE "(^|\n)/\\*([^*]|\\*+[^*/])*\\*+/\n" "\\1" css "${css}")
+  string(FIND "${css}" ")css\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the end of a raw string, )css\"")
+  endif()
+  get_filename_component(file_name "${file}" NAME)
+  string(APPEND text "\n// ${file_name}\ninline constexpr char ${name}[] = R\"css(${css})css\";\n")
+  math(EXPR at "${at} + 2")
+endwhile()
+string(APPEND text "\n}  // namespace quiven\n")
+# Rewritten only when it changes, so that nothing recompiles for nothing.
+if(EXISTS "${header}")
+  file(READ "${header}" old)
+  if(old STREQUAL text)
+    return()
+  endif()
+endif()
+file(WRITE "${header}" "${text}")
