@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bulletin/json_news.h"
 #include "bulletin/node_figures.h"
 
 namespace quiven {
@@ -274,7 +275,7 @@ void write_json_string(OutputFile& file, const char* text) {
 }
 
 void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
-                     std::int16_t home_node) {
+                     std::int16_t home_node, const NightNews* news) {
     char date[kIsoTextCapacity];
     char time[kIsoTextCapacity];
     format_iso_date(tonight.date.year, tonight.date.month, tonight.date.day, date);
@@ -298,7 +299,12 @@ void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const Leag
     put(file, "  \"standings\": {\n");
     write_empire_standings(file, tonight, movement);
     write_node_standings(file, tonight, movement);
-    put(file, "  }\n}\n");
+    put(file, "  }");
+    if (news) {
+        put(file, ",\n  ");
+        write_json_news(file, *news);
+    }
+    put(file, "\n}\n");
 }
 
 }  // namespace quiven

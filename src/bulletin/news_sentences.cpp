@@ -192,25 +192,29 @@ void lines_sentence_end(void* target) {
 
 }  // namespace
 
-void write_news_sentences(const NightNews& news, const NewsWriter& writer) {
+bool write_news_note(const NightNews& news, const NewsWriter& writer) {
     const Sentence s{writer};
     switch (news.state) {
         case NewsState::no_history:
             s.words("The news needs QuivenHistory: no earlier night to compare.");
-            s.end();
-            return;
+            break;
         case NewsState::first_night:
             s.words("First night in the history: the news begins with the next night.");
-            s.end();
-            return;
+            break;
         case NewsState::compared:
+            if (news.item_count > 0) return false;
+            s.words("A quiet night: no news in the league.");
             break;
     }
-    if (news.item_count == 0) {
-        s.words("A quiet night: no news in the league.");
-        s.end();
-    }
-    for (int i = 0; i < news.item_count; ++i) write_item(s, news.items[i]);
+    s.end();
+    return true;
+}
+
+void write_news_item_sentence(const NewsItem& item, const NewsWriter& writer) { write_item(Sentence{writer}, item); }
+
+void write_news_sentences(const NightNews& news, const NewsWriter& writer) {
+    if (write_news_note(news, writer)) return;
+    for (int i = 0; i < news.item_count; ++i) write_item(Sentence{writer}, news.items[i]);
 }
 
 void write_news_lines(const NightNews& news, std::size_t width, void* target,

@@ -24,6 +24,13 @@ struct NewsWriter {
 // a run without a history each say so in one sentence.
 void write_news_sentences(const NightNews& news, const NewsWriter& writer);
 
+// One item's sentence.
+void write_news_item_sentence(const NewsItem& item, const NewsWriter& writer);
+
+// The sentence of a night that has no item (a quiet night, a first night, no history);
+// false, with nothing written, for a night with items.
+bool write_news_note(const NightNews& news, const NewsWriter& writer);
+
 // The heading the outputs give the news.
 constexpr std::string_view kNewsHeading = "Tonight in the league";
 
