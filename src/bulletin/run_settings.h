@@ -19,6 +19,8 @@ struct RunSettings {
     bool history_output = false;          // tonight's league stored in the history after the outputs
     bool json_output = false;             // tonight's league as one JSON document, written last
     bool standings_output = false;        // a standings bulletin beside each bulletin written
+    bool news_output = false;             // the night's news in the standings, the page and the JSON document
+    bool feed_output = false;             // the night's news as an Atom feed, written last
     bool defaults_used = false;           // RESOURCE.DAT could not be opened
     bool names_lead_to_one_file = false;  // the two names, spelled apart, name one file
     // In capitals, as the rules compare them and messages show them.
@@ -29,6 +31,8 @@ struct RunSettings {
     char json_file_name[kFileNameCapacity + 1] = "QUIVEN.JSON";
     char standings_ansi_file_name[kFileNameCapacity + 1] = "STANDINGS.ANS";
     char standings_text_file_name[kFileNameCapacity + 1] = "STANDINGS.TXT";
+    char feed_file_name[kFileNameCapacity + 1] = "QUIVEN.XML";
+    char page_address[kFileNameCapacity + 1] = "";  // the page's web address, for the feed's ids and links
     // As RESOURCE.DAT spells them, for finding and creating the files.
     char ansi_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.ANS";
     char text_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.TXT";
@@ -37,6 +41,8 @@ struct RunSettings {
     char json_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.JSON";
     char standings_ansi_file_name_as_written[kFileNameCapacity + 1] = "STANDINGS.ANS";
     char standings_text_file_name_as_written[kFileNameCapacity + 1] = "STANDINGS.TXT";
+    char feed_file_name_as_written[kFileNameCapacity + 1] = "QUIVEN.XML";
+    char page_address_as_written[kFileNameCapacity + 1] = "";
     char last_column_heading[8] = "Net/Reg";
 };
 

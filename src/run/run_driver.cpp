@@ -20,6 +20,7 @@
 #include "platform/same_file.h"
 #include "platform/screen.h"
 #include "run/host_identity.h"
+#include "run/night_news.h"
 #include "run/settings_file.h"
 #include "run/tonights_snapshot.h"
 
@@ -39,6 +40,7 @@ const char* name_as_written(const RunSettings& settings, const char* name) {
     if (name == settings.json_file_name) return settings.json_file_name_as_written;
     if (name == settings.standings_ansi_file_name) return settings.standings_ansi_file_name_as_written;
     if (name == settings.standings_text_file_name) return settings.standings_text_file_name_as_written;
+    if (name == settings.feed_file_name) return settings.feed_file_name_as_written;
     return name;
 }
 
@@ -226,6 +228,45 @@ const char* standings_clash(const RunSettings& settings, const char*& name) {
     return nullptr;
 }
 
+// The feed over an input, a bulletin, the page, the history, the JSON document, a standings
+// bulletin or the log would destroy it, or be destroyed by it: the refusal's end; nullptr when
+// there is none.
+const char* feed_clash(const RunSettings& settings) {
+    if (!settings.feed_output) return nullptr;
+    const char* name = settings.feed_file_name;
+    const char* as_written = settings.feed_file_name_as_written;
+    if (names_an_input(as_written)) return " over an input file";
+    for (const OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
+        const bool on = pass == OutputPass::ansi ? settings.ansi_output : settings.text_output;
+        if (on && names_one_file(name, as_written, bulletin_file_name(pass, settings),
+                                 bulletin_file_name_as_written(pass, settings))) {
+            return " over a bulletin";
+        }
+        if (writes_standings(pass, settings) && names_one_file(name, as_written, standings_file_name(pass, settings),
+                                                               standings_file_name_as_written(pass, settings))) {
+            return " over a standings bulletin";
+        }
+    }
+    if (settings.html_output &&
+        names_one_file(name, as_written, settings.html_file_name, settings.html_file_name_as_written)) {
+        return " over the web page";
+    }
+    // The history's journal beside it is the history's too.
+    char journal[kFileNameCapacity + 16];
+    std::snprintf(journal, sizeof journal, "%s-journal", settings.history_file_name_as_written);
+    if (settings.history_output &&
+        (names_one_file(name, as_written, settings.history_file_name, settings.history_file_name_as_written) ||
+         names_same_file(as_written, journal))) {
+        return " over the history";
+    }
+    if (settings.json_output &&
+        names_one_file(name, as_written, settings.json_file_name, settings.json_file_name_as_written)) {
+        return " over the JSON document";
+    }
+    if (names_standard_output_or_error(as_written)) return " over the log";
+    return nullptr;
+}
+
 // Tonight's league as the history, the standings and the JSON document take it, read once.
 void take_snapshot_once(RunState& run) {
     if (run.snapshot_taken) return;
@@ -269,7 +310,7 @@ bool run_html_pass(RunState& run, Console& console) {
     const HtmlPageHistory history{standings, run.trends};
     const int nodes_without_data =
         write_html_page(run.bulletin_file, run.section_memory, context, run.host.bbs_name, sizeof run.host.bbs_name - 1,
-                        run.home_node, run.movement_known ? &history : nullptr);
+                        run.home_node, run.movement_known ? &history : nullptr, told_news(run));
     const bool closed = output_close(run.bulletin_file, true);
     if (run.bulletin_file.replaced) note_written(run, run.settings.html_file_name_as_written);
     if (!closed) {
@@ -293,11 +334,12 @@ bool run_history_step(RunState& run, Console& console) {
         store_snapshot(history, run.snapshot, failure);
     // The latest snapshot before tonight's date is the earlier one, now that tonight's is in;
     // the page's trends end with tonight's.
-    const bool wants_movement =
-        run.settings.json_output || run.settings.html_output || standings_steps(run.settings) > 0;
+    const bool wants_movement = run.settings.json_output || run.settings.html_output ||
+                                standings_steps(run.settings) > 0 || wants_news(run.settings);
     const bool looked_up = stored &&
                            (!wants_movement || look_up_movement(history, run.snapshot, run.movement, failure)) &&
-                           (!run.settings.html_output || look_up_trends(history, run.snapshot, run.trends, failure));
+                           (!run.settings.html_output || look_up_trends(history, run.snapshot, run.trends, failure)) &&
+                           (!wants_news(run.settings) || look_up_news(run, history, failure));
     close_history(history);
     run.movement_known = looked_up && wants_movement;
     if (looked_up) return true;
@@ -321,9 +363,30 @@ bool run_json_step(RunState& run, Console& console) {
         return false;
     }
     const std::int16_t home_node = run.home_node == 0 ? 0 : run.nodes.entries[run.home_node - 1].number;
-    write_json_feed(run.bulletin_file, run.snapshot, run.movement_known ? &run.movement : nullptr, home_node);
+    write_json_feed(run.bulletin_file, run.snapshot, run.movement_known ? &run.movement : nullptr, home_node,
+                    told_news(run));
     const bool closed = output_close(run.bulletin_file, true);
     if (run.bulletin_file.replaced) note_written(run, run.settings.json_file_name_as_written);
+    if (!closed) {
+        fatal_file_error(run, console, "Can't write ", name, "", clear_body, run.bulletin_file.error_number);
+        return false;
+    }
+    return true;
+}
+
+// The feed, after the JSON document: written as it is, the safe way, with no log line or gauge
+// step of its own.
+bool run_feed_step(RunState& run, Console& console) {
+    take_snapshot_once(run);
+    const char* name = run.settings.feed_file_name;
+    const bool clear_body = true;
+    if (!output_create(run.bulletin_file, run.settings.feed_file_name_as_written)) {
+        fatal_file_error(run, console, "Can't open ", name, "", clear_body, run.bulletin_file.error_number);
+        return false;
+    }
+    write_news_feed(run.bulletin_file, run);
+    const bool closed = output_close(run.bulletin_file, true);
+    if (run.bulletin_file.replaced) note_written(run, run.settings.feed_file_name_as_written);
     if (!closed) {
         fatal_file_error(run, console, "Can't write ", name, "", clear_body, run.bulletin_file.error_number);
         return false;
@@ -344,7 +407,7 @@ bool write_standings_file(RunState& run, Console& console, OutputPass pass, bool
     run.bulletin_file.utf8 = run.settings.utf8_bulletins;
     const StandingsContext context{run.nodes,    run.planet_file, run.planet, run.today,
                                    run.snapshot, run.movement,    has_history};
-    write_standings(run.bulletin_file, pass, context);
+    write_standings(run.bulletin_file, pass, context, told_news(run));
     const bool closed = output_close(run.bulletin_file, true);
     if (run.bulletin_file.replaced) note_written(run, name_as_written);
     if (!closed) {
@@ -462,6 +525,7 @@ int prepare_run(RunState& run, Console& console) {
     if (unreadable) return fatal_error(run, console, unreadable, false);
     if (const char* refusal = settings_refusal(run.settings)) return fatal_error(run, console, refusal, false);
     run.today = local_date();
+    if (wants_news(run.settings)) start_news(run);
     outcome = read_node_list(run.nodes, run.counters.node_count, error_number);
     if (outcome != InputOutcome::read) return fatal_input_error(run, console, outcome, "BRNODES.DAT", error_number);
     outcome = read_planet_file(run.planet_file, error_number);
@@ -501,6 +565,9 @@ int prepare_run(RunState& run, Console& console) {
     if (const char* clash = standings_clash(run.settings, standings)) {
         return fatal_file_error(run, console, "Can't write ", standings, clash, false, 0);
     }
+    if (const char* clash = feed_clash(run.settings)) {
+        return fatal_file_error(run, console, "Can't write ", run.settings.feed_file_name, clash, false, 0);
+    }
     return 0;
 }
 
@@ -527,6 +594,7 @@ int run_quiven(RunState& run, Console& console) {
     }
     if (standings_steps(run.settings) > 0 && !run_standings_step(run, console)) return 1;
     if (run.settings.json_output && !run_json_step(run, console)) return 1;
+    if (run.settings.feed_output && !run_feed_step(run, console)) return 1;
     write_run_complete(console);
     const bool both_passes = run.settings.ansi_output && run.settings.text_output;
     show_zero_recon(console, both_passes ? run.counters.zero_recon_count / 2 : run.counters.zero_recon_count);

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bulletin/atom_feed.h"
 #include "bulletin/output_pass.h"
 #include "bulletin/run_settings.h"
 #include "console/progress_gauge.h"
 #include "history/league_movement.h"
+#include "history/league_news.h"
 #include "history/league_snapshot.h"
 #include "history/net_worth_trend.h"
 #include "league/node_table.h"
@@ -24,8 +26,8 @@ namespace quiven {
 // "Can't open " or "Can't write ", a bulletin name of up to 80 characters and more.
 constexpr int kFailureMessageCapacity = 160;
 
-// The bulletins, the web page, the two standings bulletins and the JSON document.
-constexpr int kMostWrittenFiles = 6;
+// The bulletins, the web page, the two standings bulletins, the JSON document and the feed.
+constexpr int kMostWrittenFiles = 7;
 
 // A bulletin the run finished, for the log line: its name as written and its size.
 struct WrittenBulletin {
@@ -68,6 +70,11 @@ struct RunState {
     LeagueMovement movement;
     bool movement_known;
     NetWorthTrends trends;  // looked up with the movement when the run writes the page
+    // Tonight's news, made from the movement (without a history, that it needs one), and for the
+    // feed the latest earlier nights', newest first.
+    NightNews news;
+    NightNews earlier_news[kFeedNights - 1];
+    int earlier_news_count;
 };
 
 // The one run of the process; zero-filled at start like the rest of static storage.

@@ -3,15 +3,16 @@
 #include <cstddef>
 #include <cstring>
 
+#include "bulletin/atom_feed.h"
 #include "platform/dos_text.h"
 #include "platform/same_file.h"
 
 namespace quiven {
 
 const char* const kSettingsKeys[] = {
-    "QUIVENANSI",      "QUIVENTEXT",      "QUIVENHTML",     "QUIVENHISTORY", "QUIVENUTF8",
-    "QUIVENBULLETIN",  "QUIVENINDEX",     "QUIVENREALNAME", "QUIVENSCORE",   "QUIVENSTANDINGS",
-    "QUIVENSTANDANSI", "QUIVENSTANDTEXT", "QUIVENJSON",
+    "QUIVENANSI",  "QUIVENTEXT",     "QUIVENHTML",  "QUIVENHISTORY",   "QUIVENUTF8",      "QUIVENBULLETIN",
+    "QUIVENINDEX", "QUIVENREALNAME", "QUIVENSCORE", "QUIVENSTANDINGS", "QUIVENSTANDANSI", "QUIVENSTANDTEXT",
+    "QUIVENJSON",  "QUIVENNEWS",     "QUIVENFEED",  "QUIVENPAGEURL",
 };
 const int kSettingsKeyCount = static_cast<int>(sizeof kSettingsKeys / sizeof kSettingsKeys[0]);
 
@@ -22,6 +23,7 @@ constexpr std::size_t kPieceCharacters = kLineLimit - 1;
 
 const char kNoOutputAtAll[] = "You disabled ANSI and TEXT output...  You must enable one!";
 const char kRealNameOnOneFile[] = "You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!";
+const char kNotAWebAddress[] = "QuivenPageUrl must be an http:// or https:// web address";
 
 void upper_case_letters(char* text) {
     for (; *text; ++text) *text = upper_case_letter(*text);
@@ -106,6 +108,11 @@ constexpr FileKey kFileKeys[] = {
      &RunSettings::standings_ansi_file_name_as_written},
     {"QUIVENSTANDTEXT", "QuivenStandText file name too long", nullptr, &RunSettings::standings_text_file_name,
      &RunSettings::standings_text_file_name_as_written},
+    {"QUIVENFEED", "QuivenFeed file name too long", &RunSettings::feed_output, &RunSettings::feed_file_name,
+     &RunSettings::feed_file_name_as_written},
+    // A web address, not a file: only its spelling as written counts.
+    {"QUIVENPAGEURL", "QuivenPageUrl web address too long", nullptr, &RunSettings::page_address,
+     &RunSettings::page_address_as_written},
 };
 
 bool apply_file_key(const FileKey& k, const char* line, const char* original_line, bool cut_by_the_limit,
@@ -127,6 +134,7 @@ const char* apply_settings_line(const char* line, const char* original_line, boo
     }
     if (contains(line, "QUIVENSTANDINGS")) apply_switch(line, settings.standings_output);
     if (contains(line, "QUIVENUTF8")) apply_switch(line, settings.utf8_bulletins);
+    if (contains(line, "QUIVENNEWS")) apply_switch(line, settings.news_output);
     if (contains(line, "QUIVENBULLETIN") && contains(line, "TRUE")) settings.bulletin_format = true;
     if (contains(line, "QUIVENINDEX") && contains(line, "FALSE")) settings.include_index = false;
     if (contains(line, "QUIVENREALNAME") && contains(line, "TRUE")) settings.real_name_markers = true;
@@ -176,6 +184,9 @@ const char* settings_refusal(const RunSettings& settings) {
     if (!settings.text_output && !settings.ansi_output && !settings.html_output) return kNoOutputAtAll;
     if (settings.real_name_markers && settings.bulletin_format && bulletin_names_are_equal(settings)) {
         return kRealNameOnOneFile;
+    }
+    if (settings.page_address_as_written[0] != '\0' && !is_feed_web_address(settings.page_address_as_written)) {
+        return kNotAWebAddress;
     }
     return nullptr;
 }
