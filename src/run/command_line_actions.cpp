@@ -14,6 +14,7 @@ namespace quiven {
 const char kUsageText[] =
     "Usage: quiven [-q] [-C DIR] [--]\n"
     "       quiven -h | -V\n"
+    "       quiven history ...  (quiven history -h tells more)\n"
     "Writes the league's score bulletins, as RESOURCE.DAT names them, from the game's files in\n"
     "the current directory.\n"
     "\n"
@@ -24,7 +25,8 @@ const char kUsageText[] =
     "  -V, --version        show the version and how it was built, and exit\n"
     "  --                   end the options (quiven takes no other arguments)\n"
     "\n"
-    "The manual page, quiven(1) (man quiven), tells the whole story.\n";
+    "The manual page, quiven(1) (man quiven), tells the whole story; quiven-resource(5) has\n"
+    "the settings and quiven-files(5) the files.\n";
 
 namespace {
 
