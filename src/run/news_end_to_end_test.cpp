@@ -179,7 +179,13 @@ TEST(NewsEndToEnd, NightsInARowToldAlikeInEveryOutput) {
     EXPECT_EQ(first[2].substr(0, first[2].find(" | ")), "entry tag:bbs.example.org,2026-12-22:/Game/Scores.html#news");
     EXPECT_EQ(first[3].substr(first[3].rfind(" | ") + 3),
               "First night in the history: the news begins with the next night.");
-    EXPECT_EQ(first, second);
+    // The same ids and words; only an entry's time may move with the night's second run.
+    const auto without_times = [](std::vector<std::string> lines) {
+        for (std::string& line : lines) line = std::regex_replace(line, std::regex(" \\| [-0-9T:+]+ \\| "), " | ");
+        return lines;
+    };
+    EXPECT_EQ(without_times(first), without_times(second));
+    EXPECT_NE(without_times(first)[1], first[1]);
 }
 
 // With the news on and no history, every output that tells it says it needs one; with the
