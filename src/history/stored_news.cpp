@@ -13,8 +13,9 @@ namespace {
 const char kNightsBefore[] =
     "SELECT id, run_date, run_time FROM snapshots WHERE run_date < ?1 ORDER BY run_date DESC LIMIT ?2";
 const char kNodesOfNight[] = "SELECT number, name, last_data, stale FROM nodes WHERE snapshot_id = ?1 ORDER BY number";
-const char kEmpiresOfNode[] =
-    "SELECT slot, name, regions, net_worth, score FROM empires WHERE snapshot_id = ?1 AND node = ?2 ORDER BY slot";
+// A night's empires in one range, node by node in the nodes' order.
+const char kEmpiresOfNight[] =
+    "SELECT node, slot, name, regions, net_worth, score FROM empires WHERE snapshot_id = ?1 ORDER BY node, slot";
 
 // One stored night at a time: the snapshot and its movement are too large for the stack.
 LeagueSnapshot g_night;
@@ -33,24 +34,8 @@ DataDate data_date_of(const unsigned char* text) {
     return DataDate{date.year, date.month, date.day};
 }
 
-bool read_empires(sqlite3_stmt* empires, SnapshotNode& node) {
-    sqlite3_bind_int(empires, 2, node.number);
-    node.empire_count = 0;
-    int step;
-    while ((step = sqlite3_step(empires)) == SQLITE_ROW && node.empire_count < kEmpireSlots) {
-        SnapshotEmpire& empire = node.empires[node.empire_count++];
-        const unsigned char* slot = sqlite3_column_text(empires, 0);
-        empire.slot = slot ? static_cast<char>(slot[0]) : '?';
-        copy_text(sqlite3_column_text(empires, 1), empire.name, sizeof empire.name);
-        empire.regions = static_cast<std::uint32_t>(sqlite3_column_int64(empires, 2));
-        empire.net_worth = static_cast<std::uint32_t>(sqlite3_column_int64(empires, 3));
-        empire.score = static_cast<std::uint32_t>(sqlite3_column_int64(empires, 4));
-    }
-    sqlite3_reset(empires);
-    return step == SQLITE_ROW || step == SQLITE_DONE;
-}
-
-// The stored night's nodes and empires, the figures its news is made from.
+// The stored night's nodes, then its empires, each given to its node, the figures its news is
+// made from.
 bool read_night(sqlite3_stmt* nodes, sqlite3_stmt* empires, sqlite3_int64 id, LeagueSnapshot& night) {
     sqlite3_bind_int64(nodes, 1, id);
     sqlite3_bind_int64(empires, 1, id);
@@ -63,10 +48,30 @@ bool read_night(sqlite3_stmt* nodes, sqlite3_stmt* empires, sqlite3_int64 id, Le
         copy_text(sqlite3_column_text(nodes, 1), node.name, sizeof node.name);
         node.last_data = data_date_of(sqlite3_column_text(nodes, 2));
         node.stale = sqlite3_column_int(nodes, 3) != 0;
-        if (!read_empires(empires, node)) return false;
     }
     sqlite3_reset(nodes);
+    if (step != SQLITE_ROW && step != SQLITE_DONE) return false;
+    int n = 0;
+    while ((step = sqlite3_step(empires)) == SQLITE_ROW) {
+        const int number = sqlite3_column_int(empires, 0);
+        while (n < night.node_count && night.nodes[n].number < number) ++n;
+        if (n == night.node_count) break;
+        SnapshotNode& node = night.nodes[n];
+        if (node.number != number || node.empire_count == kEmpireSlots) continue;
+        SnapshotEmpire& empire = node.empires[node.empire_count++];
+        const unsigned char* slot = sqlite3_column_text(empires, 1);
+        empire.slot = slot ? static_cast<char>(slot[0]) : '?';
+        copy_text(sqlite3_column_text(empires, 2), empire.name, sizeof empire.name);
+        empire.regions = static_cast<std::uint32_t>(sqlite3_column_int64(empires, 3));
+        empire.net_worth = static_cast<std::uint32_t>(sqlite3_column_int64(empires, 4));
+        empire.score = static_cast<std::uint32_t>(sqlite3_column_int64(empires, 5));
+    }
+    sqlite3_reset(empires);
     return step == SQLITE_ROW || step == SQLITE_DONE;
+}
+
+bool is_before(CalendarDate a, CalendarDate b) {
+    return a.year != b.year ? a.year < b.year : a.month != b.month ? a.month < b.month : a.day < b.day;
 }
 
 SnapshotTime time_of(const unsigned char* text) {
@@ -93,7 +98,7 @@ bool look_up_earlier_news(HistoryDatabase& history, CalendarDate date, int most,
     PreparedStatement empires;
     if (sqlite3_prepare_v2(history.connection, kNightsBefore, -1, &before.handle, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(history.connection, kNodesOfNight, -1, &nodes.handle, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(history.connection, kEmpiresOfNode, -1, &empires.handle, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(history.connection, kEmpiresOfNight, -1, &empires.handle, nullptr) != SQLITE_OK) {
         return history_failed(history, failure);
     }
     char iso[kIsoTextCapacity];
@@ -107,6 +112,8 @@ bool look_up_earlier_news(HistoryDatabase& history, CalendarDate date, int most,
         if (!read_night(nodes, empires, sqlite3_column_int64(before, 0), g_night))
             return history_failed(history, failure);
         if (!look_up_movement(history, g_night, g_movement, failure)) return false;
+        // The first night stored has none before it to be compared with.
+        if (g_movement.has_earlier && !is_before(g_movement.earlier_date, g_night.date)) g_movement.has_earlier = false;
         NewsFacts facts{};
         news_facts_of(g_night, g_movement, facts);
         make_news(g_night, g_movement, facts, nights[count++]);

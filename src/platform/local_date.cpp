@@ -45,9 +45,8 @@ LocalClockTime local_clock_time() {
     const LocalClockTime now = system_clock_time();
     if (!g_time_fixed) return now;
     const CalendarDate today = local_date();
-    return LocalClockTime{today.year,      today.month,     today.day,
-                          g_fixed_time[0], g_fixed_time[1], g_fixed_time[2],
-                          now.utc_offset_minutes};
+    return LocalClockTime{today.year,      today.month,           today.day, g_fixed_time[0], g_fixed_time[1],
+                          g_fixed_time[2], now.utc_offset_minutes};
 }
 
 CalendarDate local_date() {
