@@ -9,7 +9,7 @@ NightNews g_feed_nights[kFeedNights];
 
 }  // namespace
 
-bool wants_news(const RunSettings& settings) { return settings.news_output || settings.feed_output; }
+bool wants_news(const RunSettings& settings) { return settings.news_output || settings.feed_output(); }
 
 void start_news(RunState& run) {
     news_without_history(run.today, run.news);
@@ -20,7 +20,7 @@ bool look_up_news(RunState& run, HistoryDatabase& history, HistoryFailure& failu
     NewsFacts facts{};
     news_facts_of(run.snapshot, run.movement, facts);
     make_news(run.snapshot, run.movement, facts, run.news);
-    if (!run.settings.feed_output) return true;
+    if (!run.settings.feed_output()) return true;
     return look_up_earlier_news(history, run.snapshot.date, kFeedNights - 1, run.earlier_news, run.earlier_news_count,
                                 failure);
 }

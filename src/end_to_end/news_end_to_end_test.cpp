@@ -228,7 +228,7 @@ TEST(NewsEndToEnd, RefusedNames) {
         {{"QuivenFeed \"QUIVEN.ANS\""}, "Can't write QUIVEN.ANS over a bulletin"},
         {{"QuivenFeed \"BBS.CFG\""}, "Can't write BBS.CFG over an input file"},
         {{"QuivenStandings TRUE", "QuivenFeed \"STANDINGS.ANS\""},
-         "Can't write STANDINGS.ANS over a standings bulletin"},
+         "Can't write STANDINGS.ANS over the other standings bulletin"},
         {{"QuivenFeed TRUE", "QuivenPageUrl \"javascript:alert(1)\""},
          "QuivenPageUrl must be an http:// or https:// web address"},
     };
