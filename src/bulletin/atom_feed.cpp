@@ -1,10 +1,13 @@
 #include "bulletin/atom_feed.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "bulletin/news_sentences.h"
+#include "platform/iso_date.h"
 #include "platform/sha1.h"
+#include "platform/text_sink.h"
 
 namespace quiven {
 namespace {
@@ -77,20 +80,39 @@ void put_escaped(OutputFile& file, std::string_view text, int times) {
     }
 }
 
+// "2027-01-03T23:05:09-05:00": the date and time as every output writes them, and the offset.
 void put_date_time(OutputFile& file, CalendarDate date, SnapshotTime time, int offset_minutes) {
+    char text[2 * kIsoTextLongest + 8];
+    std::size_t length = write_iso_date(text, date.year, date.month, date.day);
+    text[length++] = 'T';
+    length += write_iso_time(text + length, static_cast<unsigned>(time.hour), static_cast<unsigned>(time.minute),
+                             static_cast<unsigned>(time.second));
     const int offset = offset_minutes < 0 ? -offset_minutes : offset_minutes;
-    char text[48];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02d:%02d:%02d%c%02d:%02d", unsigned{date.year},
-                  unsigned{date.month}, unsigned{date.day}, time.hour, time.minute, time.second,
-                  offset_minutes < 0 ? '-' : '+', offset / 60 % 100, offset % 60);
-    put(file, text);
+    text[length++] = offset_minutes < 0 ? '-' : '+';
+    // The offset's hours and minutes as a time's first two figures.
+    char clock[kIsoTextLongest];
+    write_iso_time(clock, static_cast<unsigned>(offset / 60 % 100), static_cast<unsigned>(offset % 60), 0);
+    std::memcpy(text + length, clock, 5);
+    output_write(file, text, length + 5);
 }
 
 void put_iso_date(OutputFile& file, CalendarDate date) {
-    char text[kIsoTextCapacity];
-    format_iso_date(date.year, date.month, date.day, text);
-    put(file, text);
+    char text[kIsoTextLongest];
+    output_write(file, text, write_iso_date(text, date.year, date.month, date.day));
 }
+
+// An id built in its buffer, cut where the buffer ends and always ended by a NUL.
+struct IdText {
+    TextSink sink;
+    template <std::size_t Size>
+    explicit IdText(char (&buffer)[Size]) : sink(text_sink_over(buffer, Size - 1)) {}
+    IdText& operator<<(std::string_view text) {
+        const std::size_t count = text.size() < sink_room(sink) ? text.size() : sink_room(sink);
+        sink_append(sink, text.data(), count);
+        sink.bytes[sink.length] = '\0';
+        return *this;
+    }
+};
 
 // The host of a web address (lower case, no port) and where its path begins.
 struct WebAddress {
@@ -136,9 +158,10 @@ void content_name(void* target, std::string_view name, std::int16_t node) {
     }
     put(c.file, "&lt;a href=&quot;");
     put(c.file, c.board.page_address);
-    char fragment[16];
-    std::snprintf(fragment, sizeof fragment, "#node-%d", node);
-    put(c.file, fragment);
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, node).ptr;
+    put(c.file, "#node-");
+    output_write(c.file, digits, static_cast<std::size_t>(end - digits));
     put(c.file, "&quot;&gt;");
     put_escaped(c.file, name, 2);
     put(c.file, "&lt;/a&gt;");
@@ -210,21 +233,22 @@ void name_based_uuid(const unsigned char (&name_space)[16], const char* name, st
 }
 
 void feed_entry_id(const FeedBoard& board, CalendarDate night, char (&out)[kFeedIdCapacity]) {
-    char date[kIsoTextCapacity];
-    format_iso_date(night.year, night.month, night.day, date);
+    char date_text[kIsoTextLongest];
+    const std::string_view date{date_text, write_iso_date(date_text, night.year, night.month, night.day)};
+    IdText id{out};
     if (board.page_address[0] != '\0') {
         const WebAddress address = split_address(board.page_address);
-        const std::size_t path = std::strcspn(address.path, "?#");
-        std::snprintf(out, sizeof out, "tag:%s,%s:%.*s#news", address.host, date, static_cast<int>(path), address.path);
+        id << "tag:" << address.host << "," << date << ":"
+           << std::string_view{address.path, std::strcspn(address.path, "?#")} << "#news";
         return;
     }
     // The address and the date apart, so that no other address and date give the same name.
-    char name[kFeedIdCapacity];
-    const int length = std::snprintf(name, sizeof name, "%s\n%s", board.network_address, date);
+    char name_text[kFeedIdCapacity];
+    IdText name{name_text};
+    name << board.network_address << "\n" << date;
     char uuid[kUuidTextCapacity];
-    name_based_uuid(kBoardNamespace, name, static_cast<std::size_t>(length) < sizeof name ? length : sizeof name - 1,
-                    uuid);
-    std::snprintf(out, sizeof out, "urn:uuid:%s", uuid);
+    name_based_uuid(kBoardNamespace, name_text, name.sink.length, uuid);
+    id << "urn:uuid:" << uuid;
 }
 
 void feed_id(const FeedBoard& board, char (&out)[kFeedIdCapacity]) {
@@ -232,7 +256,7 @@ void feed_id(const FeedBoard& board, char (&out)[kFeedIdCapacity]) {
     const char* name = has_page ? board.page_address : board.network_address;
     char uuid[kUuidTextCapacity];
     name_based_uuid(has_page ? kUrlNamespace : kBoardNamespace, name, std::strlen(name), uuid);
-    std::snprintf(out, sizeof out, "urn:uuid:%s", uuid);
+    IdText{out} << "urn:uuid:" << uuid;
 }
 
 void write_atom_feed(OutputFile& file, const FeedBoard& board, FeedTime written, const NightNews* nights,
