@@ -88,6 +88,41 @@ TEST(NewsSentences, NightsOfASmallLeague) {
               std::vector<std::string>{"The news needs QuivenHistory: no earlier night to compare."});
 }
 
+// A board whose data stops changing after the first night: silent for one night, two, then
+// news from the third night on, and back with its silence's length when it sends again.
+TEST(NewsSentences, SilenceCountedInNights) {
+    const testing::ScratchDirectory directory;
+    auto movement = std::make_unique<LeagueMovement>();
+    auto news = std::make_unique<NightNews>();
+    std::vector<std::string> told;
+    for (int day = 1; day <= 6; ++day) {
+        const DataDate today{2026, 12, static_cast<std::uint16_t>(day)};
+        const DataDate harbor = day == 6 ? today : DataDate{2026, 12, 1};
+        const auto tonight = make_snapshot(
+            {2026, 12, static_cast<std::uint8_t>(day)},
+            {TestNode{1, today, {{'A', "Alpha", 900}}}, TestNode{2, harbor, {{'A', "Beta", 800}}, "Harbor Lights"}});
+        ASSERT_EQ(testing::store_in(directory.path(), *tonight), "");
+        ASSERT_EQ(testing::with_history_in(directory.path(), HistoryAccess::read_only,
+                                           [&](HistoryDatabase& history, HistoryFailure& failure) {
+                                               return look_up_movement(history, *tonight, *movement, failure);
+                                           }),
+                  "");
+        NewsFacts facts{};
+        news_facts_of(*tonight, *movement, facts);
+        make_news(*tonight, *movement, facts, *news);
+        const std::vector<std::string> sentences = sentences_of(*news);
+        told.push_back(sentences.empty() ? "" : sentences.back());
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "First night in the history: the news begins with the next night.",
+                        "A quiet night: no news in the league.",
+                        "A quiet night: no news in the league.",
+                        "1 board silent for three nights or more: [Harbor Lights#2] (node 2, 3 nights).",
+                        "1 board silent for three nights or more: [Harbor Lights#2] (node 2, 4 nights).",
+                        "1 board back after silence: [Harbor Lights#2] (node 2, after 4 nights).",
+                    }));
+}
+
 NewsEmpire empire(const char* name, int node, int place) {
     NewsEmpire out{};
     std::snprintf(out.name, sizeof out.name, "%s", name);

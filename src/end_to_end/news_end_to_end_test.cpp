@@ -216,6 +216,20 @@ TEST(NewsEndToEnd, WithoutAHistoryTheNewsSaysItNeedsOne) {
     EXPECT_FALSE(contains(league.read("STANDINGS.TXT"), "Tonight in the league"));
 }
 
+// A history that cannot be written tells no news: the feed is not written, so that yesterday's
+// stays, and the run ends with the history's failure.
+TEST(NewsEndToEnd, AFailedHistoryLeavesYesterdaysFeed) {
+    ScratchDirectory league;
+    write_league(league.path(), moving(22, 2000000));
+    league.write("QUIVEN.DB", std::string(5000, 'x'));
+    league.write("QUIVEN.XML", "yesterday's feed");
+    const ProgramResult result = run_on(league, "2026-12-22");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, "quiven: Can't write QUIVEN.DB: file is not a database\n");
+    EXPECT_EQ(league.read("QUIVEN.XML"), "yesterday's feed");
+    EXPECT_TRUE(contains(league.read("STANDINGS.TXT"), "The news needs QuivenHistory"));
+}
+
 // The feed may not take another file's name; a web address the feed cannot use stops the run
 // before anything is written.
 TEST(NewsEndToEnd, RefusedNames) {

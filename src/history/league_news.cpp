@@ -163,22 +163,19 @@ void add_boards(const LeagueSnapshot& tonight, const int* nights, const int* ton
 }  // namespace
 
 void news_facts_of(const LeagueSnapshot& tonight, const LeagueMovement& movement, NewsFacts& facts) {
-    int empires = 0;
-    bool any_returning = false;
+    facts.season_start = movement.has_earlier && movement.new_season;
     facts.season_best_before = 0;
     for (int n = 0; n < tonight.node_count; ++n) {
-        facts.silent_nights[n] = movement.silent[n] ? 1 : 0;
-        facts.earlier_silent_nights[n] = 0;
+        facts.silent_nights[n] = movement.silent_nights[n];
+        facts.earlier_silent_nights[n] = movement.earlier_silent_nights[n];
+        if (facts.season_start) continue;
         for (int e = 0; e < tonight.nodes[n].empire_count; ++e) {
-            ++empires;
             const EmpireMovement& moved = movement.empires[n][e];
             if (moved.is_new) continue;
-            any_returning = true;
             const std::int64_t earlier = tonight.nodes[n].empires[e].net_worth - moved.net_worth_change;
             if (earlier > facts.season_best_before) facts.season_best_before = static_cast<std::uint32_t>(earlier);
         }
     }
-    facts.season_start = movement.has_earlier && empires > 0 && !any_returning;
 }
 
 void make_news(const LeagueSnapshot& tonight, const LeagueMovement& movement, const NewsFacts& facts, NightNews& news) {

@@ -194,6 +194,7 @@ TEST(LeagueNews, SeasonStartAndFirstNight) {
         make_snapshot({2027, 1, 3}, {TestNode{1, {2027, 1, 3}, {{'A', "Fresh", 20'000'000}}},
                                      TestNode{2, {2027, 1, 3}, {{'A', "Start", 100}}}, TestNode{3, {0, 0, 0}, {}}});
     const auto movement = moved_from(*tonight, {0, 0});
+    movement->new_season = true;
     NewsFacts facts{};
     news_facts_of(*tonight, *movement, facts);
     EXPECT_TRUE(facts.season_start);

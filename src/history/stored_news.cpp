@@ -12,10 +12,13 @@ namespace {
 
 const char kNightsBefore[] =
     "SELECT id, run_date, run_time FROM snapshots WHERE run_date < ?1 ORDER BY run_date DESC LIMIT ?2";
-const char kNodesOfNight[] = "SELECT number, name, last_data, stale FROM nodes WHERE snapshot_id = ?1 ORDER BY number";
+const char kNodesOfNight[] =
+    "SELECT n.number, b.name, n.last_data, n.stale FROM nodes n JOIN boards b ON b.id = n.board_id"
+    " WHERE n.snapshot_id = ?1 ORDER BY n.number";
 // A night's empires in one range, node by node in the nodes' order.
 const char kEmpiresOfNight[] =
-    "SELECT node, slot, name, regions, net_worth, score FROM empires WHERE snapshot_id = ?1 ORDER BY node, slot";
+    "SELECT e.node, e.slot, e.name, n.regions, n.net_worth, n.score FROM empire_nights n JOIN empires e"
+    " ON e.id = n.empire_id WHERE n.snapshot_id = ?1 ORDER BY e.node, e.slot";
 
 // One stored night at a time: the snapshot and its movement are too large for the stack.
 LeagueSnapshot g_night;
@@ -70,10 +73,6 @@ bool read_night(sqlite3_stmt* nodes, sqlite3_stmt* empires, sqlite3_int64 id, Le
     return step == SQLITE_ROW || step == SQLITE_DONE;
 }
 
-bool is_before(CalendarDate a, CalendarDate b) {
-    return a.year != b.year ? a.year < b.year : a.month != b.month ? a.month < b.month : a.day < b.day;
-}
-
 SnapshotTime time_of(const unsigned char* text) {
     int hour = 0, minute = 0, second = 0;
     if (text && std::strlen(reinterpret_cast<const char*>(text)) == 8) {
@@ -111,9 +110,7 @@ bool look_up_earlier_news(HistoryDatabase& history, CalendarDate date, int most,
         g_night.time = time_of(sqlite3_column_text(before, 2));
         if (!read_night(nodes, empires, sqlite3_column_int64(before, 0), g_night))
             return history_failed(history, failure);
-        if (!look_up_movement(history, g_night, g_movement, failure)) return false;
-        // The first night stored has none before it to be compared with.
-        if (g_movement.has_earlier && !is_before(g_movement.earlier_date, g_night.date)) g_movement.has_earlier = false;
+        if (!look_up_stored_movement(history, g_night, g_movement, failure)) return false;
         NewsFacts facts{};
         news_facts_of(g_night, g_movement, facts);
         make_news(g_night, g_movement, facts, nights[count++]);

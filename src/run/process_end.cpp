@@ -90,6 +90,11 @@ void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacit
         append(line, i == 0 ? " " : ", ");
         append_shown(line, run.written[i].name);
         append(line, " (");
+        if (run.written[i].note) {
+            append(line, run.written[i].note);
+            append(line, ")");
+            continue;
+        }
         append_count(line, run.written[i].bytes);
         append(line, " bytes)");
     }
