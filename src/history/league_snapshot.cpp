@@ -50,10 +50,7 @@ void format_data_date(DataDate date, char (&out)[kDataDateTextCapacity]) {
 
 void format_iso_time(SnapshotTime time, char (&out)[kIsoTextCapacity]) {
     char text[kIsoTextLongest];
-    keep_as_fits(text,
-                 write_iso_time(text, static_cast<unsigned>(time.hour), static_cast<unsigned>(time.minute),
-                                static_cast<unsigned>(time.second)),
-                 out);
+    keep_as_fits(text, write_iso_time(text, time.hour, time.minute, time.second), out);
 }
 
 CalendarDate iso_date_of(const char* text) {
