@@ -244,7 +244,8 @@ TEST(StandingsBulletin, WithLastNightInBothFormsAndInUtf8) {
     EXPECT_EQ(league.bytes(OutputPass::text, true), utf8_bytes(kWithHistoryText));
 }
 
-// The news opens the bulletin in its box, and leaves every line after it as it was.
+// The news opens the bulletin in its box, a sentence longer than the box on two lines, and
+// leaves every line after it as it was. (The snapshot's boards are all named "Board".)
 TEST(StandingsBulletin, OpensWithTonightsNews) {
     SmallLeague league;
     league.with_last_night();
@@ -259,6 +260,8 @@ TEST(StandingsBulletin, OpensWithTonightsNews) {
 | Biggest climb: Borealis (node 1), up 1 place to 1st.                        |
 | Biggest fall: Red Dawn (node 3), down 1 place to 2nd.                       |
 | 1 new empire: Aurora ? (node 1).                                            |
+| 2 boards silent for three nights or more: Board (node 4, 12 nights) and     |
+| Board (node 3, 3 nights).                                                   |
 +-----------------------------------------------------------------------------+)x" +
                                  rest;
     EXPECT_EQ(league.bytes(OutputPass::text, false, news.get()), cp437_bytes(expected.c_str()));
