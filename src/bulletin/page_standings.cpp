@@ -11,10 +11,12 @@ namespace {
 
 StandingsOrder g_order;
 
-void table_start(TextSink& out, const char* caption, const char* name_heading) {
+void table_start(TextSink& out, const char* caption, const char* name_heading, const char* move_heading = "Move") {
     sink_append_literal(out, "<table>\n<caption>");
     sink_append(out, caption, std::strlen(caption));
-    sink_append_literal(out, "</caption>\n<thead><tr><th scope=col>Rank<th scope=col>Move<th scope=col>");
+    sink_append_literal(out, "</caption>\n<thead><tr><th scope=col>Rank<th scope=col>");
+    sink_append(out, move_heading, std::strlen(move_heading));
+    sink_append_literal(out, "<th scope=col>");
     sink_append(out, name_heading, std::strlen(name_heading));
     sink_append_literal(out, "<th scope=col>Node<th scope=col>Net worth<th scope=col>Change</thead>\n<tbody>\n");
 }
@@ -75,13 +77,28 @@ void figure_cells(TextSink& out, const StandingsFigures& figures, bool has_histo
     sink_append_literal(out, "\n");
 }
 
-void empire_row(TextSink& out, const StandingsContext& c, StandingsEmpire empire) {
+// A stale board's rows say so in words, as its node report's caption does.
+void stale_mark(TextSink& out, const StandingsContext& c, int snapshot_node) {
+    if (c.snapshot.nodes[snapshot_node].stale) sink_append_literal(out, " (stale)");
+}
+
+// list_rank 0: the row's rank is its league place, with its move; otherwise its rank in its list,
+// with the league place beside it.
+void empire_row(TextSink& out, const StandingsContext& c, StandingsEmpire empire, int list_rank = 0) {
     StandingsFigures figures{};
     if (!empire_figures(c, g_order, empire, figures)) return;
     const EmpireMovement& moved = c.movement.empires[empire.node][empire.empire];
-    place_cells(out, c.has_history, moved.is_new, moved.place, moved.earlier_place);
+    if (list_rank > 0) {
+        sink_append_literal(out, "<tr><td>");
+        append_html_number(out, list_rank);
+        sink_append_literal(out, "<td>");
+        append_html_number(out, moved.place);
+    } else {
+        place_cells(out, c.has_history, moved.is_new, moved.place, moved.earlier_place);
+    }
     sink_append_literal(out, "<td class=x>");
     append_html_league_text(out, figures.name, figures.name_capacity);
+    stale_mark(out, c, empire.node);
     sink_append_literal(out, "<td>");
     node_link_start(out, figures.node_number);
     append_html_number(out, figures.node_number);
@@ -113,7 +130,9 @@ void nodes_by_net_worth(TextSink& out, const StandingsContext& c) {
         sink_append_literal(out, "<td class=x>");
         node_link_start(out, figures.node_number);
         append_html_league_text(out, figures.name, figures.name_capacity);
-        sink_append_literal(out, "</a><td>");
+        sink_append_literal(out, "</a>");
+        stale_mark(out, c, n);
+        sink_append_literal(out, "<td>");
         append_html_number(out, figures.node_number);
         figure_cells(out, figures, c.has_history, moved.is_new, moved.net_worth_change);
     }
@@ -127,9 +146,27 @@ void movers(TextSink& out, const StandingsContext& c, int sign, const char* capt
         paragraph(out, none);
         return;
     }
-    table_start(out, caption, "Empire");
-    for (int i = 0; i < count; ++i) empire_row(out, c, picked[i]);
+    table_start(out, caption, "Empire", "Place");
+    for (int i = 0; i < count; ++i) empire_row(out, c, picked[i], i + 1);
     table_end(out);
+}
+
+// Tonight's new empires at their places, as many as the bulletin lists.
+void new_empires(TextSink& out, const StandingsContext& c) {
+    StandingsEmpire picked[kStandingsTopEmpires];
+    const int count = pick_new_empires(c, g_order, picked, kStandingsTopEmpires);
+    if (count == 0) {
+        paragraph(out, "No new empire tonight");
+        return;
+    }
+    table_start(out, "New in the league", "Empire");
+    for (int i = 0; i < count && i < kStandingsTopEmpires; ++i) empire_row(out, c, picked[i]);
+    table_end(out);
+    if (count > kStandingsTopEmpires) {
+        sink_append_literal(out, "<p>And ");
+        append_html_number(out, count - kStandingsTopEmpires);
+        sink_append_literal(out, " more new empires.</p>\n");
+    }
 }
 
 void silent_boards(TextSink& out, const StandingsContext& c) {
@@ -191,6 +228,7 @@ void write_page_standings(TextSink& out, const StandingsContext& context) {
     if (context.movement.has_earlier) {
         movers(out, context, 1, "The night&#39;s biggest gainers", "No empire gained tonight");
         movers(out, context, -1, "The night&#39;s biggest losers", "No empire lost tonight");
+        if (!context.movement.new_season) new_empires(out, context);
     }
     silent_boards(out, context);
     sink_append_literal(out, "</section>\n");

@@ -51,7 +51,7 @@ struct TwoNodes {
         movement->silent[1] = true;
         movement->silent_nights[1] = 4;
     }
-    StandingsContext context() { return {*nodes, *planet_file, {2026, 12, 25}, *snapshot, *movement, true}; }
+    StandingsContext context() { return {*nodes, *planet_file, {2026, 12, 25}, *snapshot, *movement, true, 0}; }
 };
 
 std::string standings(TwoNodes& league, std::size_t capacity = 64 * 1024) {

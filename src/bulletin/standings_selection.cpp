@@ -74,6 +74,25 @@ int pick_movers(const StandingsContext& context, int sign, StandingsEmpire (&mov
     return count;
 }
 
+int pick_new_empires(const StandingsContext& context, const StandingsOrder& order, StandingsEmpire* picked,
+                     int capacity) {
+    const LeagueMovement& movement = context.movement;
+    if (!context.has_history || !movement.has_earlier || movement.new_season) return 0;
+    int count = 0;
+    for (int place = 1; place <= order.empire_count; ++place) {
+        const StandingsEmpire empire{order.empire_node[place - 1], order.empire_index[place - 1]};
+        if (!movement.empires[empire.node][empire.empire].is_new) continue;
+        if (count < capacity) picked[count] = empire;
+        ++count;
+    }
+    return count;
+}
+
+char board_mark(const StandingsContext& context, const StandingsOrder& order, int snapshot_node) {
+    if (context.snapshot.nodes[snapshot_node].stale) return '!';
+    return order.entry[snapshot_node] + 1 == context.home_node ? '*' : ' ';
+}
+
 PlaceMove place_move(bool has_history, bool is_new, int place, int earlier_place) {
     if (!has_history) return PlaceMove::unknown;
     if (is_new) return PlaceMove::new_here;
