@@ -52,8 +52,12 @@ check_installed() {
   grep -q '"/home/bbs/text/QUIVEN.ANS"' "$docs/RESOURCE.DAT" &&
     grep -q "ReadWritePaths=/home/bbs/empire /home/bbs/text" "$docs/RESOURCE.DAT" ||
     fail "the example settings do not show a bulletin in the board's text directory"
-  zcat "$docs/changelog.gz" | head -n 1 | grep -q '^quiven (1\.8) ' ||
-    fail "the changelog does not start with version 1.8"
+  # The changelog's newest entry is the release the program says it is.
+  local version
+  version=$("$root/bin/quiven" --version | sed -n '1s/^quiven \([0-9.]*\) (commit [0-9a-z]*)$/\1/p')
+  [ -n "$version" ] || fail "--version does not give the release and the commit: $("$root/bin/quiven" --version)"
+  zcat "$docs/changelog.gz" | head -n 1 | grep -qF "quiven ($version) " ||
+    fail "the changelog does not start with version $version"
   zcat "$root/share/man/man1/quiven.1.gz" | grep -q 'Quiven 1\.8' || fail "the man page does not name the version"
   grep -q '^License: GPL-3+ with GCC-exception-3.1' "$docs/copyright" &&
     grep -q '^License: LGPL-2.1+' "$docs/copyright" ||

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "console/banner_texts.h"
-#include "console/program_version.h"
 #include "platform/process_exit.h"
 #include "platform/standard_error.h"
 #include "platform/system_error_text.h"
 #include "platform/working_directory.h"
+#include "run/release_version.h"
 
 namespace quiven {
 
@@ -48,7 +48,8 @@ void carry_out_command_line(const CommandLine& line) {
         exit_process(0);
     }
     if (line.request == CommandLineRequest::version) {
-        std::printf("quiven %s\ncompiled with %s on %s\n", kProgramVersion, kCompilerDescription, kBuildDate);
+        std::printf("quiven %s (commit %s)\ncompiled with %s on %s\n", kReleaseVersion, kBuildCommit,
+                    kCompilerDescription, kBuildDate);
         exit_process(0);
     }
     if (!line.directory) return;
