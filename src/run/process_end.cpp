@@ -6,6 +6,7 @@
 #include "platform/failure_reason.h"
 #include "platform/local_date.h"
 #include "platform/process_exit.h"
+#include "platform/same_file.h"
 #include "platform/screen.h"
 #include "platform/shown_text.h"
 #include "platform/standard_error.h"
@@ -78,7 +79,9 @@ void end_process_after_run(int status, const RunState& run) {
     // error box will be seen.
     screen_refresh_now();
     const bool failed = run.failure_message[0] != '\0';
-    if (failed && (!screen_is_painting() || !standard_error_is_a_terminal())) {
+    // In a log that holds both streams the dated log line says it once.
+    const bool said_by_the_log_line = standard_output_and_error_are_one_file();
+    if (failed && !said_by_the_log_line && (!screen_is_painting() || !standard_error_is_a_terminal())) {
         const char* reason = reason_of_failure(run);
         write_standard_error_line("quiven: ", run.failure_message_as_written, reason ? ": " : nullptr, reason);
     }

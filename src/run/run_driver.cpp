@@ -19,6 +19,7 @@
 #include "platform/pauses.h"
 #include "platform/same_file.h"
 #include "platform/screen.h"
+#include "platform/standard_error.h"
 #include "run/host_identity.h"
 #include "run/settings_file.h"
 #include "run/tonights_snapshot.h"
@@ -435,6 +436,21 @@ ParameterMarks parameter_marks(const RunSettings& settings) {
     };
 }
 
+namespace {
+
+// Where standard output and standard error are one log (cron's `>> quiven.log 2>&1`), every
+// line standard error adds to it is dated with the run's start, as the log line is.
+void date_a_shared_log(const RunState& run) {
+    if (!standard_output_and_error_are_one_file()) return;
+    const LocalClockTime& at = run.started;
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02d %02d:%02d:%02d ", at.year, at.month, at.day, at.hour,
+                  at.minute, at.second);
+    date_standard_error_lines(prefix);
+}
+
+}  // namespace
+
 int prepare_run(RunState& run, Console& console) {
     run.failure_message[0] = '\0';
     run.failure_message_as_written[0] = '\0';
@@ -444,6 +460,7 @@ int prepare_run(RunState& run, Console& console) {
     run.snapshot_taken = false;
     run.movement_known = false;
     run.started = local_clock_time();
+    date_a_shared_log(run);
     console_clear(console);
     run.counters.zero_recon_count = 0;
     console_set_cursor_visible(console, false);

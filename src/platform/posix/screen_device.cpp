@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/posix/ending_signals.h"
+#include "platform/standard_error.h"
 #include "platform/temporary_files.h"
 #include "platform/terminal_painter.h"
 
@@ -189,6 +190,9 @@ extern "C" void end_interrupted_run(int signal_number) {
     give_terminal_back();
     if (g_interrupt_descriptor < 0 && g_report_ending_signal && signal_number > 0 && signal_number < NSIG) {
         const SignalLine& line = g_signal_lines[signal_number];
+        std::size_t prefix_length = 0;
+        const char* prefix = standard_error_line_prefix(prefix_length);
+        if (prefix_length > 0) write_within(STDERR_FILENO, prefix, prefix_length, kHandlerWaitMilliseconds);
         write_within(STDERR_FILENO, line.text, line.length, kHandlerWaitMilliseconds);
     }
     remove_temporary_file_now();
