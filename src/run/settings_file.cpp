@@ -143,6 +143,53 @@ bool is_line_end(const char* piece, std::size_t length) {
            (length == 2 && piece[0] == '\r' && piece[1] == '\n');
 }
 
+// The length of a name's directory part, up to and including its last "\\" or "/"; 0 for a
+// name in the current directory.
+std::size_t directory_part(const char* name) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; name[i]; ++i) {
+        if (name[i] == '\\' || name[i] == '/') length = i + 1;
+    }
+    return length;
+}
+
+// name becomes the same name in the directory of beside; false, with name left alone, when
+// that would not fit.
+bool move_beside(char (&name)[kFileNameCapacity + 1], const char* beside) {
+    const std::size_t directory = directory_part(beside);
+    const std::size_t length = std::strlen(name);
+    if (directory + length > kFileNameCapacity) return false;
+    std::memmove(name + directory, name, length + 1);
+    std::memcpy(name, beside, directory);
+    return true;
+}
+
+// A standings bulletin named without a directory (its default name, say) goes where its
+// bulletin goes, so that a bulletin written into the board's text directory has its standings
+// beside it. A name with a directory of its own stays as written.
+const char* place_standings_beside_their_bulletins(RunSettings& settings) {
+    const struct {
+        FileName RunSettings::*standings;
+        FileName RunSettings::*standings_as_written;
+        const FileName RunSettings::*bulletin;
+        const FileName RunSettings::*bulletin_as_written;
+        const char* name_too_long;
+    } pairs[] = {
+        {&RunSettings::standings_ansi_file_name, &RunSettings::standings_ansi_file_name_as_written,
+         &RunSettings::ansi_file_name, &RunSettings::ansi_file_name_as_written, "QuivenStandAnsi file name too long"},
+        {&RunSettings::standings_text_file_name, &RunSettings::standings_text_file_name_as_written,
+         &RunSettings::text_file_name, &RunSettings::text_file_name_as_written, "QuivenStandText file name too long"},
+    };
+    for (const auto& pair : pairs) {
+        if (directory_part(settings.*pair.standings) != 0) continue;
+        if (!move_beside(settings.*pair.standings, settings.*pair.bulletin) ||
+            !move_beside(settings.*pair.standings_as_written, settings.*pair.bulletin_as_written)) {
+            return pair.name_too_long;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const char* load_settings(InputFile& file, RunSettings& settings) {
@@ -168,7 +215,7 @@ const char* load_settings(InputFile& file, RunSettings& settings) {
         current = ahead;
         have_piece = have_ahead;
     }
-    return nullptr;
+    return place_standings_beside_their_bulletins(settings);
 }
 
 const char* settings_refusal(const RunSettings& settings) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -476,6 +477,45 @@ TEST(SettingsFileNames, KeepTheSpellingAsWrittenBesideTheCapitals) {
         EXPECT_STREQ(got.ansi_file_name_as_written, c.ansi_as_written);
         EXPECT_STREQ(got.text_file_name, c.text_capitals);
         EXPECT_STREQ(got.text_file_name_as_written, c.text_as_written);
+    }
+}
+
+// A standings bulletin named without a directory goes where its bulletin goes; one named with
+// a directory of its own stays there.
+TEST(SettingsFileNames, StandingsGoBesideTheirBulletins) {
+    const std::string long_directory = "/" + std::string(60, 'd') + "/";
+    const struct {
+        std::string lines;
+        const char* standings_ansi_as_written;
+        const char* standings_text_as_written;
+        const char* stop;  // the message that stops the run, or nullptr
+    } cases[] = {
+        {"", "STANDINGS.ANS", "STANDINGS.TXT", nullptr},
+        {"QuivenAnsi \"/home/bbs/text/Quiven.ans\"\r\nQuivenText \"Text\\Quiven.txt\"\r\n",
+         "/home/bbs/text/STANDINGS.ANS", "Text\\STANDINGS.TXT", nullptr},
+        // The example's lines, which name the default names, do the same.
+        {"QuivenAnsi \"/home/bbs/text/QUIVEN.ANS\"\r\nQuivenStandAnsi \"League.ans\"\r\n", "/home/bbs/text/League.ans",
+         "STANDINGS.TXT", nullptr},
+        {"QuivenAnsi \"/home/bbs/text/QUIVEN.ANS\"\r\nQuivenStandAnsi \"other/League.ans\"\r\n", "other/League.ans",
+         "STANDINGS.TXT", nullptr},
+        // 62 characters of directory and 20 of name are more than a name holds.
+        {"QuivenAnsi \"" + long_directory + "Q.ANS\"\r\nQuivenStandAnsi \"" + std::string(16, 's') + ".ANS\"\r\n", "",
+         "", "QuivenStandAnsi file name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const char* stop = nullptr;
+        const RunSettings got = load_from(c.lines, &stop);
+        if (c.stop) {
+            EXPECT_STREQ(stop, c.stop);
+            continue;
+        }
+        EXPECT_EQ(stop, nullptr);
+        EXPECT_STREQ(got.standings_ansi_file_name_as_written, c.standings_ansi_as_written);
+        EXPECT_STREQ(got.standings_text_file_name_as_written, c.standings_text_as_written);
+        std::string capitals = c.standings_ansi_as_written;
+        for (char& letter : capitals) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        EXPECT_EQ(got.standings_ansi_file_name, capitals);
     }
 }
 
