@@ -23,7 +23,8 @@ enum class OutputStop {
     before_replace,   // the temporary file is complete and flushed; it is not checked or renamed yet
     history_written,  // the history's database file has taken its first write of the run, its journal on disk
 };
-// Armed seam only: at the armed moment the run stops itself (SIGSTOP) until continued.
+// Armed seam only: at the armed moment the run stops itself (SIGSTOP) until continued; where
+// there is no SIGSTOP it says so on standard error and waits until it is ended.
 void output_stop_point(OutputStop reached);
 
 // Armed seam only: the failing_write-th write from now fails with ENOSPC (0: none), and the
