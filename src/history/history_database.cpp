@@ -179,6 +179,12 @@ bool read_history_schema_version(HistoryDatabase& history, long long& version, H
     return true;
 }
 
+bool count_history_nights(HistoryDatabase& history, long long& version, long long& nights, HistoryFailure& failure) {
+    nights = 0;
+    if (!read_history_schema_version(history, version, failure)) return false;
+    return version == 0 || query_integer(history, "SELECT count(*) FROM snapshots", nights, failure);
+}
+
 bool check_history_schema(HistoryDatabase& history, HistoryFailure& failure) {
     SchemaState state{};
     if (!read_history_schema_version(history, state.version, failure)) return false;

@@ -52,6 +52,10 @@ bool read_history_schema_version(HistoryDatabase& history, long long& version, H
 // Checks, on a history opened to read, that it is one this program can read.
 bool check_history_schema(HistoryDatabase& history, HistoryFailure& failure);
 
+// The nights the history holds (0 for one with no night yet), read by version and schema
+// first so that another database is refused as a run would refuse it.
+bool count_history_nights(HistoryDatabase& history, long long& version, long long& nights, HistoryFailure& failure);
+
 // Keeps SQLite's words for the connection's last error as the failure; returns false.
 bool history_failed(HistoryDatabase& history, HistoryFailure& failure);
 // Keeps the words as the failure; returns false.

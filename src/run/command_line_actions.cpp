@@ -13,12 +13,15 @@ namespace quiven {
 
 const char kUsageText[] =
     "Usage: quiven [-q] [-C DIR] [--]\n"
+    "       quiven --check [-C DIR]\n"
     "       quiven -h | -V\n"
     "       quiven history ...  (quiven history -h tells more)\n"
     "Writes the league's score bulletins, as RESOURCE.DAT names them, from the game's files in\n"
     "the current directory.\n"
     "\n"
     "  -C, --directory=DIR  run in DIR, the game's directory\n"
+    "      --check          write nothing: say what a night would write where, and whether it\n"
+    "                       can, what in RESOURCE.DAT is not a setting, and the history's state\n"
     "  -q, --quiet          neither paint the screen nor print it at the end: only the log\n"
     "                       line, and a fatal error's line on standard error\n"
     "  -h, --help           show this help and exit\n"

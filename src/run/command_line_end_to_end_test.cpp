@@ -58,7 +58,10 @@ TEST_F(CommandLineEndToEndTest, HelpVersionAndBadArgumentsLeaveTheLeagueAlone) {
         const char* on_standard_error;   // "" for nothing
     } cases[] = {
         {{"-h"}, 0, "Usage: quiven [-q] [-C DIR] [--]", ""},
-        {{"--help"}, 0, "Usage: quiven [-q] [-C DIR] [--]\n       quiven -h | -V\n       quiven history ...", ""},
+        {{"--help"},
+         0,
+         "Usage: quiven [-q] [-C DIR] [--]\n       quiven --check [-C DIR]\n       quiven -h | -V\n",
+         ""},
         {{"-V"}, 0, "quiven ", ""},
         {{"--version"}, 0, "quiven ", ""},
         {{"-x"}, 2, "", "quiven: unknown argument -x\nUsage: quiven [-q] [-C DIR] [--]"},

@@ -474,6 +474,23 @@ void date_a_shared_log(const RunState& run) {
     date_standard_error_lines(prefix);
 }
 
+// A misspelled key sets nothing: the sysop hears of it on standard error, and the run goes on.
+// Not on the terminal the screen is painted on, which would be torn by it (--check says it).
+void warn_of_unknown_setting_words(const UnknownSettingWords& unknown) {
+    if (screen_is_painting() && standard_error_is_a_terminal()) return;
+    const int kept = unknown.count < kUnknownSettingWordsKept ? unknown.count : kUnknownSettingWordsKept;
+    for (int i = 0; i < kept; ++i) {
+        char where[48];
+        std::snprintf(where, sizeof where, "RESOURCE.DAT line %d: ", unknown.kept[i].line);
+        write_standard_error_line("quiven: ", where, unknown.kept[i].word, " is not a setting");
+    }
+    if (unknown.count > kept) {
+        char more[64];
+        std::snprintf(more, sizeof more, "RESOURCE.DAT has %d more words that are not settings", unknown.count - kept);
+        write_standard_error_line("quiven: ", more);
+    }
+}
+
 }  // namespace
 
 int prepare_run(RunState& run, Console& console) {
@@ -496,11 +513,12 @@ int prepare_run(RunState& run, Console& console) {
     // reads took in, whatever happens to the files meanwhile.
     int error_number = 0;
     const char* unreadable = nullptr;
-    InputOutcome outcome = read_settings(run.settings, error_number, unreadable);
+    InputOutcome outcome = read_settings(run.settings, error_number, unreadable, &run.unknown_setting_words);
     // Settings that exist but cannot be read would quietly be the defaults.
     if (outcome == InputOutcome::cannot_open || outcome == InputOutcome::cannot_read) {
         return fatal_input_error(run, console, InputOutcome::cannot_read, "RESOURCE.DAT", error_number);
     }
+    if (!run.checking_setup) warn_of_unknown_setting_words(run.unknown_setting_words);
     if (unreadable) return fatal_error(run, console, unreadable, false);
     if (const char* refusal = settings_refusal(run.settings)) return fatal_error(run, console, refusal, false);
     run.today = local_date();

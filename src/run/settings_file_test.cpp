@@ -519,5 +519,37 @@ TEST(SettingsFileNames, StandingsGoBesideTheirBulletins) {
     }
 }
 
+// The words that look like keys and are none, with their lines: outside double quotes, of
+// letters and digits, beginning with QUIVEN in any case, longer than it, holding no key.
+TEST(SettingsUnknownWords, AreFoundWithTheirLines) {
+    const struct {
+        std::string lines;
+        std::vector<std::string> found;  // "LINE WORD"
+    } cases[] = {
+        {"QuivenHistroy TRUE\r\nQuivenStanding TRUE\r\n", {"1 QuivenHistroy", "2 QuivenStanding"}},
+        // A key inside a longer word still works, so it is no unknown word; nor are a quoted
+        // name, QUIVEN alone and a word that only holds it later.
+        {"QuivenAnsiX TRUE\r\nQuivenText \"QuivenScores.txt\"\r\nQuiven's settings, AQuivenFoo\r\n", {}},
+        {"; quiven2 and QUIVENHTM\n\nx \"open quote QuivenNo\r\nQuivenYes\r\n",
+         {"1 quiven2", "1 QUIVENHTM", "4 QuivenYes"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        testing::ScratchDirectory scratch;
+        scratch.write("RESOURCE.DAT", c.lines);
+        InputFile file;
+        ASSERT_TRUE(open_input_file(file, scratch.file("RESOURCE.DAT").c_str(), false));
+        RunSettings settings;
+        UnknownSettingWords unknown{};
+        load_settings(file, settings, &unknown);
+        close_input_file(file);
+        std::vector<std::string> found;
+        for (int i = 0; i < unknown.count; ++i) {
+            found.push_back(std::to_string(unknown.kept[i].line) + " " + unknown.kept[i].word);
+        }
+        EXPECT_EQ(found, c.found);
+    }
+}
+
 }  // namespace
 }  // namespace quiven

@@ -392,7 +392,11 @@ print(db.execute("PRAGMA integrity_check").fetchone()[0])' "$run/LONGHISTORYNAME
     status=$?
     [ "$status" = 1 ] || fail "exit status $status"
     [ "$(head -1 "$run/quiven.log")" = "last night" ] || fail "the log was replaced: $(head -2 "$run/quiven.log")"
-    grep -qxF "quiven: Can't write QUIVEN.LOG over the log" "$run/quiven.log" || fail "log: $(cat "$run/quiven.log")"
+    # The log holds both streams: the night is one dated line, the failure said once.
+    [ "$(tail -n +2 "$run/quiven.log" | grep -c .)" = 1 ] &&
+      tail -n +2 "$run/quiven.log" |
+      grep -qE "^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} quiven: stopped: Can't write QUIVEN.LOG over the log$" ||
+      fail "log: $(cat "$run/quiven.log")"
     ;;
   *)
     echo "no such case: $case_name" >&2
