@@ -13,6 +13,7 @@
 //                          before it is checked and renamed
 //   stop:history-written   the run stops itself once the history's database file takes its first
 //                          write, its journal complete
+//   stop:journal-deleted   the run stops itself once the history's commit has deleted the journal
 //
 // Writes and flushes to disk count those of the history and its journal too.
 // QUIVEN_DATE=YYYY-MM-DD is the date the run takes for today, QUIVEN_TIME=HH:MM:SS its time of
@@ -53,6 +54,7 @@ void arm_fault_from_environment() {
         if (one == "stop:before-create") quiven::set_output_stop_for_tests(quiven::OutputStop::before_create);
         if (one == "stop:before-replace") quiven::set_output_stop_for_tests(quiven::OutputStop::before_replace);
         if (one == "stop:history-written") quiven::set_output_stop_for_tests(quiven::OutputStop::history_written);
+        if (one == "stop:journal-deleted") quiven::set_output_stop_for_tests(quiven::OutputStop::journal_deleted);
         start = end + 1;
     }
     quiven::set_output_fault_for_tests(failing_write, failing_close);

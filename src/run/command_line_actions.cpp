@@ -4,6 +4,7 @@
 
 #include "console/banner_texts.h"
 #include "platform/process_exit.h"
+#include "platform/run_identity.h"
 #include "platform/standard_error.h"
 #include "platform/system_error_text.h"
 #include "platform/working_directory.h"
@@ -55,11 +56,20 @@ void carry_out_command_line(const CommandLine& line) {
                     kCompilerDescription, kBuildDate);
         exit_process(0);
     }
-    if (!line.directory) return;
-    if (const int error = change_directory(line.directory)) {
-        write_standard_error_line("quiven: cannot enter ", line.directory, ": ", system_error_text(error));
-        exit_process(1);
+    if (line.directory) {
+        if (const int error = change_directory(line.directory)) {
+            write_standard_error_line("quiven: cannot enter ", line.directory, ": ", system_error_text(error));
+            exit_process(1);
+        }
     }
+    take_run_identity();
+}
+
+void take_run_identity() {
+    char refusal[kIdentityRefusalCapacity];
+    if (take_directory_owners_identity(refusal, sizeof refusal)) return;
+    write_standard_error_line("quiven: ", refusal);
+    exit_process(1);
 }
 
 }  // namespace quiven

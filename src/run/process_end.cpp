@@ -9,6 +9,7 @@
 #include "platform/same_file.h"
 #include "platform/screen.h"
 #include "platform/shown_text.h"
+#include "platform/signal_log_line.h"
 #include "platform/standard_error.h"
 #include "platform/system_error_text.h"
 #include "platform/text_sink.h"
@@ -72,6 +73,17 @@ void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacit
         // %llu, which every C library's printf knows (Windows' own lacks %zu).
         append(line, " (%llu bytes)", static_cast<unsigned long long>(run.written[i].bytes));
     }
+}
+
+void prepare_dated_lines(const RunState& run) {
+    const LocalClockTime& at = run.started;
+    char dated_start[32];
+    std::snprintf(dated_start, sizeof dated_start, "%04d-%02d-%02d %02d:%02d:%02d ", at.year, at.month, at.day, at.hour,
+                  at.minute, at.second);
+    set_signal_log_line_start(dated_start);
+    // Where standard output and standard error are one log (cron's `>> quiven.log 2>&1`),
+    // every line standard error adds to it is dated as the log line is.
+    if (standard_output_and_error_are_one_file()) date_standard_error_lines(dated_start);
 }
 
 void end_process_after_run(int status, const RunState& run) {

@@ -22,6 +22,7 @@
 #include "platform/screen.h"
 #include "platform/standard_error.h"
 #include "run/host_identity.h"
+#include "run/process_end.h"
 #include "run/settings_file.h"
 #include "run/tonights_snapshot.h"
 
@@ -463,17 +464,6 @@ ParameterMarks parameter_marks(const RunSettings& settings) {
 
 namespace {
 
-// Where standard output and standard error are one log (cron's `>> quiven.log 2>&1`), every
-// line standard error adds to it is dated with the run's start, as the log line is.
-void date_a_shared_log(const RunState& run) {
-    if (!standard_output_and_error_are_one_file()) return;
-    const LocalClockTime& at = run.started;
-    char prefix[32];
-    std::snprintf(prefix, sizeof prefix, "%04d-%02d-%02d %02d:%02d:%02d ", at.year, at.month, at.day, at.hour,
-                  at.minute, at.second);
-    date_standard_error_lines(prefix);
-}
-
 // A misspelled key sets nothing: the sysop hears of it on standard error, and the run goes on.
 // Not on the terminal the screen is painted on, which would be torn by it (--check says it).
 void warn_of_unknown_setting_words(const UnknownSettingWords& unknown) {
@@ -502,7 +492,7 @@ int prepare_run(RunState& run, Console& console) {
     run.snapshot_taken = false;
     run.movement_known = false;
     run.started = local_clock_time();
-    date_a_shared_log(run);
+    prepare_dated_lines(run);
     console_clear(console);
     run.counters.zero_recon_count = 0;
     console_set_cursor_visible(console, false);
