@@ -98,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                      [](RunSettings& s) { s.ansi_output = false; }},
         SettingsCase{"a quoted name is stored in capitals and turns the output on",
                      "QuivenANSI FALSE\r\nQuivenANSI \"c:\\bbs\\sc\x81res.ans\" ; scores\r\n",
-                     [](RunSettings& s) { set_name(s.ansi_file_name, "C:\\BBS\\SC\x81RES.ANS"); }},
+                     [](RunSettings& s) {
+                         set_name(s.ansi_file_name, "C:\\BBS\\SC\x81RES.ANS");
+                         // The standings go beside the bulletin.
+                         set_name(s.standings_ansi_file_name, "C:\\BBS\\STANDINGS.ANS");
+                     }},
         SettingsCase{"a word wins over a quoted name, also one inside it",
                      "QuivenANSI FALSE\r\nQuivenANSI \"TRUEBLUE.ANS\"\r\nQuivenText \"falsehood.txt\"\r\n"
                      "QuivenText \"x.txt\" true\r\n",
