@@ -243,7 +243,8 @@ print(db.execute("PRAGMA integrity_check").fetchone()[0])' "$run/LONGHISTORYNAME
   resources)
     # The version resource carries the version --version says, and the manifest asks for the
     # UTF-8 code page, long paths and no elevation, and names the Windows releases.
-    version=$("$wine" "$build/quiven.exe" --version | head -1 | sed 's/^quiven //')
+    # "quiven 1.8.1 (commit ...)": the release, without the commit.
+    version=$("$wine" "$build/quiven.exe" --version | head -1 | sed 's/^quiven \([^ ]*\).*/\1/')
     "$wine" "$build/show_resources.exe" "$build/quiven.exe" | tr -d '\r' >"$scratch/resources"
     case $version in *.*.*) four=$version.0 ;; *) four=$version.0.0 ;; esac
     for line in "fixed $four" "FileVersion $version" "ProductVersion $version" "OriginalFilename quiven.exe"; do
