@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/dos_text.h"
 #include "platform/same_file.h"
+#include "run/run_outputs.h"
 
 namespace quiven {
 
@@ -77,43 +79,17 @@ bool apply_switch(const char* line, bool& value) {
 
 // A key of a file the run writes. An output's key is a switch over a quoted name: a line with
 // neither still names the output, so it turns it on and leaves its file name alone. A key
-// without an output only names the file. The name is kept in capitals and as the original line
+// without a switch only names the file. The name is kept in capitals and as the original line
 // spells it, at the same place. A name still open where the 80-character limit cut the line
 // stops the run with the key's message: the name the file means is longer than the piece, and
 // a file written under its first part would be the wrong one.
-using FileName = char[kFileNameCapacity + 1];
-struct FileKey {
-    const char* key;
-    const char* name_too_long;
-    bool RunSettings::*output;  // nullptr: the key only names the file
-    FileName RunSettings::*file_name;
-    FileName RunSettings::*file_name_as_written;
-};
-
-constexpr FileKey kFileKeys[] = {
-    {"QUIVENANSI", "QuivenAnsi file name too long", &RunSettings::ansi_output, &RunSettings::ansi_file_name,
-     &RunSettings::ansi_file_name_as_written},
-    {"QUIVENTEXT", "QuivenText file name too long", &RunSettings::text_output, &RunSettings::text_file_name,
-     &RunSettings::text_file_name_as_written},
-    {"QUIVENHTML", "QuivenHtml file name too long", &RunSettings::html_output, &RunSettings::html_file_name,
-     &RunSettings::html_file_name_as_written},
-    {"QUIVENHISTORY", "QuivenHistory file name too long", &RunSettings::history_output, &RunSettings::history_file_name,
-     &RunSettings::history_file_name_as_written},
-    {"QUIVENJSON", "QuivenJson file name too long", &RunSettings::json_output, &RunSettings::json_file_name,
-     &RunSettings::json_file_name_as_written},
-    // The standings' names only: QuivenStandings turns them on.
-    {"QUIVENSTANDANSI", "QuivenStandAnsi file name too long", nullptr, &RunSettings::standings_ansi_file_name,
-     &RunSettings::standings_ansi_file_name_as_written},
-    {"QUIVENSTANDTEXT", "QuivenStandText file name too long", nullptr, &RunSettings::standings_text_file_name,
-     &RunSettings::standings_text_file_name_as_written},
-};
-
-bool apply_file_key(const FileKey& k, const char* line, const char* original_line, bool cut_by_the_limit,
+bool apply_file_key(const OutputRow& row, const char* line, const char* original_line, bool cut_by_the_limit,
                     RunSettings& settings) {
-    if (k.output && apply_switch(line, settings.*k.output)) return true;
-    if (!apply_name_key(line, original_line, cut_by_the_limit, settings.*k.file_name, settings.*k.file_name_as_written))
+    OutputSetting& output = settings.output(row.output);
+    if (row.key_switches && apply_switch(line, output.on)) return true;
+    if (!apply_name_key(line, original_line, cut_by_the_limit, output.file_name, output.file_name_as_written))
         return false;
-    if (k.output) settings.*k.output = true;
+    if (row.key_switches) output.on = true;
     return true;
 }
 
@@ -121,11 +97,12 @@ bool apply_file_key(const FileKey& k, const char* line, const char* original_lin
 // holds a name too long to read.
 const char* apply_settings_line(const char* line, const char* original_line, bool cut_by_the_limit,
                                 RunSettings& settings) {
-    for (const FileKey& k : kFileKeys) {
-        if (contains(line, k.key) && !apply_file_key(k, line, original_line, cut_by_the_limit, settings))
-            return k.name_too_long;
+    for (const OutputRow& row : kOutputs) {
+        if (contains(line, row.key) && !apply_file_key(row, line, original_line, cut_by_the_limit, settings))
+            return row.name_too_long;
     }
-    if (contains(line, "QUIVENSTANDINGS")) apply_switch(line, settings.standings_output);
+    bool standings = settings.standings_output();
+    if (contains(line, "QUIVENSTANDINGS") && apply_switch(line, standings)) settings.set_standings_output(standings);
     if (contains(line, "QUIVENUTF8")) apply_switch(line, settings.utf8_bulletins);
     if (contains(line, "QUIVENBULLETIN") && contains(line, "TRUE")) settings.bulletin_format = true;
     if (contains(line, "QUIVENINDEX") && contains(line, "FALSE")) settings.include_index = false;
@@ -168,23 +145,14 @@ bool move_beside(char (&name)[kFileNameCapacity + 1], const char* beside) {
 // bulletin goes, so that a bulletin written into the board's text directory has its standings
 // beside it. A name with a directory of its own stays as written.
 const char* place_standings_beside_their_bulletins(RunSettings& settings) {
-    const struct {
-        FileName RunSettings::*standings;
-        FileName RunSettings::*standings_as_written;
-        const FileName RunSettings::*bulletin;
-        const FileName RunSettings::*bulletin_as_written;
-        const char* name_too_long;
-    } pairs[] = {
-        {&RunSettings::standings_ansi_file_name, &RunSettings::standings_ansi_file_name_as_written,
-         &RunSettings::ansi_file_name, &RunSettings::ansi_file_name_as_written, "QuivenStandAnsi file name too long"},
-        {&RunSettings::standings_text_file_name, &RunSettings::standings_text_file_name_as_written,
-         &RunSettings::text_file_name, &RunSettings::text_file_name_as_written, "QuivenStandText file name too long"},
-    };
-    for (const auto& pair : pairs) {
-        if (directory_part(settings.*pair.standings) != 0) continue;
-        if (!move_beside(settings.*pair.standings, settings.*pair.bulletin) ||
-            !move_beside(settings.*pair.standings_as_written, settings.*pair.bulletin_as_written)) {
-            return pair.name_too_long;
+    for (const Output standings : {Output::standings_ansi, Output::standings_text}) {
+        OutputSetting& own = settings.output(standings);
+        const OutputSetting& bulletin = settings.output(bulletin_beside(standings));
+        if (directory_part(own.file_name) != 0) continue;
+        if (!move_beside(own.file_name, bulletin.file_name) ||
+            !move_beside(own.file_name_as_written, bulletin.file_name_as_written)) {
+            return standings == Output::standings_ansi ? "QuivenStandAnsi file name too long"
+                                                       : "QuivenStandText file name too long";
         }
     }
     return nullptr;
@@ -268,7 +236,7 @@ const char* load_settings(InputFile& file, RunSettings& settings, UnknownSetting
 
 const char* settings_refusal(const RunSettings& settings) {
     // Only a run with no output at all: the page alone is a run's worth.
-    if (!settings.text_output && !settings.ansi_output && !settings.html_output) return kNoOutputAtAll;
+    if (!settings.text_output() && !settings.ansi_output() && !settings.html_output()) return kNoOutputAtAll;
     if (settings.real_name_markers && settings.bulletin_format && bulletin_names_are_equal(settings)) {
         return kRealNameOnOneFile;
     }
@@ -284,7 +252,7 @@ InputOutcome read_settings(RunSettings& settings, int& error_number, const char*
     });
     if (outcome == InputOutcome::absent) settings.defaults_used = true;
     settings.names_lead_to_one_file =
-        names_same_file(settings.ansi_file_name_as_written, settings.text_file_name_as_written);
+        names_same_file(settings.ansi_file_name_as_written(), settings.text_file_name_as_written());
     return outcome;
 }
 

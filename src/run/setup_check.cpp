@@ -106,22 +106,23 @@ bool check_history(const char* name) {
 
 // Each output the settings turn on, once: a combined bulletin is one file.
 int check_outputs(RunState& run) {
+    static constexpr const char* kKinds[kOutputCount] = {
+        "ANSI bulletin", "Text bulletin", "Web page", "History", "JSON document", "ANSI standings", "Text standings",
+    };
     const RunSettings& s = run.settings;
+    const bool combined = writes_output(s, Output::ansi_bulletin) && writes_output(s, Output::text_bulletin) &&
+                          bulletin_names_are_equal(s);
     int problems = 0;
-    const bool combined = s.ansi_output && s.text_output && bulletin_names_are_equal(s);
-    if (s.ansi_output) {
-        problems +=
-            !check_output(run, combined ? "ANSI and text bulletin" : "ANSI bulletin", s.ansi_file_name_as_written);
-    }
-    if (s.text_output && !combined) problems += !check_output(run, "Text bulletin", s.text_file_name_as_written);
-    if (s.html_output) problems += !check_output(run, "Web page", s.html_file_name_as_written);
-    if (s.history_output) problems += !check_history(s.history_file_name_as_written);
-    if (s.json_output) problems += !check_output(run, "JSON document", s.json_file_name_as_written);
-    if (s.standings_output && s.ansi_output) {
-        problems += !check_output(run, "ANSI standings", s.standings_ansi_file_name_as_written);
-    }
-    if (s.standings_output && s.text_output) {
-        problems += !check_output(run, "Text standings", s.standings_text_file_name_as_written);
+    for (int i = 0; i < kOutputCount; ++i) {
+        const auto which = static_cast<Output>(i);
+        if (!writes_output(s, which) || (which == Output::text_bulletin && combined)) continue;
+        const char* name = s.output(which).file_name_as_written;
+        if (which == Output::history) {
+            problems += !check_history(name);
+        } else {
+            problems += !check_output(
+                run, which == Output::ansi_bulletin && combined ? "ANSI and text bulletin" : kKinds[i], name);
+        }
     }
     return problems;
 }
