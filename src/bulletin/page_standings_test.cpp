@@ -60,7 +60,8 @@ std::string standings(TwoNodes& league, std::size_t capacity = 64 * 1024) {
     return out.overflowed ? "(overflowed)" + std::string(out.bytes, out.length) : std::string(out.bytes, out.length);
 }
 
-TEST(PageStandingsTest, TheFirstNightHasNoMoversAndNoSilentBoard) {
+// A board that has never sent data is silent from the first night on.
+TEST(PageStandingsTest, TheFirstNightHasNoMoversAndOnlyTheBoardWithoutDataSilent) {
     TwoNodes league(false);
     EXPECT_EQ(standings(league),
               "<section id=\"standings\" aria-labelledby=\"h-standings\">\n"
@@ -77,7 +78,7 @@ TEST(PageStandingsTest, TheFirstNightHasNoMoversAndNoSilentBoard) {
               "<tr><td>1<td>new<td class=x><a href=\"#node-3\">Harbor &quot;Lights&quot;</a><td>3<td>2,500k<td>new\n"
               "<tr><td>2<td>new<td class=x><a href=\"#node-4\">Quiet Cove</a><td>4<td>0k<td>new\n"
               "</tbody>\n</table>\n"
-              "<h3>Boards gone silent</h3>\n<p>Every board sent new data.</p>\n"
+              "<h3>Boards gone silent</h3>\n<ul>\n<li><a href=\"#node-4\">4 Quiet Cove</a>: no data sent</li>\n</ul>\n"
               "</section>\n");
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "history/history_database.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 
@@ -125,9 +126,10 @@ TEST_F(SetupCheckTest, TellsTheHistorysNights) {
     ASSERT_EQ(testing::run_program(testing::quiven_binary(), league.path()).exit_status, 0);
     const ProgramResult result = check(league);
     EXPECT_EQ(result.exit_status, 0) << result.standard_output;
-    EXPECT_TRUE(
-        contains(result.standard_output,
-                 "History: " + directory + "/QUIVEN.DB: can be written; 1 night, schema 1 (this Quiven's is 1)\n"))
+    EXPECT_TRUE(contains(result.standard_output, "History: " + directory +
+                                                     "/QUIVEN.DB: can be written; 1 night, 1 season, schema " +
+                                                     std::to_string(kHistorySchemaVersion) + " (this Quiven's is " +
+                                                     std::to_string(kHistorySchemaVersion) + ")\n"))
         << result.standard_output;
 }
 

@@ -12,7 +12,7 @@ struct sqlite3;
 namespace quiven {
 
 // The schema this program reads and writes (PRAGMA user_version).
-constexpr int kHistorySchemaVersion = 1;
+constexpr int kHistorySchemaVersion = 2;
 // PRAGMA application_id of a Quiven history: "QVNH".
 constexpr int kHistoryApplicationId = 0x51564E48;
 // How long a history another run holds locked is waited for.
@@ -56,9 +56,27 @@ bool read_history_schema_version(HistoryDatabase& history, long long& version, H
 // Checks, on a history opened to read, that it is one this program can read.
 bool check_history_schema(HistoryDatabase& history, HistoryFailure& failure);
 
-// The nights the history holds (0 for one with no night yet), read by version and schema
-// first so that another database is refused as a run would refuse it.
-bool count_history_nights(HistoryDatabase& history, long long& version, long long& nights, HistoryFailure& failure);
+// What a history holds: its schema, its nights and its seasons (a schema-1 history keeps no
+// seasons: -1). The version is read first, so that another database is refused as a run
+// would refuse it.
+struct HistoryState {
+    long long version;  // 0: an empty file, no night stored yet
+    long long nights;
+    long long seasons;
+};
+bool read_history_state(HistoryDatabase& history, HistoryState& state, HistoryFailure& failure);
+
+// The current schema's statements, as a new history is given them, and schema 1's, as its
+// histories hold it.
+extern const char kHistorySchema[];
+extern const char kHistorySchema1[];
+
+// Runs statements that return no row; false with SQLite's words.
+bool execute(HistoryDatabase& history, const char* statements, HistoryFailure& failure);
+
+// Rewrites a schema-1 history in the current schema, every night kept (history_upgrade.cpp),
+// inside the caller's write transaction.
+bool upgrade_history_from_schema_1(HistoryDatabase& history, HistoryFailure& failure);
 
 // Keeps SQLite's words for the connection's last error as the failure; returns false.
 bool history_failed(HistoryDatabase& history, HistoryFailure& failure);

@@ -89,18 +89,19 @@ bool check_history(const char* name) {
         std::puts("");
         return false;
     }
-    long long version = 0;
-    long long nights = 0;
-    const bool counted = count_history_nights(history, version, nights, failure);
+    HistoryState state{};
+    const bool read = read_history_state(history, state, failure);
     close_history(history);
-    if (!counted) {
+    if (!read) {
         std::fputs("cannot be used: ", stdout);
         print_reason(failure.reason, failure.error_number);
         std::puts("");
         return false;
     }
-    std::printf("can be written; %lld night%s, schema %lld (this Quiven's is %d)\n", nights, nights == 1 ? "" : "s",
-                version, kHistorySchemaVersion);
+    std::printf("can be written; %lld night%s", state.nights, state.nights == 1 ? "" : "s");
+    if (state.seasons >= 0) std::printf(", %lld season%s", state.seasons, state.seasons == 1 ? "" : "s");
+    std::printf(", schema %lld (this Quiven's is %d%s)\n", state.version, kHistorySchemaVersion,
+                state.version < kHistorySchemaVersion ? ": the next night upgrades it" : "");
     return true;
 }
 
