@@ -134,11 +134,12 @@ void movers(TextSink& out, const StandingsContext& c, int sign, const char* capt
 
 void silent_boards(TextSink& out, const StandingsContext& c) {
     sink_append_literal(out, "<h3>Boards gone silent</h3>\n");
-    bool any = false;
-    for (int n = 0; n < c.snapshot.node_count; ++n) {
-        if (!c.movement.silent[n]) continue;
-        if (!any) sink_append_literal(out, "<ul>\n");
-        any = true;
+    static int silent[kNodeTableSize];
+    const int count = silent_longest_first(c, silent);
+    const bool any = count > 0;
+    if (any) sink_append_literal(out, "<ul>\n");
+    for (int i = 0; i < count; ++i) {
+        const int n = silent[i];
         const NodeRecord& node = c.nodes.entries[g_order.entry[n]];
         sink_append_literal(out, "<li>");
         node_link_start(out, node.number);
@@ -147,12 +148,19 @@ void silent_boards(TextSink& out, const StandingsContext& c) {
         append_html_league_text(out, node.name, sizeof node.name - 1);
         const DataDate& last = c.snapshot.nodes[n].last_data;
         if (last.year == 0) {
-            sink_append_literal(out, "</a>: no data sent</li>\n");
+            sink_append_literal(out, "</a>: no data sent");
         } else {
             sink_append_literal(out, "</a>: last data ");
             append_html_date(out, CalendarDate{last.year, static_cast<std::uint8_t>(last.month),
                                                static_cast<std::uint8_t>(last.day)});
-            sink_append_literal(out, "</li>\n");
+        }
+        const int nights = c.movement.silent_nights[n];
+        sink_append_literal(out, ", silent ");
+        append_html_number(out, nights);
+        if (nights == 1) {
+            sink_append_literal(out, " night</li>\n");
+        } else {
+            sink_append_literal(out, " nights</li>\n");
         }
     }
     if (any)
@@ -169,7 +177,9 @@ void write_page_standings(TextSink& out, const StandingsContext& context) {
     sink_append_literal(out,
                         "<section id=\"standings\" aria-labelledby=\"h-standings\">\n"
                         "<h2 id=\"h-standings\">League standings</h2>\n");
-    if (context.movement.has_earlier) {
+    if (context.movement.new_season) {
+        paragraph(out, "New season: every empire is new");
+    } else if (context.movement.has_earlier) {
         sink_append_literal(out, "<p>Movement since ");
         append_html_date(out, context.movement.earlier_date);
         sink_append_literal(out, ": places up or down in the league, and each net worth&#39;s change.</p>\n");
