@@ -5,6 +5,7 @@
 
 #include "bulletin/html_page.h"
 #include "bulletin/net_worth_chart.h"
+#include "bulletin/page_news.h"
 #include "bulletin/page_standings.h"
 #include "bulletin/page_style_sheets.h"
 
@@ -47,14 +48,15 @@ bool put_piece(OutputFile& page, Piece write_piece) {
 }  // namespace
 
 int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
-                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node,
-                    const HtmlPageHistory* history) {
+                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node, const HtmlPageHistory* history,
+                    const NightNews* news) {
     const NodeTable& nodes = context.nodes;
     int nodes_without_data = 0;
     bool written = put_piece(page, [&](TextSink& out) {
         write_html_page_start(out, context.today, bbs_name, bbs_name_capacity,
                               history ? history_style() : std::string_view());
     });
+    if (news) written = written && put_piece(page, [&](TextSink& out) { write_page_news(out, *news); });
     if (history)
         written = written && put_piece(page, [&](TextSink& out) { write_page_standings(out, history->standings); });
     written = written && put_piece(page, write_html_index_start);

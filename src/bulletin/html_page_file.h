@@ -6,6 +6,7 @@
 
 #include "bulletin/node_report.h"
 #include "bulletin/standings_selection.h"
+#include "history/league_news.h"
 #include "history/net_worth_trend.h"
 #include "platform/output_file.h"
 
@@ -19,13 +20,14 @@ namespace quiven {
 // bbs_name (a field of that capacity) names the board; home_node is the home node's place in
 // the node list counted from 1, 0 when none.
 // With the history's parts, the page opens with the league standings and each node's section
-// has its chart.
+// has its chart; with news, the night's news comes first (news is nullptr when the run tells
+// none).
 struct HtmlPageHistory {
     const StandingsContext& standings;
     const NetWorthTrends& trends;  // [n] for the standings' snapshot.nodes[n]
 };
 int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
                     const char* bbs_name, std::size_t bbs_name_capacity, int home_node,
-                    const HtmlPageHistory* history = nullptr);
+                    const HtmlPageHistory* history = nullptr, const NightNews* news = nullptr);
 
 }  // namespace quiven

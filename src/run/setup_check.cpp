@@ -107,9 +107,11 @@ bool check_history(const char* name) {
 
 // Each output the settings turn on, once: a combined bulletin is one file.
 int check_outputs(RunState& run) {
-    static constexpr const char* kKinds[kOutputCount] = {
-        "ANSI bulletin", "Text bulletin", "Web page", "History", "JSON document", "ANSI standings", "Text standings",
+    static constexpr const char* kKinds[] = {
+        "ANSI bulletin", "Text bulletin",  "Web page",       "History",
+        "JSON document", "ANSI standings", "Text standings", "News feed",
     };
+    static_assert(sizeof kKinds / sizeof kKinds[0] == kOutputCount, "a name for every output");
     const RunSettings& s = run.settings;
     const bool combined = writes_output(s, Output::ansi_bulletin) && writes_output(s, Output::text_bulletin) &&
                           bulletin_names_are_equal(s);

@@ -82,7 +82,7 @@ case $step in
             for day in 21 22 23; do
               make_league "$kind" "$dir" "2026-12-$day"
               grep -aq QuivenHtml "$dir/RESOURCE.DAT" ||
-                printf 'QuivenHtml TRUE\r\nQuivenHistory TRUE\r\n' >> "$dir/RESOURCE.DAT"
+                printf 'QuivenHtml TRUE\r\nQuivenHistory TRUE\r\nQuivenNews TRUE\r\n' >> "$dir/RESOURCE.DAT"
               (cd "$dir" && QUIVEN_DATE=2026-12-$day "$dated_quiven" -q > /dev/null)
             done
           fi
@@ -92,8 +92,9 @@ case $step in
             /^\^END/ { inside = 0 }
             inside && /^\| <[A-Y]> / && !(node in shown) { shown[node] = 1; with = with tsep node; tsep = "," }
             END { print "[" all "]", "[" with "]" }' "$dir/BRSCORES.TXT")
-          printf '%s\n  {"name": "%s", "path": "%s", "text": "%s", "sections": %s, "tables": %s}' \
-            "$separator" "$name" "$dir/QUIVEN.HTM" "$dir/BRSCORES.TXT" "$sections" "$tables"
+          printf '%s\n  {"name": "%s", "path": "%s", "text": "%s", "sections": %s, "tables": %s, "news": %s}' \
+            "$separator" "$name" "$dir/QUIVEN.HTM" "$dir/BRSCORES.TXT" "$sections" "$tables" \
+            "$([ -n "$history" ] && echo true || echo false)"
           separator=,
         done
       done
