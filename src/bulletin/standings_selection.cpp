@@ -37,13 +37,18 @@ void order_standings(const StandingsContext& context, StandingsOrder& order) {
 }
 
 int silent_longest_first(const StandingsContext& context, int (&silent)[kNodeTableSize]) {
+    return silent_longest_first(context.snapshot, context.movement, silent);
+}
+
+int silent_longest_first(const LeagueSnapshot& snapshot, const LeagueMovement& movement,
+                         int (&silent)[kNodeTableSize]) {
     int count = 0;
-    for (int n = 0; n < context.snapshot.node_count; ++n) {
-        if (context.movement.silent[n]) silent[count++] = n;
+    for (int n = 0; n < snapshot.node_count; ++n) {
+        if (movement.silent[n]) silent[count++] = n;
     }
     // An insertion sort keeps equal silences in order and allocates nothing, as the page's pass
     // must not.
-    const int* nights = context.movement.silent_nights;
+    const int* nights = movement.silent_nights;
     for (int i = 1; i < count; ++i) {
         const int n = silent[i];
         int j = i;

@@ -63,6 +63,7 @@ char board_mark(const StandingsContext& context, const StandingsOrder& order, in
 // The silent boards, as indexes into tonight's snapshot: the longest silent first, equal
 // silences in the node list's order. Returns how many.
 int silent_longest_first(const StandingsContext& context, int (&silent)[kNodeTableSize]);
+int silent_longest_first(const LeagueSnapshot& snapshot, const LeagueMovement& movement, int (&silent)[kNodeTableSize]);
 
 // How a row's place moved.
 enum class PlaceMove { unknown, new_here, up, down, same };  // unknown: no history
