@@ -262,14 +262,17 @@ bool run_html_pass(RunState& run, Console& console) {
         fatal_file_error(run, console, "Can't open ", name, "", clear_body, run.bulletin_file.error_number);
         return false;
     }
+    // The standings always; their movement and the charts once the history step has looked
+    // tonight's movement and trends up.
+    take_snapshot_once(run);
+    if (!run.movement_known) movement_without_history(run.snapshot, run.movement);
     const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.planet, run.today, nullptr};
-    // The history's parts once the history step has looked tonight's movement and trends up.
-    const StandingsContext standings{run.nodes,    run.planet_file, run.planet, run.today,
-                                     run.snapshot, run.movement,    true};
-    const HtmlPageHistory history{standings, run.trends};
-    const int nodes_without_data =
-        write_html_page(run.bulletin_file, run.section_memory, context, run.host.bbs_name, sizeof run.host.bbs_name - 1,
-                        run.home_node, run.movement_known ? &history : nullptr);
+    const StandingsContext standings{run.nodes,    run.planet_file, run.planet,        run.today,
+                                     run.snapshot, run.movement,    run.movement_known};
+    const HtmlPageParts parts{standings, run.movement_known ? &run.trends : nullptr, run.started.hour,
+                              run.started.minute};
+    const int nodes_without_data = write_html_page(run.bulletin_file, run.section_memory, context, run.host.bbs_name,
+                                                   sizeof run.host.bbs_name - 1, run.home_node, &parts);
     const bool closed = output_close(run.bulletin_file, true);
     if (run.bulletin_file.replaced) note_written(run, run.settings.html_file_name_as_written);
     if (!closed) {
