@@ -21,9 +21,11 @@ run_league "$prefix/bin/quiven" "$prefix/share/doc/quiven/RESOURCE.DAT" \
   "$scratch/example-settings" QUIVEN.ANS QUIVEN.TXT
 
 if command -v mandoc > /dev/null; then
-  mandoc -T lint "$prefix/share/man/man1/quiven.1.gz" || fail "the man page is not lint-clean"
+  for page in man1/quiven.1 man5/quiven-resource.5 man5/quiven-files.5; do
+    mandoc -T lint "$prefix/share/man/$page.gz" || fail "the man page $page is not lint-clean"
+  done
 else
-  missing_tools+=" mandoc (apt-get install mandoc) to lint the man page"
+  missing_tools+=" mandoc (apt-get install mandoc) to lint the man pages"
 fi
 # Uninstalling as the README says: the files the install manifest lists, then the two
 # directories of Quiven's own, leave nothing of it.

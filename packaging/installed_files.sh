@@ -9,6 +9,8 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 installed_files=(
   bin/quiven
   share/man/man1/quiven.1.gz
+  share/man/man5/quiven-resource.5.gz
+  share/man/man5/quiven-files.5.gz
   share/doc/quiven/README.md
   share/doc/quiven/RESOURCE.DAT
   share/doc/quiven/changelog.gz
@@ -39,11 +41,11 @@ check_installed() {
     grep -qx "ReadWritePaths=/home/bbs/empire" "$docs/examples/quiven.service" ||
     fail "the service cannot write bulletins into the game's directory it runs in"
   cmp -s "$docs/README.md" "$source_dir/README.md" || fail "README.md differs"
-  # Every key the README's settings table names has its own line in the example settings, and
+  # Every key the settings page describes has its own line in the example settings, and
   # the example shows the service's writable path a bulletin in the board's text directory needs.
   local key keys
-  keys=$(grep -o '^| `QUIVEN[A-Z0-9]*`' "$source_dir/README.md" | tr -d '|` ')
-  [ "$(wc -w <<< "$keys")" -ge 8 ] || fail "the README's settings table names only: $keys"
+  keys=$(zcat "$root/share/man/man5/quiven-resource.5.gz" | sed -n 's/^\.B \\%\(QUIVEN[A-Z0-9]*\)$/\1/p' | sort -u)
+  [ "$(wc -w <<< "$keys")" -ge 8 ] || fail "the settings page names only: $keys"
   for key in $keys; do
     grep -qi "^$key " "$docs/RESOURCE.DAT" || fail "the example settings have no $key line"
   done

@@ -13,9 +13,11 @@
 //                          before it is checked and renamed
 //   stop:history-written   the run stops itself once the history's database file takes its first
 //                          write, its journal complete
+//   stop:journal-deleted   the run stops itself once the history's commit has deleted the journal
 //
 // Writes and flushes to disk count those of the history and its journal too.
-// QUIVEN_DATE=YYYY-MM-DD is the date the run takes for today.
+// QUIVEN_DATE=YYYY-MM-DD is the date the run takes for today, QUIVEN_TIME=HH:MM:SS its time of
+// day (so that two runs' histories can be compared whole).
 //
 // QUIVEN_INPUT_FAULT=NAME:N:E makes the N-th low-level read of the input NAME (as the run opens
 // it, "DATA\PLANET.BRE") fail with error number E.
@@ -52,6 +54,7 @@ void arm_fault_from_environment() {
         if (one == "stop:before-create") quiven::set_output_stop_for_tests(quiven::OutputStop::before_create);
         if (one == "stop:before-replace") quiven::set_output_stop_for_tests(quiven::OutputStop::before_replace);
         if (one == "stop:history-written") quiven::set_output_stop_for_tests(quiven::OutputStop::history_written);
+        if (one == "stop:journal-deleted") quiven::set_output_stop_for_tests(quiven::OutputStop::journal_deleted);
         start = end + 1;
     }
     quiven::set_output_fault_for_tests(failing_write, failing_close);
@@ -78,10 +81,18 @@ void fix_date_from_environment() {
     quiven::set_local_date_for_tests(&today);
 }
 
+void fix_time_from_environment() {
+    const char* time = std::getenv("QUIVEN_TIME");
+    int hour = 0, minute = 0, second = 0;
+    if (!time || std::sscanf(time, "%d:%d:%d", &hour, &minute, &second) != 3) return;
+    quiven::set_local_time_of_day_for_tests(hour, minute, second);
+}
+
 }  // namespace
 
 int main() {
     fix_date_from_environment();
+    fix_time_from_environment();
     arm_fault_from_environment();
     arm_input_fault_from_environment();
     quiven::screen_start();

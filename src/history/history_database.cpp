@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "history/prepared_statement.h"
 
@@ -47,6 +48,31 @@ const char kSchemaVersion1[] =
 const char* const kUpgrades[] = {kSchemaVersion1};
 static_assert(sizeof kUpgrades / sizeof kUpgrades[0] == kHistorySchemaVersion, "one upgrade per schema version");
 
+// kExactSchemas[v]: the whole schema a history of version v holds, nothing more, nothing less;
+// it is compared object by object, text and all, before anything else is read or written, so
+// that no trigger, view or table of another's runs inside a run.
+const char* const kExactSchemas[] = {"", kSchemaVersion1};
+static_assert(sizeof kExactSchemas / sizeof kExactSchemas[0] == kHistorySchemaVersion + 1,
+              "one exact schema per schema version");
+
+// A crafted history's work is bounded: SQLite asks every kProgressStep instructions, and the
+// statement stops once a connection has run kMostProgressSteps of them (some 10^9
+// instructions; a full league's night takes a few million).
+constexpr int kProgressStep = 1000;
+constexpr long long kMostProgressSteps = 1000000;
+
+int bound_work(void* steps) { return ++*static_cast<long long*>(steps) > kMostProgressSteps ? 1 : 0; }
+
+// Defensive mode, no trust in the schema's functions, no triggers and no views: the history
+// holds tables and indexes alone.
+bool harden(sqlite3* connection) {
+    int set = 0;
+    return sqlite3_db_config(connection, SQLITE_DBCONFIG_DEFENSIVE, 1, &set) == SQLITE_OK && set == 1 &&
+           sqlite3_db_config(connection, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &set) == SQLITE_OK && set == 0 &&
+           sqlite3_db_config(connection, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &set) == SQLITE_OK && set == 0 &&
+           sqlite3_db_config(connection, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &set) == SQLITE_OK && set == 0;
+}
+
 bool execute(HistoryDatabase& history, const char* statements, HistoryFailure& failure) {
     return sqlite3_exec(history.connection, statements, nullptr, nullptr, nullptr) == SQLITE_OK ||
            history_failed(history, failure);
@@ -75,12 +101,79 @@ bool read_schema_state(HistoryDatabase& history, SchemaState& state, HistoryFail
            query_integer(history, "SELECT count(*) FROM sqlite_schema", state.objects, failure);
 }
 
+bool refuse_foreign_schema(const SchemaState& state, HistoryFailure& failure);
+bool check_exact_schema(HistoryDatabase& history, long long version, HistoryFailure& failure);
+
+// The schema's version and the check that the schema is a history's, exactly, of that version.
+bool read_checked_schema_state(HistoryDatabase& history, SchemaState& state, HistoryFailure& failure) {
+    return read_schema_state(history, state, failure) && refuse_foreign_schema(state, failure) &&
+           check_exact_schema(history, state.version, failure);
+}
+
+const char kSchemaQuery[] = "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name";
+
+// The text of a column, "" for NULL.
+const char* column_text(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// Whether the history's schema is exactly the one of its version, object for object.
+bool check_exact_schema(HistoryDatabase& history, long long version, HistoryFailure& failure) {
+    sqlite3* model = nullptr;
+    if (sqlite3_open_v2(":memory:", &model, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK ||
+        sqlite3_exec(model, kExactSchemas[version], nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(model);
+        return history_failed_with(failure, "SQLite could not be started");
+    }
+    PreparedStatement expected;
+    PreparedStatement found;
+    bool exact = sqlite3_prepare_v2(model, kSchemaQuery, -1, &expected.handle, nullptr) == SQLITE_OK;
+    if (exact && sqlite3_prepare_v2(history.connection, kSchemaQuery, -1, &found.handle, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(model);
+        return history_failed(history, failure);
+    }
+    char words[kHistoryReasonCapacity] = "its schema could not be read";
+    while (exact) {
+        const int expected_step = sqlite3_step(expected);
+        const int found_step = sqlite3_step(found);
+        if (found_step != SQLITE_ROW && found_step != SQLITE_DONE) {
+            sqlite3_close_v2(model);
+            return history_failed(history, failure);
+        }
+        if (expected_step == SQLITE_DONE && found_step == SQLITE_DONE) break;
+        exact = expected_step == SQLITE_ROW && found_step == SQLITE_ROW;
+        for (int column = 0; exact && column < 4; ++column) {
+            exact = std::strcmp(column_text(expected, column), column_text(found, column)) == 0;
+        }
+        if (exact) continue;
+        // Both lists are in order: an object of the history's that sorts before the one
+        // expected is one of its own, one that sorts after it (or none) means one is missing.
+        int order = found_step == SQLITE_ROW ? -1 : 1;
+        if (expected_step == SQLITE_ROW && found_step == SQLITE_ROW) {
+            order = std::strcmp(column_text(found, 0), column_text(expected, 0));
+            if (order == 0) order = std::strcmp(column_text(found, 1), column_text(expected, 1));
+            if (order == 0) order = -1;  // the same object, made otherwise
+        }
+        if (order < 0) {
+            std::snprintf(words, sizeof words, "its schema is not Quiven's: %.40s %.60s is not one of schema %lld's",
+                          column_text(found, 0), column_text(found, 1), version);
+        } else {
+            std::snprintf(words, sizeof words, "its schema is not Quiven's: it lacks %.40s %.60s of schema %lld",
+                          column_text(expected, 0), column_text(expected, 1), version);
+        }
+    }
+    sqlite3_close_v2(model);
+    return exact || history_failed_with(failure, words);
+}
+
 // An empty database becomes a history; any other must be one, of a schema not newer than ours.
 bool refuse_foreign_schema(const SchemaState& state, HistoryFailure& failure) {
     const bool empty = state.version == 0 && state.application_id == 0 && state.objects == 0;
     if (!empty && state.application_id != kHistoryApplicationId) {
         return history_failed_with(failure, "the file is a database but not a Quiven history");
     }
+    if (state.version < 0) return history_failed_with(failure, "its schema version is not one of Quiven's");
     if (state.version > kHistorySchemaVersion) {
         char words[kHistoryReasonCapacity];
         std::snprintf(words, sizeof words, "its schema %lld is newer than this Quiven's %d: a newer Quiven made it",
@@ -116,12 +209,21 @@ bool open_history(const char* dos_name, HistoryAccess access, HistoryDatabase& h
         return history_failed_with(failure, "SQLite could not be started");
     }
     const bool writing = access == HistoryAccess::read_write;
-    const int flags = writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    // A reader opens it to write too (SQLite falls back to read-only where it may not), so
+    // that a killed run's hot journal is rolled back and the history read; query_only keeps
+    // it from writing anything else.
+    const int flags = writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
     if (sqlite3_open_v2(history.path.sqlite_name, &history.connection, flags, vfs) != SQLITE_OK) {
         history_failed(history, failure);
         close_history(history);
         return false;
     }
+    if (!harden(history.connection)) {
+        close_history(history);
+        return history_failed_with(failure, "SQLite's defensive mode could not be set");
+    }
+    history.work_steps = 0;
+    sqlite3_progress_handler(history.connection, kProgressStep, bound_work, &history.work_steps);
     sqlite3_extended_result_codes(history.connection, 1);
     sqlite3_busy_timeout(history.connection, kHistoryBusyMilliseconds);
     // A rollback journal beside the database, flushed before the database is written over: a
@@ -144,7 +246,7 @@ void close_history(HistoryDatabase& history) {
 bool begin_history_write(HistoryDatabase& history, HistoryFailure& failure) {
     if (!execute(history, "BEGIN IMMEDIATE", failure)) return false;
     SchemaState state{};
-    if (!read_schema_state(history, state, failure) || !refuse_foreign_schema(state, failure)) {
+    if (!read_checked_schema_state(history, state, failure)) {
         roll_back_history_write(history);
         return false;
     }
@@ -174,7 +276,7 @@ void roll_back_history_write(HistoryDatabase& history) {
 
 bool read_history_schema_version(HistoryDatabase& history, long long& version, HistoryFailure& failure) {
     SchemaState state{};
-    if (!read_schema_state(history, state, failure) || !refuse_foreign_schema(state, failure)) return false;
+    if (!read_checked_schema_state(history, state, failure)) return false;
     version = state.version;
     return true;
 }

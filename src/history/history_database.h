@@ -30,11 +30,15 @@ struct HistoryFailure {
 struct HistoryDatabase {
     sqlite3* connection;  // nullptr when closed
     HistoryPath path;
+    long long work_steps;  // the progress handler's count, which bounds the connection's work
 };
 
 // Opens the history named by the DOS name. To write, a missing one is created, and the schema
-// is made or brought up to date at the first write; to read, it must exist, it is opened
-// read-only and queries may not write. False with the failure when it cannot be used.
+// is made or brought up to date at the first write; to read, it must exist, and queries may
+// not write (but a killed run's hot journal is rolled back). Either way SQLite runs in
+// defensive mode, trusting nothing in the schema, with no triggers or views, its work bounded,
+// and the schema is checked to be exactly its version's before anything else is read. False
+// with the failure when it cannot be used.
 bool open_history(const char* dos_name, HistoryAccess access, HistoryDatabase& history, HistoryFailure& failure);
 void close_history(HistoryDatabase& history);
 
@@ -46,7 +50,7 @@ bool commit_history_write(HistoryDatabase& history, HistoryFailure& failure);
 void roll_back_history_write(HistoryDatabase& history);
 
 // The history's schema version (0: an empty file, no night stored yet); false for a database
-// that is not a history, or one of a newer schema.
+// that is not a history, one of a newer schema, or one whose schema is not exactly its version's.
 bool read_history_schema_version(HistoryDatabase& history, long long& version, HistoryFailure& failure);
 
 // Checks, on a history opened to read, that it is one this program can read.

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "history/prepared_statement.h"
+#include "platform/ending_signals.h"
 
 namespace quiven {
 namespace {
@@ -129,12 +130,18 @@ bool store_in_transaction(HistoryDatabase& history, const LeagueSnapshot& snapsh
 
 bool store_snapshot(HistoryDatabase& history, const LeagueSnapshot& snapshot, HistoryFailure& failure) {
     rank_league(snapshot, g_places);
-    if (!begin_history_write(history, failure)) return false;
-    if (!store_in_transaction(history, snapshot, failure)) {
+    // A signal that ends the run waits for the transaction's end, committed or rolled back, so
+    // that no reader meets a hot journal it may not roll back. The wait is bounded: the lock
+    // by the busy timeout, the work by the progress handler.
+    hold_ending_signals();
+    bool stored = begin_history_write(history, failure);
+    if (stored && !store_in_transaction(history, snapshot, failure)) {
         roll_back_history_write(history);
-        return false;
+        stored = false;
     }
-    return commit_history_write(history, failure);
+    stored = stored && commit_history_write(history, failure);
+    release_ending_signals();
+    return stored;
 }
 
 }  // namespace quiven

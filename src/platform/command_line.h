@@ -14,6 +14,12 @@ struct CommandLine {
     bool quiet;                // no painting and no dump: only the log line and standard error
 };
 
+// The program's arguments as the rest of it reads them, taken before anything else: on
+// Windows from the wide command line as UTF-8 (main's are in the ANSI code page, which holds
+// few of the names a sysop may type), "/?" as "-h", standard output and error in binary mode
+// (lines end "\n" as on Linux); elsewhere as main got them.
+void take_program_arguments(int& argc, char**& argv);
+
 // -h/--help, -V/--version, -C DIR/--directory=DIR, -q/--quiet; no arguments is a plain run;
 // "--" ends the options. Help and version win over anything else given with them, except an
 // argument not understood. On Windows "/?" is also help.

@@ -10,6 +10,12 @@ const char* failure_reason_text(int reason) {
             return "a link owned by another user";
         case kReasonTemporaryFileReplaced:
             return "its temporary file was replaced by another file";
+        case kReasonFileReplaced:
+            return "it was replaced by another file as it was opened";
+        case kReasonOthersCanWrite:
+            return "others can write it";
+        case kReasonJournalNotRegularFile:
+            return "its journal is not a regular file";
         default:
             return system_error_text(reason);
     }

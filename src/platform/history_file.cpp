@@ -84,7 +84,16 @@ int shim_open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int
     shim->base.pMethods = nullptr;
     shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
     shim->main_database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-    const int result = g_base->xOpen(g_base, name, shim->real, flags, out_flags);
+    int opened_flags = 0;
+    int result = g_base->xOpen(g_base, name, shim->real, flags, &opened_flags);
+    // Asked to write, the default vfs falls back to reading only when the file refuses it
+    // (another program holding it, say); a run would then fail later as "readonly": refused here.
+    if (result == SQLITE_OK && (flags & SQLITE_OPEN_READWRITE) && (opened_flags & SQLITE_OPEN_READONLY)) {
+        shim->real->pMethods->xClose(shim->real);
+        shim->real->pMethods = nullptr;
+        result = SQLITE_CANTOPEN;
+    }
+    if (out_flags) *out_flags = opened_flags;
     // SQLite calls xClose only on a file whose methods are set.
     if (shim->real->pMethods) shim->base.pMethods = &g_methods;
     return result;

@@ -22,7 +22,9 @@ enum class HistoryAccess { read_only, read_write };
 // their owner; Windows: the full path as Windows resolves it): 0, or the error number (or a reason of failure_reason.h)
 // of what refused it. An existing history must be a regular file (and writable, to write); its directory must take new
 // files to write (the journal), and a journal already there must be a regular file. A history that does not exist is no
-// fault to write (SQLite creates it), ENOENT to read.
+// fault to write (SQLite creates it), ENOENT to read. POSIX: a history or journal others can write is refused, others'
+// bits of a history the run's user owns are taken away when it writes, the history's files are made 0600, and each
+// of them is refused at every open SQLite makes when it is not a regular file.
 int check_history_path(const char* dos_name, HistoryAccess access, HistoryPath& path);
 void release_history_path(HistoryPath& path);
 

@@ -19,6 +19,9 @@ struct LocalClockTime {
     int minute;
     int second;
 };
+// The local date and time of day; with a time fixed by a test, the local date (fixed or not)
+// at that time.
 LocalClockTime local_clock_time();
+void set_local_time_of_day_for_tests(int hour, int minute, int second);  // hour below 0: the real time again
 
 }  // namespace quiven

@@ -22,8 +22,10 @@ enum class OutputStop {
     before_create,    // the path is walked and checked; the temporary file is not made yet
     before_replace,   // the temporary file is complete and flushed; it is not checked or renamed yet
     history_written,  // the history's database file has taken its first write of the run, its journal on disk
+    journal_deleted,  // the history's transaction is committed and its journal just deleted
 };
-// Armed seam only: at the armed moment the run stops itself (SIGSTOP) until continued.
+// Armed seam only: at the armed moment the run stops itself (SIGSTOP) until continued; where
+// there is no SIGSTOP it says so on standard error and waits until it is ended.
 void output_stop_point(OutputStop reached);
 
 // Armed seam only: the failing_write-th write from now fails with ENOSPC (0: none), and the

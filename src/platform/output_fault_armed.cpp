@@ -1,4 +1,7 @@
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <thread>
 
 #include "platform/output_fault.h"
 
@@ -30,6 +33,11 @@ void output_stop_point(OutputStop reached) {
     g_stop = OutputStop::none;
 #ifdef SIGSTOP
     raise(SIGSTOP);
+#else
+    // No stop signal (Windows): the run says it has stopped and waits to be ended outright.
+    std::fputs("quiven: stopped for the test\n", stderr);
+    std::fflush(stderr);
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(60));
 #endif
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +231,36 @@ TEST(BulletinFlushFaultTest, StopsWithCantWriteAndTheLogLineTellsWhatIsInPlace) 
             EXPECT_FALSE(contains(lines.back(), "wrote")) << lines.back();
         }
     }
+}
+
+// A lock another program holds on the game's directory is waited for once in a run, not once
+// for each file written there: the run's pauses, seen in its own system calls, are one wait's.
+TEST(DirectoryLockTest, AForeignLockCostsOneWaitARun) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    league.write("RESOURCE.DAT", "QuivenText TRUE\r\nQuivenHtml TRUE\r\nQuivenJson TRUE\r\n");
+    const int held = open(league.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ScratchDirectory trace_directory;
+    const std::string trace = trace_directory.file("trace");
+    testing::RunArrangements arrangements;
+    arrangements.arguments = {"-f", "-qq", "-e", "trace=nanosleep,clock_nanosleep", "-o", trace, quiven_binary(), "-q"};
+    arrangements.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    const ProgramResult result = testing::run_program_arranged("/usr/bin/strace", league.path(), arrangements);
+    close(held);
+    if (result.exit_status != 0 && contains(result.standard_error, "PTRACE")) {
+        GTEST_SKIP() << "this machine does not let strace trace: " << result.standard_error;
+    }
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_TRUE(league.exists("BRSCORES.TXT") && league.exists("QUIVEN.HTM") && league.exists("QUIVEN.JSON"));
+    std::ifstream in(trace);
+    int pauses = 0;
+    for (std::string line; std::getline(in, line);) pauses += contains(line, "nanosleep(") ? 1 : 0;
+    // One wait is 99 pauses of 10 ms; a wait for each of the eight creations and closings, 792.
+    EXPECT_GT(pauses, 0) << "the lock was waited for";
+    EXPECT_LT(pauses, 150) << "the lock was waited for more than once";
 }
 
 // The order that makes a bulletin survive a power cut, seen in the run's own system calls:

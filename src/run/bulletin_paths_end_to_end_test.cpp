@@ -267,7 +267,9 @@ TEST(LinkTrustTest, FollowsOnlyTheRunningUsersAndRootsLinksAllAlongTheWay) {
         ScratchDirectory league;
         set_up_sample_league(league);
         league.write("RESOURCE.DAT", std::string("QuivenAnsi \"") + c.bulletin + "\"\r\nQuivenText FALSE\r\n");
-        chown(league.path().c_str(), kOtherUser, kOtherUser);
+        // Root's run in a directory another user owns would become that user: root's cases
+        // judge links in a directory of root's own.
+        if (c.runner != 0) chown(league.path().c_str(), kOtherUser, kOtherUser);
         chmod(league.path().c_str(), 0777);
         std::filesystem::create_directory(league.file("SUB"));
         chown(league.file("SUB").c_str(), kOtherUser, kOtherUser);

@@ -5,6 +5,7 @@
 #include "console/banner_texts.h"
 #include "console/program_version.h"
 #include "platform/process_exit.h"
+#include "platform/run_identity.h"
 #include "platform/standard_error.h"
 #include "platform/system_error_text.h"
 #include "platform/working_directory.h"
@@ -14,6 +15,7 @@ namespace quiven {
 const char kUsageText[] =
     "Usage: quiven [-q] [-C DIR] [--]\n"
     "       quiven -h | -V\n"
+    "       quiven history ...  (quiven history -h tells more)\n"
     "Writes the league's score bulletins, as RESOURCE.DAT names them, from the game's files in\n"
     "the current directory.\n"
     "\n"
@@ -24,7 +26,8 @@ const char kUsageText[] =
     "  -V, --version        show the version and how it was built, and exit\n"
     "  --                   end the options (quiven takes no other arguments)\n"
     "\n"
-    "The manual page, quiven(1) (man quiven), tells the whole story.\n";
+    "The manual page, quiven(1) (man quiven), tells the whole story; quiven-resource(5) has\n"
+    "the settings and quiven-files(5) the files.\n";
 
 namespace {
 
@@ -49,11 +52,20 @@ void carry_out_command_line(const CommandLine& line) {
         std::printf("quiven %s\ncompiled with %s on %s\n", kProgramVersion, kCompilerDescription, kBuildDate);
         exit_process(0);
     }
-    if (!line.directory) return;
-    if (const int error = change_directory(line.directory)) {
-        write_standard_error_line("quiven: cannot enter ", line.directory, ": ", system_error_text(error));
-        exit_process(1);
+    if (line.directory) {
+        if (const int error = change_directory(line.directory)) {
+            write_standard_error_line("quiven: cannot enter ", line.directory, ": ", system_error_text(error));
+            exit_process(1);
+        }
     }
+    take_run_identity();
+}
+
+void take_run_identity() {
+    char refusal[kIdentityRefusalCapacity];
+    if (take_directory_owners_identity(refusal, sizeof refusal)) return;
+    write_standard_error_line("quiven: ", refusal);
+    exit_process(1);
 }
 
 }  // namespace quiven

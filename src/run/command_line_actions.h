@@ -14,4 +14,8 @@ extern const char kUsageText[];
 // entered with 1 (each complaint one line on standard error).
 void carry_out_command_line(const CommandLine& line);
 
+// In the game's directory, before anything of it is opened: root takes on the identity of the
+// directory's owner (and RESOURCE.DAT's), or the process ends with status 1 and the reason.
+void take_run_identity();
+
 }  // namespace quiven

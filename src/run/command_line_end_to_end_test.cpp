@@ -56,7 +56,7 @@ TEST_F(CommandLineEndToEndTest, HelpVersionAndBadArgumentsLeaveTheLeagueAlone) {
         const char* on_standard_error;   // "" for nothing
     } cases[] = {
         {{"-h"}, 0, "Usage: quiven [-q] [-C DIR] [--]", ""},
-        {{"--help"}, 0, "Usage: quiven [-q] [-C DIR] [--]\n       quiven -h | -V\n", ""},
+        {{"--help"}, 0, "Usage: quiven [-q] [-C DIR] [--]\n       quiven -h | -V\n       quiven history ...", ""},
         {{"-V"}, 0, "quiven 1.8\ncompiled with ", ""},
         {{"--version"}, 0, "quiven 1.8\n", ""},
         {{"-x"}, 2, "", "quiven: unknown argument -x\nUsage: quiven [-q] [-C DIR] [--]"},

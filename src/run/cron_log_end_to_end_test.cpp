@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -194,6 +195,41 @@ TEST_F(CronLogTest, TheDumpShowsLitMarksFilledAndUnlitMarksHollow) {
         }
         EXPECT_EQ(seen, c.marks);
     }
+}
+
+}  // namespace
+}  // namespace quiven
+
+namespace quiven {
+namespace {
+
+// A log that takes no byte (every write returns 0) is a failed write to the error line's
+// writer as to every other: the run ends instead of trying for ever.
+TEST(StandardErrorTest, AWriteThatTakesNoByteEndsTheRun) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    ScratchDirectory empty;  // no input at all: the run stops at once with its error line
+    testing::RunArrangements arrangements;
+    // strace kills the program it started when it is killed itself.
+    arrangements.arguments = {"-s",
+                              "KILL",
+                              "30",
+                              "strace",
+                              "-f",
+                              "-qq",
+                              "-o",
+                              "/dev/null",
+                              "-e",
+                              "trace=write",
+                              "-e",
+                              "inject=write:retval=0",
+                              testing::quiven_binary(),
+                              "-q"};
+    arrangements.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+    const ProgramResult result = testing::run_program_arranged("/usr/bin/timeout", empty.path(), arrangements);
+    if (result.exit_status != 0 && testing::contains(result.standard_error, "PTRACE")) {
+        GTEST_SKIP() << "this machine does not let strace trace: " << result.standard_error;
+    }
+    EXPECT_EQ(result.exit_status, 1) << "137: the run had to be killed";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "run/history_command.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +10,12 @@
 #include "platform/failure_reason.h"
 #include "platform/history_command_line.h"
 #include "platform/process_exit.h"
+#include "platform/shown_text.h"
 #include "platform/standard_error.h"
+#include "platform/standard_output.h"
 #include "platform/system_error_text.h"
 #include "platform/working_directory.h"
+#include "run/command_line_actions.h"
 #include "run/csv_field.h"
 #include "run/settings_file.h"
 
@@ -44,6 +48,26 @@ int node_number(const char* text) {
     return end != text && *end == '\0' && number >= 1 && number <= 255 ? static_cast<int>(number) : 0;
 }
 
+// One piece of a listing, on standard output as the system shows text (a console's
+// characters on Windows).
+[[gnu::format(printf, 1, 2)]] void print(const char* format, ...) {
+    char line[1024];
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    if (length < 0) return;
+    if (static_cast<std::size_t>(length) < sizeof line) {
+        write_standard_output(line, static_cast<std::size_t>(length));
+        return;
+    }
+    std::string longer(static_cast<std::size_t>(length) + 1, '\0');
+    va_start(arguments, format);
+    std::vsnprintf(&longer[0], longer.size(), format, arguments);
+    va_end(arguments);
+    write_standard_output(longer.data(), static_cast<std::size_t>(length));
+}
+
 struct Listing {
     bool csv;
     int nights;
@@ -51,27 +75,36 @@ struct Listing {
 
 const char* yes_or_no(bool value) { return value ? "yes" : "no"; }
 
+// The history's text as the bulletins show it: a history is a file anyone who could write it
+// may have filled, and control bytes must not drive the terminal.
+std::string shown(const char* text) {
+    std::string out(shown_text_capacity(std::strlen(text)) + 1, '\0');
+    out.resize(append_shown_text(text, &out[0], out.size(), 0));
+    return out;
+}
+
 void print_node_night(const NodeNight& night, void* context) {
     auto& listing = *static_cast<Listing*>(context);
     if (listing.csv) {
         if (listing.nights == 0) {
-            std::fputs("date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n",
-                       stdout);
+            print("date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n");
         }
-        std::printf("%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n", night.date, night.time, night.number,
-                    csv_field(night.name).c_str(), csv_field(night.city).c_str(), csv_field(night.state).c_str(),
-                    csv_field(night.address).c_str(), night.last_data, yes_or_no(night.stale), night.empires,
-                    static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
-                    static_cast<long long>(night.score));
+        print("%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n", csv_field(shown(night.date).c_str()).c_str(),
+              csv_field(shown(night.time).c_str()).c_str(), night.number, csv_field(shown(night.name).c_str()).c_str(),
+              csv_field(shown(night.city).c_str()).c_str(), csv_field(shown(night.state).c_str()).c_str(),
+              csv_field(shown(night.address).c_str()).c_str(), csv_field(shown(night.last_data).c_str()).c_str(),
+              yes_or_no(night.stale), night.empires, static_cast<long long>(night.regions),
+              static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
     } else {
         if (listing.nights == 0) {
-            std::printf("Node %d, %s of %s, %s\n", night.number, night.name, night.city, night.state);
-            std::puts("Date        Time      Last data   Stale  Empires  Regions      Net worth          Score");
+            print("Node %d, %s of %s, %s\n", night.number, shown(night.name).c_str(), shown(night.city).c_str(),
+                  shown(night.state).c_str());
+            print("Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n");
         }
-        std::printf("%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", night.date, night.time,
-                    night.last_data[0] ? night.last_data : "no data", yes_or_no(night.stale), night.empires,
-                    static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
-                    static_cast<long long>(night.score));
+        print("%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", shown(night.date).c_str(),
+              shown(night.time).c_str(), night.last_data[0] ? shown(night.last_data).c_str() : "no data",
+              yes_or_no(night.stale), night.empires, static_cast<long long>(night.regions),
+              static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
     }
     ++listing.nights;
 }
@@ -79,18 +112,20 @@ void print_node_night(const NodeNight& night, void* context) {
 void print_empire_night(const EmpireNight& night, void* context) {
     auto& listing = *static_cast<Listing*>(context);
     if (listing.csv) {
-        if (listing.nights == 0) std::fputs("date,time,node,slot,name,regions,net_worth,score,place\r\n", stdout);
-        std::printf("%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", night.date, night.time, night.node, night.slot,
-                    csv_field(night.name).c_str(), static_cast<long long>(night.regions),
-                    static_cast<long long>(night.net_worth), static_cast<long long>(night.score), night.place);
+        if (listing.nights == 0) print("date,time,node,slot,name,regions,net_worth,score,place\r\n");
+        print("%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", csv_field(shown(night.date).c_str()).c_str(),
+              csv_field(shown(night.time).c_str()).c_str(), night.node, csv_field(shown(night.slot).c_str()).c_str(),
+              csv_field(shown(night.name).c_str()).c_str(), static_cast<long long>(night.regions),
+              static_cast<long long>(night.net_worth), static_cast<long long>(night.score), night.place);
     } else {
         if (listing.nights == 0) {
-            std::printf("Empire %s\n", night.name);
-            std::puts("Date        Time      Node  Slot  Place  Regions      Net worth          Score");
+            print("Empire %s\n", shown(night.name).c_str());
+            print("Date        Time      Node  Slot  Place  Regions      Net worth          Score\n");
         }
-        std::printf("%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", night.date, night.time, night.node,
-                    night.slot, night.place, static_cast<long long>(night.regions),
-                    static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
+        print("%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", shown(night.date).c_str(),
+              shown(night.time).c_str(), night.node, shown(night.slot).c_str(), night.place,
+              static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
+              static_cast<long long>(night.score));
     }
     ++listing.nights;
 }
@@ -111,7 +146,7 @@ void carry_out_history_command(int argc, char** argv) {
         refuse_usage(line.value_missing ? "a value must follow " : "unknown argument ", line.bad_argument);
     }
     if (line.help) {
-        std::fputs(kHistoryUsageText, stdout);
+        write_standard_output(kHistoryUsageText, sizeof kHistoryUsageText - 1);
         exit_process(0);
     }
     const int node = line.node ? node_number(line.node) : 0;
@@ -123,12 +158,13 @@ void carry_out_history_command(int argc, char** argv) {
             exit_process(1);
         }
     }
+    take_run_identity();
 
     int error_number = 0;
     const char* unreadable = nullptr;
     const InputOutcome outcome = read_settings(g_settings, error_number, unreadable);
     if (outcome == InputOutcome::cannot_open || outcome == InputOutcome::cannot_read) {
-        write_standard_error_line("quiven: Can't read RESOURCE.DAT: ", system_error_text(error_number));
+        write_standard_error_line("quiven: Can't read RESOURCE.DAT: ", failure_reason_text(error_number));
         exit_process(1);
     }
     if (unreadable) {

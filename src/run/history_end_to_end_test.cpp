@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -257,6 +258,28 @@ TEST(HistoryFaultEndToEnd, AFullDiskAtAnyWriteLeavesYesterdaysHistoryWhole) {
     EXPECT_GT(history_failures, 3) << "the journal's and the database's writes both failed";
 }
 
+// Until the run, stopped at one of its stop points, is seen stopped.
+void wait_until_stopped(int pid) {
+    const std::string stat_path = "/proc/" + std::to_string(pid) + "/stat";
+    testing::eventually(
+        [&] {
+            std::ifstream stat_file(stat_path);
+            std::string line;
+            std::getline(stat_file, line);
+            const std::size_t end = line.rfind(')');
+            return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+        },
+        20000);
+}
+
+// The history command, in the league's directory.
+ProgramResult history_command(const ScratchDirectory& league, const std::vector<std::string>& arguments) {
+    testing::RunArrangements arrangements;
+    arrangements.arguments = arguments;
+    arrangements.time_limit_seconds = 60;
+    return testing::run_program_arranged(quiven_binary(), league.path(), arrangements);
+}
+
 // Killed once the journal is on disk and the database is being written over: the next reader
 // rolls the half-written night back.
 TEST(HistoryFaultEndToEnd, ARunKilledWhileItWritesTheHistoryLeavesYesterdaysWhole) {
@@ -267,16 +290,7 @@ TEST(HistoryFaultEndToEnd, ARunKilledWhileItWritesTheHistoryLeavesYesterdaysWhol
     killed.time_limit_seconds = 60;
     killed.environment = {"QUIVEN_DATE=2026-12-22", "QUIVEN_FAULT=stop:history-written"};
     killed.while_running = [&](int pid) {
-        const std::string stat_path = "/proc/" + std::to_string(pid) + "/stat";
-        testing::eventually(
-            [&] {
-                std::ifstream stat_file(stat_path);
-                std::string line;
-                std::getline(stat_file, line);
-                const std::size_t end = line.rfind(')');
-                return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
-            },
-            20000);
+        wait_until_stopped(pid);
         journal_while_stopped = league.exists("QUIVEN.DB-journal");
         kill(pid, SIGKILL);
     };
@@ -284,13 +298,147 @@ TEST(HistoryFaultEndToEnd, ARunKilledWhileItWritesTheHistoryLeavesYesterdaysWhol
     ASSERT_EQ(result.signal, SIGKILL);
     EXPECT_TRUE(journal_while_stopped);
     EXPECT_TRUE(league.exists("QUIVEN.DB-journal")) << "a killed run leaves its hot journal";
-    // The journal is played back by the first connection that writes or reads.
-    EXPECT_EQ(testing::execute_sql(league.file("QUIVEN.DB"), "SELECT count(*) FROM snapshots"), "");
+    // The history command, a reader, plays the journal back itself and reads the last good night.
+    const ProgramResult read = history_command(league, {"history", "-n", "1"});
+    EXPECT_EQ(read.exit_status, 0) << read.standard_error;
+    EXPECT_TRUE(contains(read.standard_output, "2026-12-21"));
+    EXPECT_FALSE(contains(read.standard_output, "2026-12-22"));
+    EXPECT_FALSE(league.exists("QUIVEN.DB-journal"));
     expect_yesterday_whole(league);
     // The next night goes in as if nothing had happened.
     ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
     EXPECT_EQ(integrity(league), Rows{"ok"});
     EXPECT_EQ(nights(league).size(), kYesterday.size() * 2);
+}
+
+// A signal that ends the run, come while the history's transaction is open (the run is held
+// at its first write of the database), waits for the commit: the run then ends by it, no hot
+// journal is left, and tonight's night is in.
+TEST(HistoryFaultEndToEnd, AnEndingSignalDuringTheTransactionWaitsForTheCommit) {
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        ScratchDirectory league;
+        set_up_with_yesterday(league);
+        testing::RunArrangements signalled;
+        signalled.time_limit_seconds = 60;
+        signalled.arguments = {"-q"};
+        signalled.environment = {"QUIVEN_DATE=2026-12-22", "QUIVEN_FAULT=stop:history-written"};
+        signalled.while_running = [&](int pid) {
+            wait_until_stopped(pid);
+            kill(pid, signal_number);
+            kill(pid, SIGCONT);
+        };
+        const ProgramResult result = testing::run_program_arranged(fault_injection_binary(), league.path(), signalled);
+        EXPECT_EQ(result.signal, signal_number);
+        EXPECT_FALSE(league.exists("QUIVEN.DB-journal"));
+        EXPECT_EQ(integrity(league), Rows{"ok"});
+        EXPECT_EQ(nights(league).size(), kYesterday.size() * 2) << "tonight's night went in";
+        const ProgramResult read = history_command(league, {"history", "-n", "1"});
+        EXPECT_EQ(read.exit_status, 0) << read.standard_error;
+        EXPECT_TRUE(contains(read.standard_output, "2026-12-22"));
+    }
+}
+
+// A FIFO planted as the journal the moment the commit deletes it is never opened: the run
+// reads its history on and ends, and the next night and the history command end too, with
+// the reason.
+TEST(HistoryFaultEndToEnd, AFifoPlantedAsTheJournalHoldsNoRun) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    testing::RunArrangements planted;
+    planted.time_limit_seconds = 60;
+    planted.environment = {"QUIVEN_DATE=2026-12-22", "QUIVEN_FAULT=stop:journal-deleted"};
+    planted.while_running = [&](int pid) {
+        wait_until_stopped(pid);
+        mkfifo(league.file("QUIVEN.DB-journal").c_str(), 0666);
+        kill(pid, SIGCONT);
+    };
+    const ProgramResult result = testing::run_program_arranged(fault_injection_binary(), league.path(), planted);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    testing::RunArrangements next_night;
+    next_night.time_limit_seconds = 60;
+    next_night.environment = {"QUIVEN_DATE=2026-12-23"};
+    const ProgramResult next = testing::run_program_arranged(fault_injection_binary(), league.path(), next_night);
+    EXPECT_EQ(next.exit_status, 1);
+    EXPECT_EQ(next.standard_error, "quiven: Can't write QUIVEN.DB: its journal is not a regular file\n");
+    const ProgramResult read = history_command(league, {"history", "-n", "1"});
+    EXPECT_EQ(read.exit_status, 1);
+    EXPECT_EQ(read.standard_error, "quiven: Can't read QUIVEN.DB: its journal is not a regular file\n");
+    // SQLite itself would wait on the FIFO for ever: the tests' own look comes once it is gone.
+    unlink(league.file("QUIVEN.DB-journal").c_str());
+    EXPECT_EQ(nights(league).size(), kYesterday.size() * 2) << "the planted night's run stored it";
+}
+
+// The history is the board's: made 0600 with its journal, and an existing one others may read
+// is made the owner's alone by the next run.
+TEST(HistoryEndToEnd, TheHistoryAndItsJournalAreTheOwnersAlone) {
+    ScratchDirectory league;
+    write_league(league.path(), small_league(21, 800000));
+    mode_t journal_mode = 0;
+    testing::RunArrangements first;
+    first.time_limit_seconds = 60;
+    first.environment = {"QUIVEN_DATE=2026-12-21", "QUIVEN_FAULT=stop:history-written"};
+    first.while_running = [&](int pid) {
+        wait_until_stopped(pid);
+        struct stat journal;
+        if (stat(league.file("QUIVEN.DB-journal").c_str(), &journal) == 0) journal_mode = journal.st_mode & 07777;
+        kill(pid, SIGCONT);
+    };
+    ASSERT_EQ(testing::run_program_arranged(fault_injection_binary(), league.path(), first).exit_status, 0);
+    EXPECT_EQ(journal_mode, 0600u);
+    struct stat history;
+    ASSERT_EQ(stat(league.file("QUIVEN.DB").c_str(), &history), 0);
+    EXPECT_EQ(history.st_mode & 07777, 0600u);
+    chmod(league.file("QUIVEN.DB").c_str(), 0644);
+    ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
+    ASSERT_EQ(stat(league.file("QUIVEN.DB").c_str(), &history), 0);
+    EXPECT_EQ(history.st_mode & 07777, 0640u) << "others' bits go, the group's stay";
+}
+
+// What the history holds is shown as the bulletins show league text, whoever wrote it there;
+// a history with a schema of another's is not read at all.
+TEST(HistoryCommandEndToEnd, ShowsNoControlByteAndReadsNoOtherSchema) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    testing::execute_sql(league.file("QUIVEN.DB"),
+                         "UPDATE nodes SET name = 'X' || char(27) || '[2J' WHERE number = 1;"
+                         "UPDATE empires SET name = 'E' || char(7) || char(155) || 'x'"
+                         " WHERE node = 1 AND slot = 'A'");
+    const ProgramResult node = history_command(league, {"history", "-n", "1"});
+    EXPECT_EQ(node.exit_status, 0) << node.standard_error;
+    EXPECT_TRUE(contains(node.standard_output, "Node 1, X?[2J of Duluth")) << node.standard_output;
+    const ProgramResult empire = history_command(league, {"history", "--csv", "-e", "E\a\xC2\x9Bx"});
+    EXPECT_EQ(empire.standard_output.find('\x1B'), std::string::npos);
+    EXPECT_TRUE(contains(empire.standard_output, ",E??x,")) << empire.standard_output;
+
+    testing::execute_sql(league.file("QUIVEN.DB"),
+                         "CREATE VIEW endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+                         " SELECT i FROM n");
+    const ProgramResult refused = history_command(league, {"history", "-n", "1"});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.standard_error,
+              "quiven: Can't read QUIVEN.DB: its schema is not Quiven's: view endless is not "
+              "one of schema 1's\n");
+}
+
+// A history in a directory its user may not write: the system's reason, and the bulletins.
+TEST(HistoryFaultEndToEnd, AHistoryInADirectoryTheUserCannotWriteIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run as nobody";
+    ScratchDirectory league;
+    write_league(league.path(), small_league(21, 800000, {"QuivenText TRUE", "QuivenHistory \"HIST\\QUIVEN.DB\""}));
+    mkdir(league.file("HIST").c_str(), 0755);  // root's
+    chmod(league.path().c_str(), 0777);
+    for (const auto& entry : std::filesystem::directory_iterator(league.path())) {
+        chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
+    }
+    chmod(league.file("HIST").c_str(), 0755);
+    const ProgramResult result =
+        testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error,
+              "quiven: Can't write HIST\\QUIVEN.DB: " + std::string(std::strerror(EACCES)) + "\n");
+    EXPECT_TRUE(league.exists("QUIVEN.TXT")) << "the bulletins are in place";
+    EXPECT_FALSE(league.exists("HIST/QUIVEN.DB"));
 }
 
 TEST(HistoryFaultEndToEnd, AHistoryAnotherRunHoldsIsWaitedForThenRefused) {
@@ -348,7 +496,39 @@ TEST(HistoryFaultEndToEnd, WhatIsNoGoodHistoryIsRefusedAndLeftAsItIs) {
              league.write("ELSEWHERE", "precious");
              symlink("ELSEWHERE", league.file("QUIVEN.DB-journal").c_str());
          },
-         std::strerror(EINVAL)},
+         "its journal is not a regular file"},
+        {"a history others can write",
+         [](const ScratchDirectory& league) { chmod(league.file("QUIVEN.DB").c_str(), 0666); }, "others can write it"},
+        // A history's schema is Quiven's alone: nothing of another's runs inside the run.
+        {"a trigger of its own",
+         [](const ScratchDirectory& league) {
+             testing::execute_sql(league.file("QUIVEN.DB"),
+                                  "CREATE TABLE seen (x); CREATE TRIGGER t AFTER INSERT ON snapshots"
+                                  " BEGIN INSERT INTO seen VALUES (1); END");
+         },
+         "its schema is not Quiven's: table seen is not one of schema 1's"},
+        {"a trigger alone",
+         [](const ScratchDirectory& league) {
+             testing::execute_sql(league.file("QUIVEN.DB"),
+                                  "CREATE TRIGGER t AFTER INSERT ON snapshots BEGIN DELETE FROM nodes; END");
+         },
+         "its schema is not Quiven's: trigger t is not one of schema 1's"},
+        {"a view",
+         [](const ScratchDirectory& league) {
+             testing::execute_sql(league.file("QUIVEN.DB"), "CREATE VIEW v AS SELECT * FROM snapshots");
+         },
+         "its schema is not Quiven's: view v is not one of schema 1's"},
+        {"an index changed",
+         [](const ScratchDirectory& league) {
+             testing::execute_sql(league.file("QUIVEN.DB"),
+                                  "DROP INDEX empires_by_name; CREATE INDEX empires_by_name ON empires (name)");
+         },
+         "its schema is not Quiven's: index empires_by_name is not one of schema 1's"},
+        {"an index missing",
+         [](const ScratchDirectory& league) {
+             testing::execute_sql(league.file("QUIVEN.DB"), "DROP INDEX nodes_by_number");
+         },
+         "its schema is not Quiven's: it lacks index nodes_by_number of schema 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);

@@ -10,6 +10,7 @@
 #include "run/run_state.h"
 
 int main(int argc, char** argv) {
+    quiven::take_program_arguments(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "history") == 0) quiven::carry_out_history_command(argc - 1, argv + 1);
     const quiven::CommandLine line = quiven::read_command_line(argc, argv);
     quiven::carry_out_command_line(line);

@@ -1,5 +1,5 @@
 // Its own test program: it replaces the global operator new to count what the output passes
-// allocate, which must be nothing (see the README's "For developers").
+// allocate, which must be nothing (see doc/developers.md).
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -8,6 +8,7 @@
 #include "platform/process_exit.h"
 #include "platform/screen.h"
 #include "platform/shown_text.h"
+#include "platform/signal_log_line.h"
 #include "platform/standard_error.h"
 #include "platform/system_error_text.h"
 #include "platform/text_sink.h"
@@ -71,6 +72,14 @@ void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacit
         // %llu, which every C library's printf knows (Windows' own lacks %zu).
         append(line, " (%llu bytes)", static_cast<unsigned long long>(run.written[i].bytes));
     }
+}
+
+void prepare_signal_log_line(const RunState& run) {
+    const LocalClockTime& at = run.started;
+    char dated_start[32];
+    std::snprintf(dated_start, sizeof dated_start, "%04d-%02d-%02d %02d:%02d:%02d ", at.year, at.month, at.day, at.hour,
+                  at.minute, at.second);
+    set_signal_log_line_start(dated_start);
 }
 
 void end_process_after_run(int status, const RunState& run) {

@@ -15,11 +15,13 @@
 #include "console/status_screen.h"
 #include "history/history_store.h"
 #include "league/node_list.h"
+#include "platform/device_name.h"
 #include "platform/local_date.h"
 #include "platform/pauses.h"
 #include "platform/same_file.h"
 #include "platform/screen.h"
 #include "run/host_identity.h"
+#include "run/process_end.h"
 #include "run/settings_file.h"
 #include "run/tonights_snapshot.h"
 
@@ -222,6 +224,30 @@ const char* standings_clash(const RunSettings& settings, const char*& name) {
             return " over the JSON document";
         }
         if (names_standard_output_or_error(as_written)) return " over the log";
+    }
+    return nullptr;
+}
+
+// An output named as a device or a stream (NUL, AUX.DB, QUIVEN.DB:S on Windows) is no file
+// to replace: its name in capitals, refused as a bulletin's open is, before the first pass.
+const char* output_on_a_device(const RunSettings& settings) {
+    const struct {
+        bool on;
+        const char* name;
+        const char* as_written;
+    } outputs[] = {
+        {settings.ansi_output, settings.ansi_file_name, settings.ansi_file_name_as_written},
+        {settings.text_output, settings.text_file_name, settings.text_file_name_as_written},
+        {settings.html_output, settings.html_file_name, settings.html_file_name_as_written},
+        {settings.history_output, settings.history_file_name, settings.history_file_name_as_written},
+        {settings.json_output, settings.json_file_name, settings.json_file_name_as_written},
+        {writes_standings(OutputPass::ansi, settings), settings.standings_ansi_file_name,
+         settings.standings_ansi_file_name_as_written},
+        {writes_standings(OutputPass::text, settings), settings.standings_text_file_name,
+         settings.standings_text_file_name_as_written},
+    };
+    for (const auto& output : outputs) {
+        if (output.on && names_a_device_or_stream(output.as_written)) return output.name;
     }
     return nullptr;
 }
@@ -447,6 +473,7 @@ int prepare_run(RunState& run, Console& console) {
     run.snapshot_taken = false;
     run.movement_known = false;
     run.started = local_clock_time();
+    prepare_signal_log_line(run);
     console_clear(console);
     run.counters.zero_recon_count = 0;
     console_set_cursor_visible(console, false);
@@ -482,6 +509,9 @@ int prepare_run(RunState& run, Console& console) {
     enter_log_window(console);
     screen_refresh();
 
+    if (const char* device = output_on_a_device(run.settings)) {
+        return fatal_file_error(run, console, "Can't open ", device, "", false, 0);
+    }
     if (const char* bulletin = bulletin_over_input(run.settings)) {
         return fatal_file_error(run, console, "Can't write ", bulletin, " over an input file", false, 0);
     }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -144,7 +145,11 @@ TEST_P(EndingSignalInAPipeTest, SaysWhichSignalStoppedTheRun) {
     ASSERT_TRUE(signalled) << "the run should be writing the ANSI bulletin";
     EXPECT_EQ(result.signal, row.number);
     EXPECT_EQ(result.standard_error, std::string("quiven: stopped by ") + row.name + kKeptLine);
-    EXPECT_EQ(result.standard_output, "");
+    // The log gets its dated line, as a run that ends of itself gives it.
+    EXPECT_TRUE(std::regex_match(
+        result.standard_output,
+        std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d quiven: stopped by )" + std::string(row.name) + kKeptLine)))
+        << result.standard_output;
     EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
     EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
     EXPECT_EQ(entries_of(league.path()), before);

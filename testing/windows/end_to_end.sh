@@ -127,22 +127,145 @@ case $case_name in
     expect_written
     ;;
   held_bulletin)
-    # A reader holding yesterday's bulletin without sharing it for deletion: let go after a
-    # second, the run waits and replaces it; held for good, the run gives up with the reason.
-    (cd "$run" && "$wine" "$build/hold_open.exe" BRSCORES.ANS 1000 "$build/quiven.exe" >"$scratch/out" 2>"$scratch/err")
-    status=$?
-    [ "$status" = 0 ] || fail "with a reader that lets go: exit status $status, $(cat "$scratch/err")"
-    expect_written
-    printf '%s' "$yesterday_ansi" >"$run/BRSCORES.ANS"
-    printf '%s' "$yesterday_text" >"$run/BRSCORES.TXT"
-    start=$(date +%s)
-    (cd "$run" && "$wine" "$build/hold_open.exe" BRSCORES.ANS -1 "$build/quiven.exe" >"$scratch/out" 2>"$scratch/err")
-    status=$?
-    took=$(($(date +%s) - start))
-    [ "$status" = 1 ] || fail "with a reader that holds on: exit status $status"
-    grep -qE "^quiven: Can't write BRSCORES.ANS: .+" "$scratch/err" || fail "standard error: $(cat "$scratch/err")"
-    [ "$took" -ge 4 ] || fail "gave up after $took s"
-    expect_yesterday_kept
+    # A reader holding yesterday's bulletin: sharing it for reading only (most viewers), or
+    # for deletion too. Let go after a second, the run waits and replaces it. Held for good, the
+    # run replaces it under the reader where Windows offers a POSIX rename, or gives up after
+    # its wait with words that say another program holds it (Windows' and wine's).
+    for share in read all; do
+      (cd "$run" && "$wine" "$build/hold_open.exe" --share=$share BRSCORES.ANS 1000 "$build/quiven.exe" \
+        >"$scratch/out" 2>"$scratch/err")
+      status=$?
+      [ "$status" = 0 ] || fail "with a reader ($share) that lets go: exit status $status, $(cat "$scratch/err")"
+      expect_written
+      printf '%s' "$yesterday_ansi" >"$run/BRSCORES.ANS"
+      printf '%s' "$yesterday_text" >"$run/BRSCORES.TXT"
+      start=$(date +%s)
+      (cd "$run" && "$wine" "$build/hold_open.exe" --share=$share BRSCORES.ANS -1 "$build/quiven.exe" \
+        >"$scratch/out" 2>"$scratch/err")
+      status=$?
+      took=$(($(date +%s) - start))
+      if [ "$share" = all ] && [ "$status" = 0 ]; then
+        expect_written
+      else
+        [ "$status" = 1 ] || fail "with a reader ($share) that holds on: exit status $status"
+        grep -qE "^quiven: Can't write BRSCORES.ANS: (Sharing violation|.*being used by another process)" \
+          "$scratch/err" || fail "reader ($share): standard error: $(cat "$scratch/err")"
+        [ "$took" -ge 4 ] || fail "reader ($share): gave up after $took s"
+        expect_yesterday_kept
+      fi
+      printf '%s' "$yesterday_ansi" >"$run/BRSCORES.ANS"
+      printf '%s' "$yesterday_text" >"$run/BRSCORES.TXT"
+    done
+    ;;
+  held_history)
+    # A copy or backup tool holding the history, sharing it for reading only or not at all:
+    # the run waits for it as for a bulletin's reader; let go within the wait, the night is
+    # stored; held for good, the run stops with words that say another program holds it,
+    # never SQLite's "readonly database" or "unable to open".
+    echo 'QuivenHistory TRUE' >>"$run/RESOURCE.DAT"
+    on_files
+    [ "$status" = 0 ] && [ -s "$run/QUIVEN.DB" ] || fail "the first night: exit status $status, $(cat "$scratch/err")"
+    entries_before=$(ls -A "$run")
+    for share in read none; do
+      (cd "$run" && "$wine" "$build/hold_open.exe" --share=$share QUIVEN.DB 1000 "$build/quiven.exe" \
+        >"$scratch/out" 2>"$scratch/err")
+      status=$?
+      [ "$status" = 0 ] || fail "with a holder ($share) that lets go: exit status $status, $(cat "$scratch/err")"
+      start=$(date +%s)
+      (cd "$run" && "$wine" "$build/hold_open.exe" --share=$share QUIVEN.DB -1 "$build/quiven.exe" \
+        >"$scratch/out" 2>"$scratch/err")
+      status=$?
+      took=$(($(date +%s) - start))
+      [ "$status" = 1 ] || fail "with a holder ($share) that holds on: exit status $status"
+      grep -qE "^quiven: Can't write QUIVEN.DB: (Sharing violation|.*being used by another process)" "$scratch/err" ||
+        fail "holder ($share): standard error: $(cat "$scratch/err")"
+      [ "$took" -ge 4 ] || fail "holder ($share): gave up after $took s"
+      [ "$(ls -A "$run")" = "$entries_before" ] || fail "left behind: $(ls -A "$run" | tr '\n' ' ')"
+    done
+    ;;
+  device_names)
+    # An output named as a device or a stream, whichever output it is, is refused before the
+    # first pass, as a bulletin's open is: "Can't open NAME", no reason, nothing written.
+    cp "$run/RESOURCE.DAT" "$scratch/RESOURCE.DAT"
+    while IFS='|' read -r lines refused; do
+      cp "$scratch/RESOURCE.DAT" "$run/RESOURCE.DAT"
+      printf '%b\n' "$lines" >>"$run/RESOURCE.DAT"
+      on_files
+      [ "$status" = 1 ] || fail "$lines: exit status $status"
+      [ "$(cat "$scratch/err")" = "quiven: Can't open $refused" ] || fail "$lines: standard error: $(cat "$scratch/err")"
+      grep -q "quiven: stopped: Can't open $refused\$" "$scratch/out" || fail "$lines: log line: $(tail -1 "$scratch/out")"
+      expect_yesterday_kept
+    done <<'CASES'
+QuivenHistory "NUL"|NUL
+QuivenHistory "AUX.DB"|AUX.DB
+QuivenHistory "QUIVEN.DB:s"|QUIVEN.DB:s
+QuivenJson "LPT1.JSON"|LPT1.JSON
+QuivenHtml "CON"|CON
+QuivenStandings TRUE\nQuivenStandText "COM1.TXT"|COM1.TXT
+QuivenText "BRSCORES.TXT:x"|BRSCORES.TXT:x
+CASES
+    ;;
+  history_spellings)
+    # A run killed while it writes the history under one spelling (letter case) leaves its
+    # journal under the file's own name, where a Linux run on a shared folder looks for it, and
+    # the next run under the 8.3 name rolls it back: the history is whole with every night
+    # stored.
+    history_run() {
+      (cd "$run" && QUIVEN_DATE=$1 "$wine" "$build/quiven_fault_injection.exe" -q >"$scratch/out" 2>"$scratch/err")
+      status=$?
+    }
+    set_resource '$a QuivenHistory "LONGHISTORYNAME.DB"'
+    history_run 2027-01-01
+    [ "$status" = 0 ] || fail "the first night: exit status $status, $(cat "$scratch/err")"
+    set_resource 's/^QuivenHistory .*/QuivenHistory "longhistoryname.db"/'
+    (cd "$run" && QUIVEN_DATE=2027-01-02 QUIVEN_FAULT=stop:history-written \
+      exec "$wine" "$build/quiven_fault_injection.exe" -q >"$scratch/killed.out" 2>"$scratch/killed.err") &
+    killed=$!
+    for _ in $(seq 300); do grep -q 'stopped for the test' "$scratch/killed.err" && break; sleep 0.1; done
+    grep -q 'stopped for the test' "$scratch/killed.err" || fail "the run did not stop: $(cat "$scratch/killed.err")"
+    kill -KILL "$killed"
+    wait "$killed" 2>/dev/null
+    journals=$(ls -A "$run" | grep -i -- '-journal$' | tr '\n' ' ')
+    [ "$journals" = "LONGHISTORYNAME.DB-journal " ] || fail "journal left as: \"$journals\""
+    short=$(cd "$run" && "$wine" cmd /c 'dir /x LONGHISTORYNAME.DB' 2>/dev/null | tr -d '\r' | awk '/LONGHISTORYNAME.DB$/ {print $(NF-1)}')
+    [ -n "$short" ] && [ "$short" != LONGHISTORYNAME.DB ] || fail "no 8.3 name: \"$short\""
+    set_resource "s/^QuivenHistory .*/QuivenHistory \"$short\"/"
+    history_run 2027-01-03
+    [ "$status" = 0 ] || fail "the night after, under $short: exit status $status, $(cat "$scratch/err")"
+    [ -z "$(ls -A "$run" | grep -i -- '-journal$')" ] || fail "a journal is left: $(ls -A "$run" | tr '\n' ' ')"
+    whole=$(python3 -c 'import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+print(db.execute("PRAGMA integrity_check").fetchone()[0])' "$run/LONGHISTORYNAME.DB")
+    [ "$whole" = ok ] || fail "integrity check: $whole"
+    nights=$(cd "$run" && "$wine" "$build/quiven.exe" history -n 1 | grep -cE '^2027-01-0[0-9] ')
+    [ "$nights" = 2 ] || fail "nights of node 1: $nights, not the first and the third"
+    ;;
+  resources)
+    # The version resource carries the version --version says, and the manifest asks for the
+    # UTF-8 code page, long paths and no elevation, and names the Windows releases.
+    version=$("$wine" "$build/quiven.exe" --version | head -1 | sed 's/^quiven //')
+    "$wine" "$build/show_resources.exe" "$build/quiven.exe" | tr -d '\r' >"$scratch/resources"
+    case $version in *.*.*) four=$version.0 ;; *) four=$version.0.0 ;; esac
+    for line in "fixed $four" "FileVersion $version" "ProductVersion $version" "OriginalFilename quiven.exe"; do
+      grep -qxF "$line" "$scratch/resources" || fail "no \"$line\" in: $(head -4 "$scratch/resources")"
+    done
+    for element in '<activeCodePage[^>]*>UTF-8</activeCodePage>' '<longPathAware[^>]*>true</longPathAware>' \
+      'requestedExecutionLevel level="asInvoker"' 'supportedOS Id="\{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a\}"'; do
+      grep -qE "$element" "$scratch/resources" || fail "the manifest lacks $element"
+    done
+    ;;
+  history_in_console)
+    # `quiven history` in a console: the name's characters themselves, whatever the console's
+    # code page (not its UTF-8 bytes in that page), for an argument outside the ANSI code page.
+    echo 'QuivenHistory TRUE' >>"$run/RESOURCE.DAT"
+    printf '\333\333\333' | dd of="$run/DATA/PLANET.BRE" bs=1 seek=3 conv=notrunc status=none
+    on_files
+    [ "$status" = 0 ] || fail "the night: exit status $status, $(cat "$scratch/err")"
+    arguments="history '--empire=███ Dawn'"
+    in_console
+    expect_line "status 0x00000000"
+    cell_text | sed -n 1p | grep -qx 'Empire ███ Dawn *' || fail "first row: $(cell_text | sed -n 1p)"
+    cell_text | sed -n 3p | grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2} ' || fail "no night: $(cell_text | sed -n 3p)"
     ;;
   folded_names)
     # "x.ans. " is X.ANS to Windows: one combined bulletin, written once.

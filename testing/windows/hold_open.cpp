@@ -1,7 +1,9 @@
 // Holds a file open for reading the way a board's viewer shows a bulletin to a caller (shared
 // for reading only, not for deletion) while a program runs, and lets go of it after a time.
-// The exit status is the program's.
-// Usage: hold_open NAME MILLISECONDS PROGRAM [ARGUMENT...]   (MILLISECONDS -1: until it ends)
+// The exit status is the program's. --share=all shares it for reading, writing and deleting
+// (a viewer that lets it be replaced), --share=none not at all (a backup tool).
+// Usage: hold_open [--share=read|all|none] NAME MILLISECONDS PROGRAM [ARGUMENT...]
+//        (MILLISECONDS -1: until it ends)
 #include <windows.h>
 
 #include <cstdio>
@@ -9,11 +11,20 @@
 #include <string>
 
 int wmain(int argc, wchar_t** argv) {
+    DWORD sharing = FILE_SHARE_READ;
+    if (argc > 1 && std::wcsncmp(argv[1], L"--share=", 8) == 0) {
+        const wchar_t* kind = argv[1] + 8;
+        sharing = std::wcscmp(kind, L"all") == 0    ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
+                  : std::wcscmp(kind, L"none") == 0 ? 0
+                                                    : FILE_SHARE_READ;
+        --argc;
+        ++argv;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: hold_open NAME MILLISECONDS PROGRAM [ARGUMENT...]\n");
+        std::fprintf(stderr, "usage: hold_open [--share=read|all|none] NAME MILLISECONDS PROGRAM [ARGUMENT...]\n");
         return 2;
     }
-    const HANDLE held = CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE held = CreateFileW(argv[1], GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
     if (held == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "hold_open: cannot open the file (error %lu)\n", GetLastError());
         return 3;

@@ -9,6 +9,8 @@
 
 #include "platform/dos_file_adapter.h"
 #include "platform/dos_text.h"
+#include "platform/failure_reason.h"
+#include "platform/posix/path_walk.h"
 
 namespace quiven {
 namespace {
@@ -93,24 +95,45 @@ bool open_input_file(InputFile& file, const char* dos_name, bool text_mode) {
         file.error_number = ENAMETOOLONG;
         return false;
     }
-    // Opened without waiting (a FIFO with no writer would hold the run forever), then kept
-    // only when it is a regular file: a FIFO, /dev/zero or a terminal never ends. The
-    // descriptor stays non-blocking, so that a read that would wait fails instead.
-    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Links are judged as a bulletin's are, and what the name leads to is looked at before it
+    // is opened to be read: a FIFO would hold the run, a device (a modem's port) must not even
+    // be opened, and /dev/zero or a terminal never ends.
+    WalkedPath walked;
+    if (const int error = walk_path(path, LinkTrust::running_user_or_root, walked)) {
+        file.error_number = error;
+        file.absent = error == ENOENT;
+        return false;
+    }
+    const int held = walked.exists ? openat(walked.directory, walked.name, O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+    struct stat seen;
+    if (held < 0 || fstat(held, &seen) != 0) {
+        file.error_number = walked.exists ? errno : ENOENT;
+        file.absent = file.error_number == ENOENT;
+        if (held >= 0) ::close(held);
+        ::close(walked.directory);
+        return false;
+    }
+    ::close(held);
+    if (!S_ISREG(seen.st_mode)) {
+        file.error_number = S_ISDIR(seen.st_mode) ? EISDIR : 0;
+        file.absent = true;
+        ::close(walked.directory);
+        return false;
+    }
+    // Opened without waiting, and the descriptor stays non-blocking, so that a read that would
+    // wait fails instead; it must be the very file looked at.
+    const int descriptor =
+        openat(walked.directory, walked.name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    const int open_error = errno;
+    ::close(walked.directory);
     if (descriptor < 0) {
-        file.error_number = errno;
-        file.absent = errno == ENOENT;
+        file.error_number = open_error;
+        file.absent = open_error == ENOENT;
         return false;
     }
     struct stat info;
-    if (fstat(descriptor, &info) != 0) {
-        file.error_number = errno;
-        ::close(descriptor);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        file.error_number = S_ISDIR(info.st_mode) ? EISDIR : 0;
-        file.absent = true;
+    if (fstat(descriptor, &info) != 0 || info.st_dev != seen.st_dev || info.st_ino != seen.st_ino) {
+        file.error_number = kReasonFileReplaced;
         ::close(descriptor);
         return false;
     }

@@ -52,6 +52,30 @@ TEST(PathWalkTest, EndsInTheDirectoryThatHoldsTheLastName) {
     }
 }
 
+// A chain of links as long as the kernel follows (40) is followed to its end; one more is ELOOP.
+TEST(PathWalkTest, FollowsAsManyLinksAsTheKernel) {
+    ScratchDirectory scratch;
+    scratch.write("file", "x");
+    constexpr int kKernelLinks = 40;
+    for (int link = 1; link <= kKernelLinks + 1; ++link) {
+        const std::string target = link == 1 ? "file" : "link" + std::to_string(link - 1);
+        ASSERT_EQ(symlink(target.c_str(), scratch.file("link" + std::to_string(link)).c_str()), 0);
+    }
+    for (const int chain : {10, kKernelLinks}) {
+        SCOPED_TRACE(chain);
+        WalkedPath walked;
+        ASSERT_EQ(
+            walk_path(scratch.file("link" + std::to_string(chain)).c_str(), LinkTrust::running_user_or_root, walked),
+            0);
+        close(walked.directory);
+        EXPECT_STREQ(walked.name, "file");
+        EXPECT_TRUE(walked.exists);
+    }
+    WalkedPath walked;
+    EXPECT_EQ(walk_path(scratch.file("link" + std::to_string(kKernelLinks + 1)).c_str(), LinkTrust::any, walked),
+              ELOOP);
+}
+
 TEST(PathWalkTest, SaysWhyAPathLeadsNowhere) {
     ScratchDirectory scratch;
     scratch.write("a/file", "x");

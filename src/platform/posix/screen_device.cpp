@@ -2,12 +2,14 @@
 // non-blocking, and signal handlers that give the terminal back however the run ends.
 #include "platform/screen_device.h"
 #include "platform/screen_size.h"
+#include "platform/signal_log_line.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -75,6 +77,13 @@ struct SignalLine {
     std::size_t length;
 };
 SignalLine g_signal_lines[NSIG];
+// The same, dated, for the log; written only once ready says they are whole.
+struct SignalLogLine {
+    char text[160];
+    std::size_t length;
+};
+SignalLogLine g_signal_log_lines[NSIG];
+volatile std::sig_atomic_t g_signal_log_lines_ready = 0;
 
 // False, with errno set, when not every byte went out.
 bool write_all(int descriptor, const char* bytes, std::size_t length) {
@@ -190,6 +199,10 @@ extern "C" void end_interrupted_run(int signal_number) {
     if (g_interrupt_descriptor < 0 && g_report_ending_signal && signal_number > 0 && signal_number < NSIG) {
         const SignalLine& line = g_signal_lines[signal_number];
         write_within(STDERR_FILENO, line.text, line.length, kHandlerWaitMilliseconds);
+        if (g_signal_log_lines_ready) {
+            const SignalLogLine& log_line = g_signal_log_lines[signal_number];
+            write_within(STDOUT_FILENO, log_line.text, log_line.length, kHandlerWaitMilliseconds);
+        }
     }
     remove_temporary_file_now();
     set_action(signal_number, SIG_DFL, 0);
@@ -228,6 +241,22 @@ void compose_signal_line(int signal_number) {
              : std::snprintf(line.text, sizeof line.text, "quiven: stopped by signal %d; %s\n", signal_number, kept);
     line.length = length > 0 ? static_cast<std::size_t>(length) : 0;
 }
+
+}  // namespace
+
+void set_signal_log_line_start(const char* dated_start) {
+    g_signal_log_lines_ready = 0;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        const SignalLine& line = g_signal_lines[signal_number];
+        SignalLogLine& log_line = g_signal_log_lines[signal_number];
+        const int length = std::snprintf(log_line.text, sizeof log_line.text, "%s%.*s", dated_start,
+                                         static_cast<int>(line.length), line.text);
+        log_line.length = length > 0 ? std::min(static_cast<std::size_t>(length), sizeof log_line.text - 1) : 0;
+    }
+    g_signal_log_lines_ready = 1;
+}
+
+namespace {
 
 bool is_ignored(int signal_number) {
     struct sigaction current;

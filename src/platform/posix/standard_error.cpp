@@ -1,6 +1,7 @@
 #include "platform/standard_error.h"
 
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <initializer_list>
 
@@ -18,9 +19,22 @@ void write_standard_error_line(const char* first, const char* second, const char
     for (const char* part : {first, second, third, fourth}) {
         if (part) length = append_shown_text(part, line, sizeof line, length);
     }
-    std::fputs(line, stderr);
-    std::fputc('\n', stderr);
+    // Written by hand, not by stdio, which would try for ever when write takes no byte.
+    if (length + 1 < sizeof line) {
+        line[length++] = '\n';
+    } else {
+        line[sizeof line - 2] = '\n';
+        length = sizeof line - 1;
+    }
     std::fflush(stderr);
+    const char* bytes = line;
+    while (length > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
 }
 
 }  // namespace quiven

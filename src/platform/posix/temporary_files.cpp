@@ -67,17 +67,24 @@ void remove_leftovers(int directory) {
     closedir(entries);
 }
 
+// Set once a lock has outlasted the wait: another program holds directories locked, and the
+// run waits for such a lock once, not once per file.
+bool g_directory_lock_outlasted_wait = false;
+
 }  // namespace
 
 bool lock_directory_shared(int directory) {
     // Another run's clean-up holds it for one listing; a lock held longer is no clean-up of
     // ours, and the run does not wait on it.
-    for (int tries = 0; tries < 100; ++tries) {
+    const int most_tries = g_directory_lock_outlasted_wait ? 1 : 100;
+    for (int tries = 0; tries < most_tries; ++tries) {
         if (flock(directory, LOCK_SH | LOCK_NB) == 0) return true;
         if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (tries + 1 == most_tries) break;
         timespec pause{0, 10 * 1000 * 1000};
         nanosleep(&pause, nullptr);
     }
+    g_directory_lock_outlasted_wait = true;
     return false;
 }
 

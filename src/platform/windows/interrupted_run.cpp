@@ -1,7 +1,6 @@
 #include "platform/windows/interrupted_run.h"
 
 #include "platform/ending_signals.h"
-#include "platform/windows/screen_device.h"
 #include "platform/windows/temporary_files.h"
 
 namespace quiven {
@@ -13,8 +12,15 @@ namespace {
 }
 
 void (*g_interrupted_ending)(DWORD status) = nullptr;
+void (*volatile g_give_console_back)(const char* event_name) = nullptr;
 
 }  // namespace
+
+void install_interrupted_run_handler(void (*give_console_back)(const char* event_name)) {
+    const bool first = g_give_console_back == nullptr;
+    g_give_console_back = give_console_back;
+    if (first) SetConsoleCtrlHandler(end_interrupted_run, TRUE);
+}
 
 BOOL WINAPI end_interrupted_run(DWORD event) {
     const char* name = event == CTRL_C_EVENT       ? "Ctrl-C"
@@ -22,7 +28,7 @@ BOOL WINAPI end_interrupted_run(DWORD event) {
                        : event == CTRL_CLOSE_EVENT ? "closing the window"
                                                    : nullptr;
     if (!name) return FALSE;
-    give_console_back_interrupted(name);
+    if (const auto give_console_back = g_give_console_back) give_console_back(name);
     end_process_interrupted();
     return TRUE;
 }

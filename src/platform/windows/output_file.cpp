@@ -5,6 +5,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstddef>
+#include <cstring>
 #include <cwchar>
 
 #include "platform/ending_signals.h"
@@ -12,7 +14,6 @@
 #include "platform/output_file.h"
 #include "platform/output_file_adapter.h"
 #include "platform/temporary_files.h"
-#include "platform/windows/interrupted_run.h"
 #include "platform/windows/regular_file.h"
 #include "platform/windows/temporary_files.h"
 #include "platform/windows/wide_path.h"
@@ -20,12 +21,17 @@
 namespace quiven {
 namespace {
 
-// A reader that holds the old bulletin without sharing it for deletion (a board showing it
-// to a caller) blocks the replacement until it lets go: tried again for this long, waiting
+// A reader that holds the old bulletin (a board showing it to a caller) blocks the
+// replacement, where no POSIX rename goes under it, until it lets go: tried again for this long, waiting
 // twice as long each time up to the longest wait.
 constexpr DWORD kReplaceTryMilliseconds = 5000;
 constexpr DWORD kFirstReplaceWait = 20;
 constexpr DWORD kLongestReplaceWait = 500;
+
+// Windows 10's rename by handle with flags, which the headers for older Windows leave out.
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kRenameReplaceIfExists = 0x1;
+constexpr DWORD kRenamePosixSemantics = 0x2;
 
 HANDLE handle_of(const OutputFile& file) { return reinterpret_cast<HANDLE>(_get_osfhandle(file.descriptor)); }
 
@@ -106,21 +112,41 @@ bool replaceable_or_missing(OutputFile& file, const wchar_t* target) {
     return fail(file, refusal);
 }
 
-// Whether another program holds the target open without sharing it for deletion, the one
-// cause of a failed replacement that goes away by itself.
+// Whether another program holds the target open: without sharing it for deletion (the probe
+// is refused), or sharing it (the probe is let in, so a refused move was no matter of
+// permissions). Either goes away by itself once the program lets go.
 bool held_by_another_program(const wchar_t* target) {
     const HANDLE probe = CreateFileW(target, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
         CloseHandle(probe);
-        return false;
+        return true;
     }
     return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// Moves the temporary file over the target: 0, or the reason it could not, after the tries a
-// held target gets.
-DWORD move_into_place(const wchar_t* temporary, const wchar_t* target) {
+// Replaces the target under a reader that shares it for deletion, as a POSIX rename does: the
+// reader keeps yesterday's file, the name is today's. False where Windows has no such rename
+// (before Windows 10 1709, on file systems other than NTFS, under wine).
+bool rename_over_open_target(HANDLE temporary, const wchar_t* target) {
+    const std::size_t name_bytes = std::wcslen(target) * sizeof(wchar_t);
+    alignas(FILE_RENAME_INFO) unsigned char buffer[sizeof(FILE_RENAME_INFO) + kPathCapacity * sizeof(wchar_t)];
+    if (name_bytes >= kPathCapacity * sizeof(wchar_t)) return false;
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer);
+    std::memset(buffer, 0, sizeof buffer);
+    // The union's Flags, where the headers for older Windows name only ReplaceIfExists.
+    const DWORD flags = kRenameReplaceIfExists | kRenamePosixSemantics;
+    std::memcpy(buffer + offsetof(FILE_RENAME_INFO, ReplaceIfExists), &flags, sizeof flags);
+    rename->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(rename->FileName, target, name_bytes + sizeof(wchar_t));
+    return SetFileInformationByHandle(temporary, kFileRenameInfoEx, rename,
+                                      static_cast<DWORD>(sizeof(FILE_RENAME_INFO) + name_bytes)) != 0;
+}
+
+// Moves the temporary file (open as handle) over the target: 0, or the reason it could not,
+// after the tries a held target gets. A target still held after them is named as that,
+// ERROR_SHARING_VIOLATION, whatever Windows said first.
+DWORD move_into_place(HANDLE handle, const wchar_t* temporary, const wchar_t* target) {
     DWORD waited = 0;
     for (DWORD wait = kFirstReplaceWait;; wait = wait * 2 < kLongestReplaceWait ? wait * 2 : kLongestReplaceWait) {
         hold_ending_signals();
@@ -130,13 +156,14 @@ DWORD move_into_place(const wchar_t* temporary, const wchar_t* target) {
             release_ending_signals();
             return ERROR_FILE_NOT_FOUND;
         }
-        const bool moved = MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        DWORD error = moved ? 0 : GetLastError();
+        bool moved = MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        const DWORD error = moved ? 0 : GetLastError();
+        const bool held = !moved && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) &&
+                          held_by_another_program(target);
+        if (held && error == ERROR_ACCESS_DENIED) moved = rename_over_open_target(handle, target);
         if (moved) forget_temporary_file();
         release_ending_signals();
         if (moved) return 0;
-        const bool held =
-            (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && held_by_another_program(target);
         if (!held) return error;
         if (waited >= kReplaceTryMilliseconds) return ERROR_SHARING_VIOLATION;
         Sleep(wait);
@@ -217,7 +244,7 @@ bool replace_target_with_temporary(OutputFile& file) {
     }
     // Moved while still open and locked, so that no later run's clean-up takes it for a
     // leftover; the data is on the disk already, so the close has nothing left to lose.
-    const DWORD error = move_into_place(temporary, target);
+    const DWORD error = move_into_place(handle_of(file), temporary, target);
     file.open = false;
     _close(file.descriptor);
     if (error) {

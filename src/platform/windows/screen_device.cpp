@@ -12,7 +12,6 @@
 #include "platform/screen_size.h"
 #include "platform/standard_error.h"
 #include "platform/windows/interrupted_run.h"
-#include "platform/windows/screen_device.h"
 
 namespace quiven {
 namespace {
@@ -122,8 +121,9 @@ bool write_to_console(HANDLE handle, const char* bytes, std::size_t length, Scre
     return true;
 }
 
-}  // namespace
-
+// On the control handler's thread, in turn with the paints: the console as the user had it
+// with the cursor below the frame when it is painted, or the event named on standard error
+// when nothing is painted; nothing is painted after it.
 void give_console_back_interrupted(const char* event_name) {
     EnterCriticalSection(&g_paint_lock);
     if (g_painting && !g_interrupted) restore_console_below_frame();
@@ -136,6 +136,8 @@ void give_console_back_interrupted(const char* event_name) {
     LeaveCriticalSection(&g_paint_lock);
 }
 
+}  // namespace
+
 ScreenDeviceChoice screen_device_choose(bool quiet) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
@@ -147,7 +149,7 @@ void screen_device_start(bool paint, int paint_descriptor, ScreenOutput&) {
     if (!g_lock_ready) {
         InitializeCriticalSection(&g_paint_lock);
         g_lock_ready = true;
-        SetConsoleCtrlHandler(end_interrupted_run, TRUE);
+        install_interrupted_run_handler(give_console_back_interrupted);
     }
     EnterCriticalSection(&g_paint_lock);
     g_console_output = reinterpret_cast<HANDLE>(_get_osfhandle(paint_descriptor));

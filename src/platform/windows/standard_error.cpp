@@ -5,17 +5,9 @@
 
 #include "platform/shown_text.h"
 #include "platform/standard_error.h"
+#include "platform/windows/console_text.h"
 
 namespace quiven {
-namespace {
-
-// Raw bytes, "\n" not made "\r\n": a log collects the same bytes on either system.
-void write_to_standard_error(const char* bytes, std::size_t length) {
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes, static_cast<DWORD>(length), &written, nullptr);
-}
-
-}  // namespace
 
 bool standard_error_is_a_terminal() {
     DWORD mode = 0;
@@ -32,7 +24,7 @@ void write_standard_error_line(const char* first, const char* second, const char
     }
     line[length++] = '\n';
     std::fflush(stderr);
-    write_to_standard_error(line, length);
+    write_text_to_stream(GetStdHandle(STD_ERROR_HANDLE), line, length);
 }
 
 }  // namespace quiven

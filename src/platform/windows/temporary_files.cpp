@@ -12,7 +12,6 @@
 #include "platform/ending_signals.h"
 #include "platform/temporary_file_name.h"
 #include "platform/temporary_files.h"
-#include "platform/windows/interrupted_run.h"
 #include "platform/windows/regular_file.h"
 #include "platform/windows/wide_path.h"
 
@@ -148,8 +147,8 @@ HANDLE create_temporary_file(const wchar_t* target, const wchar_t* last, wchar_t
             SetLastError(ERROR_FILENAME_EXCED_RANGE);
             return INVALID_HANDLE_VALUE;
         }
-        const HANDLE handle = CreateFileW(temporary, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = CreateFileW(temporary, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
             return handle;

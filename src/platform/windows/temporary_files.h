@@ -24,4 +24,8 @@ HANDLE create_temporary_file(const wchar_t* target, const wchar_t* last, wchar_t
 // interrupted run); the caller holds the ending events back.
 void remove_temporary_file_while_held();
 
+// Whether the temporary file registered last is still there for the run: false once the
+// interrupted run's ending removed it (or it was forgotten). Asked with ending signals held.
+bool temporary_file_still_registered();
+
 }  // namespace quiven
