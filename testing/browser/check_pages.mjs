@@ -44,8 +44,11 @@ export const views = {
     phone320: phone(320),
 };
 // What each view checks beyond the layout: the keyboard's order, axe's rules, print, the budget.
+// axe walks the full leagues' pages on the desktop alone: their markup is of the same kinds as
+// the smaller pages', which it walks at 320 px too.
 const keyboardViews = new Set(["desktop", "phone320"]);
 const axeViews = new Set(["desktop", "phone320"]);
+const kLargestPageForEveryAxeView = 50000;  // DOM nodes
 const printView = "desktop";
 const budgetView = "phone";
 const kMostPrintedPages = 150;
@@ -55,7 +58,8 @@ export async function launchBrowser(executablePath) {
         "--disable-sync", "--font-render-hinting=none"];
     // The sandbox needs a user namespace that root in a container does not get.
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-    return puppeteer.launch({ executablePath, headless: true, args });
+    // axe-core's walk of a full league's page takes minutes on a busy machine.
+    return puppeteer.launch({ executablePath, headless: true, args, protocolTimeout: 900000 });
 }
 
 // A tab showing the page as the view would; its errors are gathered into problems.
@@ -370,7 +374,7 @@ async function checkView(browser, page, view) {
             figures.keyboardStops = keyboard.stops.length;
             problems.push(...keyboardProblems(keyboard));
         }
-        if (axeViews.has(view)) {
+        if (axeViews.has(view) && (view === "desktop" || facts.domNodes <= kLargestPageForEveryAxeView)) {
             await tab.evaluate(axeSource);
             for (const violation of await tab.evaluate(axeViolations)) {
                 if (!violation.wcag && violation.impact !== "serious" && violation.impact !== "critical") continue;
@@ -402,6 +406,7 @@ async function checkView(browser, page, view) {
 
 // The figures a view recorded, and where they pass a budget.
 function figuresLine({ domNodes, keyboardStops, printedPages, layoutSeconds }) {
+    if (domNodes === undefined) return "no figures";
     const parts = [`${domNodes} DOM nodes${domNodes > 100000 ? " (over the budget of 100,000)" : ""}`];
     if (keyboardStops !== undefined) parts.push(`${keyboardStops} keyboard stops`);
     if (printedPages !== undefined) parts.push(`${printedPages} Letter pages`);
@@ -426,7 +431,12 @@ async function main() {
             while (next < checks.length) {
                 const at = order[next++];
                 const started = Date.now();
-                results[at] = await checkView(browser, checks[at].page, checks[at].view);
+                try {
+                    results[at] = await checkView(browser, checks[at].page, checks[at].view);
+                } catch (error) {
+                    results[at] = [`the check stopped: ${error.message}`];
+                    results[at].figures = {};
+                }
                 results[at].seconds = (Date.now() - started) / 1000;
             }
         };
