@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -337,6 +338,52 @@ TEST(HistoryFaultEndToEnd, AnEndingSignalDuringTheTransactionWaitsForTheCommit) 
         EXPECT_EQ(read.exit_status, 0) << read.standard_error;
         EXPECT_TRUE(contains(read.standard_output, "2026-12-22"));
     }
+}
+
+// SIGTERM at each system call on the history's files (strace signals the run at the N-th call
+// of each kind, N = 1, 2, ... until the run outlasts them all): never a hot journal, always a
+// whole history, tonight's night in whenever the transaction had begun.
+TEST(HistoryFaultEndToEnd, SigtermAtAnyCallOnTheHistoryLeavesNoJournal) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    int stored_though_signalled = 0;
+    for (int call = 1;; ++call) {
+        ASSERT_LT(call, 400) << "the run never outlasted the signals";
+        SCOPED_TRACE("call " + std::to_string(call));
+        ScratchDirectory league;
+        set_up_with_yesterday(league);
+        const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+        testing::RunArrangements arrangements;
+        arrangements.arguments = {
+            "-f",
+            "-qq",
+            "-o",
+            "/dev/null",
+            "-E",
+            "QUIVEN_DATE=2026-12-22",
+            "-E",
+            "ASAN_OPTIONS=" + std::string(sanitizer_options ? sanitizer_options : "") + ":detect_leaks=0",
+            "-P",
+            league.file("QUIVEN.DB"),
+            "-P",
+            league.file("QUIVEN.DB-journal"),
+            "-e",
+            "inject=all:signal=SIGTERM:when=" + std::to_string(call),
+            fault_injection_binary(),
+            "-q"};
+        arrangements.time_limit_seconds = 60;
+        const ProgramResult result = testing::run_program_arranged("/usr/bin/strace", league.path(), arrangements);
+        if (result.exit_status != 0 && contains(result.standard_error, "PTRACE")) {
+            GTEST_SKIP() << "this machine does not let strace trace: " << result.standard_error;
+        }
+        EXPECT_FALSE(league.exists("QUIVEN.DB-journal"));
+        EXPECT_EQ(integrity(league), Rows{"ok"});
+        const std::size_t stored = nights(league).size();
+        EXPECT_TRUE(stored == kYesterday.size() || stored == 2 * kYesterday.size()) << stored;
+        if (result.exit_status == 0) break;
+        EXPECT_EQ(result.signal, SIGTERM) << result.standard_error;
+        if (stored == 2 * kYesterday.size()) ++stored_though_signalled;
+    }
+    EXPECT_GT(stored_though_signalled, 0) << "no signal came while the night was being stored";
 }
 
 // A FIFO planted as the journal the moment the commit deletes it is never opened: the run
