@@ -87,10 +87,9 @@ bool write_section(std::vector<char>& written, const quiven::RunSettings& settin
     // The snapshot the run takes of the planet file; too big for the stack.
     static PlanetFile planet_file;
     if (!load_planet_file(planet_input.file(), planet_file)) return false;
-    static PlanetRecord planet;
     // The pause itself is the run's business; the report only has to call it.
     const SlowModePause no_wait = [](int) {};
-    NodeReportContext context{settings, nodes, planet_file, planet, today, slow_mode ? no_wait : nullptr};
+    NodeReportContext context{settings, nodes, planet_file, today, slow_mode ? no_wait : nullptr};
     OutputFile& sink = null_sink();
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         if (!output_buffered(sink).empty()) __builtin_trap();

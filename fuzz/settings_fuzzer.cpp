@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::MemoryInput input(data, size, false);
     RunSettings settings;
     load_settings(input.file(), settings);
-    fuzzing::require_terminated(settings.ansi_file_name);
-    fuzzing::require_terminated(settings.text_file_name);
+    fuzzing::require_terminated(settings.ansi_file_name());
+    fuzzing::require_terminated(settings.text_file_name());
     fuzzing::require_terminated(settings.last_column_heading);
     settings_refusal(settings);
     return 0;

@@ -146,26 +146,26 @@ std::string resource_dat_text(const std::vector<std::string>& lines, const std::
 std::vector<std::string> resource_dat_lines(const RunSettings& settings) {
     std::vector<std::string> lines;
     // The quoted name turns its output on; a FALSE line after it turns it off again.
-    lines.push_back(std::string("QuivenANSI \"") + settings.ansi_file_name + "\"");
-    if (!settings.ansi_output) lines.push_back("QuivenANSI FALSE");
-    lines.push_back(std::string("QuivenTEXT \"") + settings.text_file_name + "\"");
-    if (!settings.text_output) lines.push_back("QuivenTEXT FALSE");
+    lines.push_back(std::string("QuivenANSI \"") + settings.ansi_file_name() + "\"");
+    if (!settings.ansi_output()) lines.push_back("QuivenANSI FALSE");
+    lines.push_back(std::string("QuivenTEXT \"") + settings.text_file_name() + "\"");
+    if (!settings.text_output()) lines.push_back("QuivenTEXT FALSE");
     if (settings.bulletin_format) lines.push_back("QuivenBulletin TRUE");
     if (!settings.include_index) lines.push_back("QuivenIndex FALSE");
     if (settings.real_name_markers) lines.push_back("QuivenRealName TRUE");
     if (settings.score_column) lines.push_back("QuivenScore TRUE");
-    if (settings.html_output) lines.push_back(std::string("QuivenHtml \"") + settings.html_file_name + "\"");
-    if (settings.history_output) {
-        lines.push_back(std::string("QuivenHistory \"") + settings.history_file_name + "\"");
+    if (settings.html_output()) lines.push_back(std::string("QuivenHtml \"") + settings.html_file_name() + "\"");
+    if (settings.history_output()) {
+        lines.push_back(std::string("QuivenHistory \"") + settings.history_file_name() + "\"");
     }
     if (settings.utf8_bulletins) lines.push_back("QuivenUtf8 TRUE");
-    if (settings.standings_output) lines.push_back("QuivenStandings TRUE");
+    if (settings.standings_output()) lines.push_back("QuivenStandings TRUE");
     const RunSettings defaults;
-    if (std::strcmp(settings.standings_ansi_file_name, defaults.standings_ansi_file_name) != 0) {
-        lines.push_back(std::string("QuivenStandAnsi \"") + settings.standings_ansi_file_name + "\"");
+    if (std::strcmp(settings.standings_ansi_file_name(), defaults.standings_ansi_file_name()) != 0) {
+        lines.push_back(std::string("QuivenStandAnsi \"") + settings.standings_ansi_file_name() + "\"");
     }
-    if (std::strcmp(settings.standings_text_file_name, defaults.standings_text_file_name) != 0) {
-        lines.push_back(std::string("QuivenStandText \"") + settings.standings_text_file_name + "\"");
+    if (std::strcmp(settings.standings_text_file_name(), defaults.standings_text_file_name()) != 0) {
+        lines.push_back(std::string("QuivenStandText \"") + settings.standings_text_file_name() + "\"");
     }
     return lines;
 }

@@ -41,9 +41,9 @@ TEST(FullLeague, WritesAFullTableOfFullPlanetsThatReadBackWhole) {
 
     static PlanetFile planets;
     ASSERT_EQ(read_planet_file(planets, error_number), InputOutcome::read);
-    PlanetRecord record;
     for (int k = 0; k < kNodeTableSize; ++k) {
-        ASSERT_TRUE(read_planet_record(planets, k, record)) << k;
+        ASSERT_NE(planet_record(planets, k), nullptr) << k;
+        const PlanetRecord& record = *planet_record(planets, k);
         EXPECT_EQ(record.year, 2026);
         EXPECT_EQ(record.month, 12);
         EXPECT_EQ(record.day, 20);
@@ -53,7 +53,7 @@ TEST(FullLeague, WritesAFullTableOfFullPlanetsThatReadBackWhole) {
             EXPECT_GT(std::strlen(record.empire_name[slot]), 0u);
         }
     }
-    EXPECT_FALSE(read_planet_record(planets, kNodeTableSize, record));
+    EXPECT_EQ(planet_record(planets, kNodeTableSize), nullptr);
 }
 
 TEST(PlanetRecordEncoder, ADecodedRecordEncodesToItsOwnBytes) {

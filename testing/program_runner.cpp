@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
+
+#include "testing/eventually.h"
 
 namespace quiven::testing {
 namespace {
@@ -145,6 +148,20 @@ std::vector<std::string> split_lines(const std::string& text) {
         start = end + 1;
     }
     return lines;
+}
+
+bool wait_until_stopped(int pid, int timeout_milliseconds) {
+    const std::string stat_path = "/proc/" + std::to_string(pid) + "/stat";
+    return eventually(
+        [&] {
+            std::ifstream stat_file(stat_path);
+            std::string line;
+            std::getline(stat_file, line);
+            // The state follows the command's closing parenthesis; 'T' is stopped.
+            const std::size_t end = line.rfind(')');
+            return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+        },
+        timeout_milliseconds);
 }
 
 }  // namespace quiven::testing

@@ -44,6 +44,10 @@ struct RunArrangements {
 ProgramResult run_program_arranged(const std::string& program, const std::string& directory,
                                    const RunArrangements& arrangements);
 
+// Waits until the process has stopped itself (SIGSTOP at one of the fault program's stop
+// points, QUIVEN_FAULT=stop:...), at most timeout_milliseconds; false when it did not.
+bool wait_until_stopped(int pid, int timeout_milliseconds = 20000);
+
 // The same, as another user (the process must be root to switch): the group and user are
 // set in the child before the program starts.
 constexpr unsigned kNobodyId = 65534;

@@ -49,19 +49,18 @@ struct FullLeague {
     std::filesystem::path directory;
     RunSettings settings{};
     NodeTable nodes{};
-    PlanetRecord planet{};
     OutputFile bulletin{};
 
     FullLeague() {
         directory = memory_backed_directory() / ("quiven-benchmark-" + std::to_string(std::random_device{}()));
         testing::write_league(directory.string(), testing::full_league(2026, 12, 20));
-        settings.text_output = true;
+        settings.text_output() = true;
         settings.bulletin_format = true;
-        std::snprintf(settings.ansi_file_name, sizeof settings.ansi_file_name, "%s/QUIVEN.ANS", directory.c_str());
-        std::snprintf(settings.text_file_name, sizeof settings.text_file_name, "%s/QUIVEN.TXT", directory.c_str());
+        std::snprintf(settings.ansi_file_name(), sizeof settings.ansi_file_name(), "%s/QUIVEN.ANS", directory.c_str());
+        std::snprintf(settings.text_file_name(), sizeof settings.text_file_name(), "%s/QUIVEN.TXT", directory.c_str());
         // Files are found and created by their names as written.
-        std::memcpy(settings.ansi_file_name_as_written, settings.ansi_file_name, sizeof settings.ansi_file_name);
-        std::memcpy(settings.text_file_name_as_written, settings.text_file_name, sizeof settings.text_file_name);
+        std::memcpy(settings.ansi_file_name_as_written(), settings.ansi_file_name(), sizeof settings.ansi_file_name());
+        std::memcpy(settings.text_file_name_as_written(), settings.text_file_name(), sizeof settings.text_file_name());
         InputFile node_list{};
         if (!open_input_file(node_list, (directory / "BRNODES.DAT").c_str(), true)) std::abort();
         load_node_list(node_list, nodes);
@@ -74,7 +73,7 @@ struct FullLeague {
 
     void run_both_passes() {
         read_planets(directory);
-        const NodeReportContext context{settings, nodes, planets, planet, kToday, nullptr};
+        const NodeReportContext context{settings, nodes, planets, kToday, nullptr};
         for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
             if (!open_bulletin_file(bulletin, pass, settings)) std::abort();
             write_index_section(bulletin, pass, settings, nodes);
@@ -120,8 +119,7 @@ void BM_ReadInputsWriteSameBytes(benchmark::State& state) {
         for (const auto* pass : {&ansi, &text}) {
             std::FILE* out = std::fopen(pass == &ansi ? ansi_copy.c_str() : text_copy.c_str(), "wb");
             for (int k = 0; k < kNodeTableSize; ++k) {
-                read_planet_record(planets, k, l.planet);
-                benchmark::DoNotOptimize(l.planet);
+                benchmark::DoNotOptimize(planet_record(planets, k));
             }
             std::fwrite(pass->data(), 1, pass->size(), out);
             std::fclose(out);
@@ -139,11 +137,11 @@ OutputFile section_memory;
 void BM_HtmlPagePass(benchmark::State& state) {
     FullLeague& l = league();
     RunSettings settings = l.settings;
-    std::snprintf(settings.html_file_name, sizeof settings.html_file_name, "%s/QUIVEN.HTM", l.directory.c_str());
+    std::snprintf(settings.html_file_name(), sizeof settings.html_file_name(), "%s/QUIVEN.HTM", l.directory.c_str());
     for (auto _ : state) {
         read_planets(l.directory);
-        const NodeReportContext context{settings, l.nodes, planets, l.planet, kToday, nullptr};
-        if (!output_create(page_file, settings.html_file_name)) std::abort();
+        const NodeReportContext context{settings, l.nodes, planets, kToday, nullptr};
+        if (!output_create(page_file, settings.html_file_name())) std::abort();
         write_html_page(page_file, section_memory, context, kBoardName, sizeof kBoardName - 1, 1);
         if (!output_close(page_file, true)) std::abort();
     }
@@ -163,8 +161,7 @@ void BM_ReadInputsWriteSamePageBytes(benchmark::State& state) {
         read_planets(l.directory);
         std::FILE* out = std::fopen(page_copy.c_str(), "wb");
         for (int k = 0; k < kNodeTableSize; ++k) {
-            read_planet_record(planets, k, l.planet);
-            benchmark::DoNotOptimize(l.planet);
+            benchmark::DoNotOptimize(planet_record(planets, k));
         }
         std::fwrite(page.data(), 1, page.size(), out);
         std::fclose(out);

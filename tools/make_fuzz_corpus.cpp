@@ -32,7 +32,7 @@ void settings_seeds(const std::string& directory) {
     quiven::RunSettings defaults;
     write_seed(directory, target, "defaults", resource_dat_text(resource_dat_lines(defaults)));
     quiven::RunSettings everything;
-    everything.text_output = true;
+    everything.text_output() = true;
     everything.bulletin_format = true;
     everything.include_index = false;
     everything.real_name_markers = true;

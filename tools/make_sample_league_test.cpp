@@ -75,13 +75,13 @@ TEST_F(SampleLeagueTest, ReadsAsTheLeagueItDescribes) {
     EXPECT_EQ(stop, nullptr);
     EXPECT_EQ(settings_refusal(settings), nullptr);
     EXPECT_FALSE(settings.defaults_used);
-    EXPECT_TRUE(settings.ansi_output);
-    EXPECT_TRUE(settings.text_output);
+    EXPECT_TRUE(settings.ansi_output());
+    EXPECT_TRUE(settings.text_output());
     EXPECT_TRUE(settings.bulletin_format);
     EXPECT_TRUE(settings.include_index);
     EXPECT_FALSE(settings.score_column);
-    EXPECT_STREQ(settings.ansi_file_name, "BRSCORES.ANS");
-    EXPECT_STREQ(settings.text_file_name, "BRSCORES.TXT");
+    EXPECT_STREQ(settings.ansi_file_name(), "BRSCORES.ANS");
+    EXPECT_STREQ(settings.text_file_name(), "BRSCORES.TXT");
 
     NodeTable nodes;
     std::int16_t node_count = 0;
@@ -101,10 +101,10 @@ TEST_F(SampleLeagueTest, ReadsAsTheLeagueItDescribes) {
 
     static PlanetFile planets;
     ASSERT_EQ(read_planet_file(planets, error_number), InputOutcome::read);
-    PlanetRecord record;
     int occupied_per_node[13] = {};
     for (int number : listed) {
-        ASSERT_TRUE(read_planet_record(planets, number - 1, record)) << number;
+        ASSERT_NE(planet_record(planets, number - 1), nullptr) << number;
+        const PlanetRecord& record = *planet_record(planets, number - 1);
         for (int slot = 0; slot < kEmpireSlots; ++slot) occupied_per_node[number] += record.regions[slot] != 0;
         if (number == 4) {
             EXPECT_EQ(record.year, 0);
@@ -117,7 +117,7 @@ TEST_F(SampleLeagueTest, ReadsAsTheLeagueItDescribes) {
             EXPECT_EQ(std::strlen(record.empire_name[1]), 30u);
         }
     }
-    EXPECT_FALSE(read_planet_record(planets, 12, record));
+    EXPECT_EQ(planet_record(planets, 12), nullptr);
     EXPECT_EQ(occupied_per_node[6], 0);    // data, but everyone abdicated
     EXPECT_EQ(occupied_per_node[10], 25);  // a full planet
     EXPECT_EQ(occupied_per_node[3], 6);    // seats A B D G H K

@@ -49,15 +49,15 @@ void write_marker_line(OutputFile& file, OutputPass pass, const RunSettings& set
 }  // namespace
 
 bool writes_combined_file(const RunSettings& settings) {
-    return settings.ansi_output && settings.text_output && bulletin_names_are_equal(settings);
+    return settings.ansi_output() && settings.text_output() && bulletin_names_are_equal(settings);
 }
 
 const char* bulletin_file_name(OutputPass pass, const RunSettings& settings) {
-    return pass == OutputPass::ansi ? settings.ansi_file_name : settings.text_file_name;
+    return pass == OutputPass::ansi ? settings.ansi_file_name() : settings.text_file_name();
 }
 
 const char* bulletin_file_name_as_written(OutputPass pass, const RunSettings& settings) {
-    return pass == OutputPass::ansi ? settings.ansi_file_name_as_written : settings.text_file_name_as_written;
+    return pass == OutputPass::ansi ? settings.ansi_file_name_as_written() : settings.text_file_name_as_written();
 }
 
 bool open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings) {
@@ -71,7 +71,7 @@ void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& s
     if (!settings.bulletin_format || !settings.include_index) return;
     const bool combined = writes_combined_file(settings);
     if (pass == OutputPass::text && combined) return;
-    const bool plain = pass == OutputPass::text || (settings.text_output && combined);
+    const bool plain = pass == OutputPass::text || (settings.text_output() && combined);
     const CompiledFormat& left_cell = plain ? kPlainLeftCell : kColouredLeftCell;
     const CompiledFormat& right_cell = plain ? kPlainRightCell : kColouredRightCell;
 
@@ -99,11 +99,11 @@ void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& s
     format_to(file, kSectionEnd);
 }
 
-NodeReportOutcome write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k) {
-    if (k < 0 || k >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
+NodeReportOutcome write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int entry) {
+    if (entry < 0 || entry >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
     const bool bulletin_format = context.settings.bulletin_format;
-    if (bulletin_format) write_marker_line(file, pass, context.settings, context.nodes.entries[k], k);
-    const NodeReportOutcome outcome = write_node_report_body(file, pass, context, k);
+    if (bulletin_format) write_marker_line(file, pass, context.settings, context.nodes.entries[entry], entry);
+    const NodeReportOutcome outcome = write_node_report_body(file, pass, context, entry);
     if (bulletin_format) {
         format_to(file, kSectionEnd);
     } else if (outcome != NodeReportOutcome::no_planet_record) {

@@ -30,10 +30,10 @@ bool open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& se
 // node number given twice in the node list is listed once.
 void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeTable& nodes);
 
-// Node k's section: marker line (bulletin format), report body, trailer. A node whose planet
+// The section of node table entry `entry`: marker line (bulletin format), report body, trailer. A node whose planet
 // record cannot be read gets only its marker line and "^END" in bulletin format, nothing
 // otherwise.
-NodeReportOutcome write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k);
+NodeReportOutcome write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int entry);
 
 // Closes the pass's file, which then replaces its target; the ANSI pass of a combined file
 // leaves it pending for the TEXT pass. False when anything written to it failed ("Can't write

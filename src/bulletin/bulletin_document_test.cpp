@@ -58,7 +58,6 @@ struct League {
     RunSettings settings{};
     NodeTable nodes{};
     std::vector<PlanetRecord> planets;  // record k for node k + 1
-    PlanetRecord planet_buffer{};
     std::unique_ptr<PlanetFile> planet_file = std::make_unique<PlanetFile>();
     int zero_recon_count = 0;  // as the run counts it, from what the sections came to
     // The first failure met, as the run would report it: "Can't open NAME" or "Can't write NAME".
@@ -80,7 +79,7 @@ struct League {
             ADD_FAILURE() << "no planet file";
             return false;
         }
-        const NodeReportContext context{settings, nodes, *planet_file, planet_buffer, kHarborLightsToday, nullptr};
+        const NodeReportContext context{settings, nodes, *planet_file, kHarborLightsToday, nullptr};
         bool passed = open_bulletin_file(*bulletin, pass, settings);
         if (!passed) failure = std::string("Can't open ") + bulletin_file_name(pass, settings);
         if (passed) {
@@ -100,8 +99,8 @@ struct League {
     bool run() {
         write_planet_file();
         WorkingDirectory inside(scratch.path());
-        if (settings.ansi_output && !run_pass(OutputPass::ansi)) return false;
-        return !settings.text_output || run_pass(OutputPass::text);
+        if (settings.ansi_output() && !run_pass(OutputPass::ansi)) return false;
+        return !settings.text_output() || run_pass(OutputPass::text);
     }
 
     std::vector<std::string> directory_entries() const {
@@ -139,8 +138,8 @@ std::string right_cell(int number, const std::string& name) {
 TEST(BulletinIndex, ThreeNodesAndTheirSections) {
     League league;
     league.settings.bulletin_format = true;
-    league.settings.ansi_output = false;
-    league.settings.text_output = true;
+    league.settings.ansi_output() = false;
+    league.settings.text_output() = true;
     league.add_node(make_node(1, "North Star"));
     league.add_node(make_node(2, "Oak Hill"));
     league.add_node(make_node(4, "River Bend"));
@@ -227,10 +226,10 @@ TEST(BulletinIndex, WrittenOnlyInBulletinFormatWithTheIndexOn) {
         RunSettings settings{};
         settings.bulletin_format = c.bulletin_format;
         settings.include_index = c.include_index;
-        settings.ansi_output = c.ansi_output;
-        settings.text_output = c.text_output;
-        std::strcpy(settings.text_file_name, c.text_file_name);
-        std::strcpy(settings.text_file_name_as_written, c.text_file_name);
+        settings.ansi_output() = c.ansi_output;
+        settings.text_output() = c.text_output;
+        std::strcpy(settings.text_file_name(), c.text_file_name);
+        std::strcpy(settings.text_file_name_as_written(), c.text_file_name);
         EXPECT_EQ(index_of(nodes, c.pass, settings), c.index);
     }
 }
@@ -255,8 +254,8 @@ TEST(BulletinDocument, SectionFrames) {
         league.settings.bulletin_format = c.bulletin_format;
         league.settings.real_name_markers = c.real_name_markers;
         league.settings.include_index = false;
-        league.settings.ansi_output = c.pass == OutputPass::ansi;
-        league.settings.text_output = c.pass == OutputPass::text;
+        league.settings.ansi_output() = c.pass == OutputPass::ansi;
+        league.settings.text_output() = c.pass == OutputPass::text;
         league.add_node(
             make_node(7, c.real_name_markers ? "Harbor lights 7\xE9x" : "Harbor Lights", "1:23/45", "Riverton", "OH"));
         league.add_node(make_node(9, "Beyond The File"));  // its record is not in the file
@@ -286,9 +285,9 @@ TEST(BulletinDocument, SectionFrames) {
 TEST(BulletinDocument, CombinedFileHoldsThePlainIndexThenBothPasses) {
     League league;
     league.settings.bulletin_format = true;
-    league.settings.text_output = true;
-    std::strcpy(league.settings.text_file_name, "QUIVEN.ANS");
-    std::strcpy(league.settings.text_file_name_as_written, "QUIVEN.ANS");
+    league.settings.text_output() = true;
+    std::strcpy(league.settings.text_file_name(), "QUIVEN.ANS");
+    std::strcpy(league.settings.text_file_name_as_written(), "QUIVEN.ANS");
     league.add_node(make_node(1, "North Star"));
     league.add_node(harbor_lights_node());
     league.planets.assign(7, PlanetRecord{});
@@ -331,7 +330,7 @@ TEST(BulletinDocument, LeagueTextCannotForgeMarkersOrSendEscapes) {
     const auto league_with = [&](bool real_name_markers, const auto& shown) {
         auto league = std::make_unique<League>();
         league->settings.bulletin_format = true;
-        league->settings.text_output = true;
+        league->settings.text_output() = true;
         league->settings.real_name_markers = real_name_markers;
         league->add_node(
             make_node(1, shown(name).c_str(), shown(address).c_str(), shown(city).c_str(), shown(state).c_str()));
@@ -407,10 +406,10 @@ TEST_F(BulletinFileErrors, FailedWriteOrCloseKeepsThePreviousBulletins) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         League league;
-        league.settings.text_output = true;
+        league.settings.text_output() = true;
         if (c.combined) {
-            std::strcpy(league.settings.text_file_name, "QUIVEN.ANS");
-            std::strcpy(league.settings.text_file_name_as_written, "QUIVEN.ANS");
+            std::strcpy(league.settings.text_file_name(), "QUIVEN.ANS");
+            std::strcpy(league.settings.text_file_name_as_written(), "QUIVEN.ANS");
         }
         league.add_node(harbor_lights_node());
         league.planets.assign(6, PlanetRecord{});
@@ -445,11 +444,11 @@ TEST_F(BulletinFileErrors, UnopenableFileEndsThePassesWithItsName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         League league;
-        league.settings.text_output = true;
-        std::strcpy(league.settings.ansi_file_name, c.ansi_name);
-        std::strcpy(league.settings.ansi_file_name_as_written, c.ansi_name);
-        std::strcpy(league.settings.text_file_name, c.text_name);
-        std::strcpy(league.settings.text_file_name_as_written, c.text_name);
+        league.settings.text_output() = true;
+        std::strcpy(league.settings.ansi_file_name(), c.ansi_name);
+        std::strcpy(league.settings.ansi_file_name_as_written(), c.ansi_name);
+        std::strcpy(league.settings.text_file_name(), c.text_name);
+        std::strcpy(league.settings.text_file_name_as_written(), c.text_name);
         league.add_node(harbor_lights_node());
         EXPECT_FALSE(league.run());
         EXPECT_EQ(league.failure, c.failure);

@@ -164,11 +164,11 @@ Argument format_argument(Integer value) {
 }
 Argument format_argument(bool) = delete;
 
-// count spaces or zeros, at most the field's width: storing the whole width, a constant where the
+// count spaces or zeros (fill), at most the field's width: storing the whole width, a constant where the
 // format is known, takes a few moves instead of a call; what lies past count is room reserved for
 // the field, which the field's next bytes overwrite.
-QUIVEN_FORCE_INLINE inline char* pad(char* out, char c, std::size_t count, const Field& field) {
-    std::memset(out, c, static_cast<std::size_t>(field.width));
+QUIVEN_FORCE_INLINE inline char* pad(char* out, char fill, std::size_t count, const Field& field) {
+    std::memset(out, fill, static_cast<std::size_t>(field.width));
     return out + count;
 }
 

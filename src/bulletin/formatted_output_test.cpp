@@ -265,6 +265,46 @@ TEST(FormattedOutput, AUseLongerThanTheBufferFailsTheFile) {
     EXPECT_EQ(output_buffered(*file), "<fits>");
 }
 
+// One use of format written where the file's buffer has exactly the room the use asks for, at
+// its very end: what it writes must end within the buffer, and be what printf writes.
+template <typename... Arguments>
+void expect_use_fits_its_room(const char* format, const std::string& expected, const Arguments&... arguments) {
+    using namespace format_writing;
+    SCOPED_TRACE(format);
+    const CompiledFormat compiled = compile_format(format);
+    const Argument packed[sizeof...(Arguments) + 1] = {format_argument(arguments)..., Argument{}};
+    const std::size_t room = longest_use(compiled, packed, sizeof...(Arguments));
+    ASSERT_LE(room, kOutputBufferSize);
+    // On the heap, so that the sanitizers see a byte written past the buffer.
+    auto file = std::make_unique<OutputFile>();
+    output_start_in_memory(*file);
+    const std::string filler(kOutputBufferSize - room, 'x');
+    output_write(*file, filler.data(), filler.size());
+    ASSERT_EQ(sink_room(file->text), room);
+    format_to(*file, compiled, arguments...);
+    EXPECT_FALSE(file->failed);
+    EXPECT_FALSE(file->text.overflowed);
+    ASSERT_LE(file->text.length, kOutputBufferSize);
+    EXPECT_EQ(std::string(output_buffered(*file).substr(filler.size())), expected);
+}
+
+// The room a use asks for is all it may write, whatever its pieces: formats of line ends and
+// literals alone ask for exactly what they write, so a line end counted as one byte instead of
+// two would write past the buffer.
+TEST(FormattedOutput, EveryKindOfPieceWritesWithinTheRoomItAsksFor) {
+    expect_use_fits_its_room("\n", "\r\n");
+    expect_use_fits_its_room("^END\n\n", "^END\r\n\r\n");
+    expect_use_fits_its_room("\n%%\n", "\r\n%\r\n");
+    // A text of line ends only: each takes two bytes.
+    expect_use_fits_its_room("%s", in_text_mode(std::string(12, '\n')), std::string_view(std::string(12, '\n')));
+    expect_use_fits_its_room("%-40s|\n", as_printed("%-40s|\n", ""), "");
+    expect_use_fits_its_room("%.3s%c", "abcz", "abcdef", 'z');
+    expect_use_fits_its_room("%'+.2f\n", "-1,234,567.50\r\n", -1234567.5);
+    expect_use_fits_its_room("%021d %'d", "-09223372036854775808 9,223,372,036,854,775,807", LLONG_MIN, LLONG_MAX);
+    // A field without its argument is written as its directive.
+    expect_use_fits_its_room("%5d%s\n", "%5d%s\r\n");
+}
+
 TEST(FormattedOutput, LeagueTextsShowControlBytesAsQuestionMarks) {
     const auto shown = testing::questioned;
     std::string every_byte;

@@ -87,9 +87,8 @@ int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeRepo
             return nodes_without_data;
         }
         const std::string_view section = output_buffered(section_memory);
-        const bool has_record = outcome != NodeReportOutcome::no_planet_record;
-        const HtmlSectionFacts facts{has_record ? &context.planet : nullptr,
-                                     has_record && is_stale_date(context.planet, context.today), k + 1 == home_node,
+        const PlanetRecord* planet = planet_record(context.planet_file, k);
+        const HtmlSectionFacts facts{planet, planet && is_stale_date(*planet, context.today), k + 1 == home_node,
                                      context.settings.score_column, context.settings.last_column_heading};
         written = put_piece(page, [&](TextSink& out) {
             write_html_node_section(out, nodes.entries[k], section, facts, trend, &nights);

@@ -262,10 +262,12 @@ NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const Run
     return write_body_in<kTextTemplate>(file, settings, node, planet, today, slow_mode_pause);
 }
 
-NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k) {
-    if (k < 0 || k >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
-    if (!read_planet_record(context.planet_file, k, context.planet)) return NodeReportOutcome::no_planet_record;
-    return write_report_body(file, pass, context.settings, context.nodes.entries[k], context.planet, context.today,
+NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context,
+                                         int entry) {
+    if (entry < 0 || entry >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
+    const PlanetRecord* planet = planet_record(context.planet_file, entry);
+    if (!planet) return NodeReportOutcome::no_planet_record;
+    return write_report_body(file, pass, context.settings, context.nodes.entries[entry], *planet, context.today,
                              context.slow_mode_pause);
 }
 

@@ -24,8 +24,7 @@ using SlowModePause = void (*)(int milliseconds);
 struct NodeReportContext {
     const RunSettings& settings;
     const NodeTable& nodes;
-    const PlanetFile& planet_file;  // as read at the start of the run
-    PlanetRecord& planet;           // the run's one record buffer, overwritten by every report
+    const PlanetFile& planet_file;  // as read and decoded at the start of the run
     CalendarDate today;
     SlowModePause slow_mode_pause;  // nullptr: no pause
 };
@@ -57,8 +56,9 @@ NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const Run
                                     const NodeRecord& node, const PlanetRecord& planet, CalendarDate today,
                                     SlowModePause slow_mode_pause);
 
-// Takes planet record k and writes the body for node table entry k; nothing is written when
+// Takes the planet record of node table entry `entry` and writes the body for that node; nothing is written when
 // the planet file holds no whole record for the node (no_planet_record).
-NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int k);
+NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context,
+                                         int entry);
 
 }  // namespace quiven

@@ -25,7 +25,6 @@ struct TwoNodes {
     std::unique_ptr<PlanetFile> planet_file = std::make_unique<PlanetFile>();
     std::unique_ptr<LeagueSnapshot> snapshot;
     std::unique_ptr<LeagueMovement> movement = std::make_unique<LeagueMovement>();
-    PlanetRecord planet{};
 
     explicit TwoNodes(bool with_last_night) {
         *nodes = NodeTable{};
@@ -38,6 +37,7 @@ struct TwoNodes {
         const std::string bytes = testing::encode_planet_record(harbor) + testing::encode_planet_record(PlanetRecord{});
         std::memcpy(planet_file->bytes + 2 * kPlanetRecordSize, bytes.data(), bytes.size());
         planet_file->size = 4 * kPlanetRecordSize;
+        decode_planet_records(*planet_file);
         snapshot =
             make_snapshot(CalendarDate{2026, 12, 25},
                           {TestNode{3, {2026, 12, 24}, {{'B', "<script>&", 2500000}}}, TestNode{4, {0, 0, 0}, {}}});
@@ -51,7 +51,7 @@ struct TwoNodes {
         movement->silent[1] = true;
     }
     StandingsContext context(bool has_history) {
-        return {*nodes, *planet_file, planet, {2026, 12, 25}, *snapshot, *movement, has_history};
+        return {*nodes, *planet_file, {2026, 12, 25}, *snapshot, *movement, has_history};
     }
 };
 

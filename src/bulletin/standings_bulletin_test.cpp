@@ -28,13 +28,13 @@ struct SmallLeague {
     std::unique_ptr<PlanetFile> planet_file = std::make_unique<PlanetFile>();
     std::unique_ptr<LeagueSnapshot> snapshot;
     std::unique_ptr<LeagueMovement> movement = std::make_unique<LeagueMovement>();
-    PlanetRecord planet{};
     bool has_history = false;
 
     void put_planet(int k, const PlanetRecord& record) {
         const std::string bytes = testing::encode_planet_record(record);
         std::memcpy(planet_file->bytes + k * kPlanetRecordSize, bytes.data(), kPlanetRecordSize);
         planet_file->size = static_cast<std::size_t>(k + 1) * kPlanetRecordSize;
+        decode_planet_records(*planet_file);
     }
 
     SmallLeague() {
@@ -81,7 +81,7 @@ struct SmallLeague {
     std::string bytes(OutputPass pass, bool utf8 = false) {
         CapturedFile capture;
         capture.file->utf8 = utf8;
-        const StandingsContext context{*nodes, *planet_file, planet, kChristmas, *snapshot, *movement, has_history};
+        const StandingsContext context{*nodes, *planet_file, kChristmas, *snapshot, *movement, has_history};
         write_standings(*capture.file, pass, context);
         return capture.bytes();
     }

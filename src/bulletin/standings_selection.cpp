@@ -74,20 +74,22 @@ ShownChange shown_change(bool has_history, bool is_new, std::int64_t change) {
 
 bool empire_figures(const StandingsContext& context, const StandingsOrder& order, StandingsEmpire empire,
                     StandingsFigures& figures) {
-    const int k = order.entry[empire.node];
-    if (!read_planet_record(context.planet_file, k, context.planet)) return false;
+    const int entry = order.entry[empire.node];
+    const PlanetRecord* planet = planet_record(context.planet_file, entry);
+    if (!planet) return false;
     const int slot = context.snapshot.nodes[empire.node].empires[empire.empire].slot - 'A';
-    figures = StandingsFigures{context.planet.empire_name[slot], kEmpireNameCapacity, context.nodes.entries[k].number,
-                               shown_empire_net_worth(context.planet.net_worth[slot]), 'k'};
+    figures = StandingsFigures{planet->empire_name[slot], kEmpireNameCapacity, context.nodes.entries[entry].number,
+                               shown_empire_net_worth(planet->net_worth[slot]), 'k'};
     return true;
 }
 
-void node_figures(const StandingsContext& context, const StandingsOrder& order, int n, StandingsFigures& figures) {
-    const int k = order.entry[n];
-    const NodeRecord& node = context.nodes.entries[k];
-    const bool has_record = read_planet_record(context.planet_file, k, context.planet);
-    const ShownNetWorth total = has_record && context.planet.year != 0 ? shown_node_net_worth(node_sums(context.planet))
-                                                                       : ShownNetWorth{0, false};
+void node_figures(const StandingsContext& context, const StandingsOrder& order, int snapshot_node,
+                  StandingsFigures& figures) {
+    const int entry = order.entry[snapshot_node];
+    const NodeRecord& node = context.nodes.entries[entry];
+    const PlanetRecord* planet = planet_record(context.planet_file, entry);
+    const ShownNetWorth total =
+        planet && planet->year != 0 ? shown_node_net_worth(node_sums(*planet)) : ShownNetWorth{0, false};
     figures =
         StandingsFigures{node.name, sizeof node.name - 1, node.number, total.amount, total.in_millions ? 'M' : 'k'};
 }

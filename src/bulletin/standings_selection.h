@@ -21,7 +21,6 @@ constexpr int kStandingsGainersAndLosers = 5;
 struct StandingsContext {
     const NodeTable& nodes;
     const PlanetFile& planet_file;  // names and figures as the node reports print them
-    PlanetRecord& planet;           // the run's one record buffer, overwritten here
     CalendarDate today;
     // Tonight's league, its nodes the table's listed entries in order, and its places; the
     // movement figures count only when the run keeps a history.
@@ -74,6 +73,7 @@ struct StandingsFigures {
 };
 bool empire_figures(const StandingsContext& context, const StandingsOrder& order, StandingsEmpire empire,
                     StandingsFigures& figures);
-void node_figures(const StandingsContext& context, const StandingsOrder& order, int n, StandingsFigures& figures);
+void node_figures(const StandingsContext& context, const StandingsOrder& order, int snapshot_node,
+                  StandingsFigures& figures);
 
 }  // namespace quiven

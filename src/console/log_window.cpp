@@ -10,12 +10,12 @@ void write_pass_heading(Console& console, const char* pass_name) {
     console_printf(console, " Processing %s File Lists...\r\n\n", pass_name);
 }
 
-void write_node_log_line(Console& console, int k, const char* name, bool first_node, bool tagged) {
+void write_node_log_line(Console& console, int entry, const char* name, bool first_node, bool tagged) {
     if (!first_node) console_write(console, "\r\n");
     console_set_foreground(console, kLightGrey);
     console_write(console, " <");
     console_set_foreground(console, kLightMagenta);
-    console_printf(console, "%3d", k + 1);
+    console_printf(console, "%3d", entry + 1);
     console_set_foreground(console, kLightGrey);
     console_write(console, "> ");
     console_set_foreground(console, kWhite);

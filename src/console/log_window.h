@@ -9,9 +9,9 @@ namespace quiven {
 // " Processing ANSI File Lists..." (pass_name "ANSI" or "TEXT") in yellow, then a blank line.
 void write_pass_heading(Console& console, const char* pass_name);
 
-// " <  7> Name" for node table entry k (node number k + 1), with the line break before every
+// " <  7> Name" for node table entry `entry` (node number entry + 1), with the line break before every
 // node but the first, and "  <-- Wimps!" in light red after a tagged name.
-void write_node_log_line(Console& console, int k, const char* name, bool first_node, bool tagged);
+void write_node_log_line(Console& console, int entry, const char* name, bool first_node, bool tagged);
 
 // Ends the pass's last node line and leaves a blank line after it.
 void end_pass_log(Console& console);

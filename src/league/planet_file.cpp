@@ -44,22 +44,26 @@ void decode_planet_record(const unsigned char (&bytes)[kPlanetRecordSize], Plane
     record.day = little_endian_16(bytes + kDayOffset);
 }
 
+void decode_planet_records(PlanetFile& planets) {
+    planets.whole_records = static_cast<int>(planets.size / kPlanetRecordSize);
+    for (int entry = 0; entry < planets.whole_records; ++entry) {
+        const auto& bytes = *reinterpret_cast<const unsigned char(*)[kPlanetRecordSize]>(
+            planets.bytes + static_cast<std::size_t>(entry) * kPlanetRecordSize);
+        decode_planet_record(bytes, planets.records[entry]);
+    }
+}
+
 bool load_planet_file(InputFile& file, PlanetFile& planets) {
-    return read_rest(file, planets.bytes, sizeof planets.bytes, planets.size);
+    const bool read = read_rest(file, planets.bytes, sizeof planets.bytes, planets.size);
+    decode_planet_records(planets);
+    return read;
 }
 
 InputOutcome read_planet_file(PlanetFile& planets, int& error_number) {
     planets.size = 0;
+    planets.whole_records = 0;
     return read_input_file("DATA\\PLANET.BRE", false, error_number,
                            [&](InputFile& file) { load_planet_file(file, planets); });
-}
-
-bool read_planet_record(const PlanetFile& planets, int k, PlanetRecord& record) {
-    if (k < 0 || k >= kNodeTableSize) return false;
-    const std::size_t offset = static_cast<std::size_t>(k) * kPlanetRecordSize;
-    if (planets.size < offset + kPlanetRecordSize) return false;
-    decode_planet_record(*reinterpret_cast<const unsigned char(*)[kPlanetRecordSize]>(planets.bytes + offset), record);
-    return true;
 }
 
 }  // namespace quiven

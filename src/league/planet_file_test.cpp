@@ -118,9 +118,7 @@ protected:
         return *planets_;
     }
 
-    bool read(const std::string& file_bytes, int k, PlanetRecord& record) {
-        return read_planet_record(loaded(file_bytes), k, record);
-    }
+    bool has_record(const std::string& file_bytes, int entry) { return planet_record(loaded(file_bytes), entry); }
 
     testing::ScratchDirectory scratch_;
     std::unique_ptr<PlanetFile> planets_ = std::make_unique<PlanetFile>();
@@ -130,27 +128,25 @@ TEST_F(PlanetFileTest, RecordKBelongsToNodeKPlusOne) {
     const std::string bytes = three_records();
     ASSERT_EQ(bytes.size(), 3 * kPlanetRecordSize);
     const PlanetFile& file = loaded(bytes);
-    PlanetRecord record{};
-    // Out of order and after a miss: every read positions itself.
+    // Out of order and after a miss: every record is its own entry's.
     for (int k : {2, 0, 3, 1, -1, 0}) {
-        const bool whole = read_planet_record(file, k, record);
-        EXPECT_EQ(whole, k >= 0 && k < 3) << k;
-        if (whole) {
-            EXPECT_EQ(record.year, 1991 + k);
-            EXPECT_EQ(record.regions[k + 1], 2u);
-            EXPECT_EQ(std::string(record.empire_name[k + 1]), "Empire " + std::to_string(k + 1));
+        const PlanetRecord* record = planet_record(file, k);
+        EXPECT_EQ(record != nullptr, k >= 0 && k < 3) << k;
+        if (record) {
+            EXPECT_EQ(record->year, 1991 + k);
+            EXPECT_EQ(record->regions[k + 1], 2u);
+            EXPECT_EQ(std::string(record->empire_name[k + 1]), "Empire " + std::to_string(k + 1));
         }
     }
-    EXPECT_FALSE(read_planet_record(file, 2000000000, record));
+    EXPECT_EQ(planet_record(file, 2000000000), nullptr);
 }
 
 TEST_F(PlanetFileTest, AnIncompleteLastRecordIsNoRecord) {
     std::string bytes = three_records();
     bytes.pop_back();
-    PlanetRecord record{};
-    EXPECT_TRUE(read(bytes, 1, record));
-    EXPECT_FALSE(read(bytes, 2, record));
-    EXPECT_FALSE(read("", 0, record));
+    EXPECT_TRUE(has_record(bytes, 1));
+    EXPECT_FALSE(has_record(bytes, 2));
+    EXPECT_FALSE(has_record("", 0));
 }
 
 // Only the table's nodes have records: a longer file, or one that never ends, is read no
@@ -161,10 +157,10 @@ TEST_F(PlanetFileTest, IsReadNoFurtherThanTheLastNodesRecord) {
     planets[kNodeTableSize + 1].year = 1999;
     const PlanetFile& file = loaded(testing::planet_file_bytes(planets));
     EXPECT_EQ(file.size, kNodeTableSize * kPlanetRecordSize);
-    PlanetRecord record{};
-    ASSERT_TRUE(read_planet_record(file, kNodeTableSize - 1, record));
-    EXPECT_EQ(record.year, 2026);
-    EXPECT_FALSE(read_planet_record(file, kNodeTableSize, record));
+    const PlanetRecord* last = planet_record(file, kNodeTableSize - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->year, 2026);
+    EXPECT_EQ(planet_record(file, kNodeTableSize), nullptr);
 }
 
 TEST_F(PlanetFileTest, HolesBecomeYearZeroRecordsAndUncoveredNodesAreLeftOut) {
@@ -174,14 +170,15 @@ TEST_F(PlanetFileTest, HolesBecomeYearZeroRecordsAndUncoveredNodesAreLeftOut) {
     planets[5].year = 2025;
     const std::string bytes = testing::planet_file_bytes(planets, 3);
     ASSERT_EQ(bytes.size(), 3 * kPlanetRecordSize);
-    PlanetRecord record{};
-    ASSERT_TRUE(read(bytes, 0, record));
-    EXPECT_EQ(record.year, 0);
-    ASSERT_TRUE(read(bytes, 1, record));
-    EXPECT_EQ(record.year, 2026);
-    EXPECT_EQ(record.regions[0], 0u);
-    EXPECT_EQ(record.score[0], 9u);
-    EXPECT_FALSE(read(bytes, 4, record));
+    const PlanetFile& file = loaded(bytes);
+    ASSERT_NE(planet_record(file, 0), nullptr);
+    EXPECT_EQ(planet_record(file, 0)->year, 0);
+    const PlanetRecord* ghost = planet_record(file, 1);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->year, 2026);
+    EXPECT_EQ(ghost->regions[0], 0u);
+    EXPECT_EQ(ghost->score[0], 9u);
+    EXPECT_EQ(planet_record(file, 4), nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 namespace quiven {
 
-constexpr char upper_case_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char upper_case_letter(char letter) {
+    return (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
 
 // Two names DOS would take for one.
 inline bool equal_ignoring_letter_case(const char* a, const char* b) {

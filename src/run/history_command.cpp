@@ -171,11 +171,11 @@ void carry_out_history_command(int argc, char** argv) {
         write_standard_error_line("quiven: ", unreadable);
         exit_process(1);
     }
-    if (!g_settings.history_output) {
+    if (!g_settings.history_output()) {
         write_standard_error_line("quiven: RESOURCE.DAT keeps no history (QuivenHistory)");
         exit_process(1);
     }
-    const char* name = g_settings.history_file_name_as_written;
+    const char* name = g_settings.history_file_name_as_written();
     HistoryDatabase history{};
     HistoryFailure failure{};
     if (!open_history(name, HistoryAccess::read_only, history, failure)) cannot_read(name, failure);

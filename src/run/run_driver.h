@@ -13,14 +13,17 @@ namespace quiven {
 int run_quiven(RunState& run, Console& console);
 
 // Clears the screen, reads every input, paints the status screen and refuses an output over an
-// input, a bulletin or the log. 0 when the passes may start; otherwise the exit status of the
+// input, another output or the log. 0 when the passes may start; otherwise the exit status of the
 // failed run.
 int prepare_run(RunState& run, Console& console);
 
-// Every enabled pass in turn, the ANSI bulletin, the TEXT one and the web page (unless the run
-// keeps a history), the gauge running once across them. False after a fatal condition.
-// Allocates nothing.
+// The outputs of the run's order that allocate nothing, up to the first that may: the ANSI
+// bulletin, the TEXT one and the web page (unless the run keeps a history, which the page
+// waits for), the gauge running once across the run. False after a fatal condition.
 bool run_passes(RunState& run, Console& console);
+
+// One output, written by its row's writer; the error box when it fails. False then.
+bool run_output(RunState& run, Console& console, Output output);
 
 // Tonight's league into the history, once the bulletins are in place, and the movement since
 // the latest earlier night and (for the page) each node's trend looked up. May allocate.

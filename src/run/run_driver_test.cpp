@@ -293,17 +293,17 @@ INSTANTIATE_TEST_SUITE_P(
         MarksCase{"IndexForTextOnly",
                   with([](RunSettings& s) {
                       s.bulletin_format = true;
-                      s.ansi_output = false;
-                      s.text_output = true;
+                      s.ansi_output() = false;
+                      s.text_output() = true;
                   }),
                   {7, 9, 10}},
         MarksCase{"IndexNeedsAnOutput",
                   with([](RunSettings& s) {
                       s.bulletin_format = true;
-                      s.ansi_output = false;
+                      s.ansi_output() = false;
                   }),
                   {7}},
-        MarksCase{"BothOutputs", with([](RunSettings& s) { s.text_output = true; }), {8, 9}},
+        MarksCase{"BothOutputs", with([](RunSettings& s) { s.text_output() = true; }), {8, 9}},
         MarksCase{"RealName", with([](RunSettings& s) { s.real_name_markers = true; }), {8, 11}},
         MarksCase{"Score", with([](RunSettings& s) { s.score_column = true; }), {8, 12}}),
     [](const ::testing::TestParamInfo<MarksCase>& info) { return std::string(info.param.name); });

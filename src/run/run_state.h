@@ -7,6 +7,7 @@
 #include "bulletin/output_pass.h"
 #include "bulletin/run_settings.h"
 #include "console/progress_gauge.h"
+#include "history/history_database.h"
 #include "history/league_movement.h"
 #include "history/league_snapshot.h"
 #include "history/net_worth_trend.h"
@@ -21,8 +22,9 @@
 
 namespace quiven {
 
-// "Can't open " or "Can't write ", a bulletin name of up to 80 characters and more.
-constexpr int kFailureMessageCapacity = 160;
+// "Can't open " or "Can't write ", a file name of up to 80 characters (and a suffix its output
+// adds, such as "-journal"), and the words of a refusal.
+constexpr int kFailureMessageCapacity = 192;
 
 // The bulletins, the web page, the two standings bulletins and the JSON document.
 constexpr int kMostWrittenFiles = 6;
@@ -39,7 +41,6 @@ struct RunState {
     RunCounters counters;
     ProgressGauge gauge;
     HostIdentity host;
-    PlanetRecord planet;
     PlanetFile planet_file;     // read once, before the first pass
     OutputFile bulletin_file;   // each bulletin in turn, then the web page
     OutputFile section_memory;  // a node's ANSI section for the web page
@@ -67,7 +68,8 @@ struct RunState {
     // the JSON document.
     LeagueMovement movement;
     bool movement_known;
-    NetWorthTrends trends;  // looked up with the movement when the run writes the page
+    NetWorthTrends trends;           // looked up with the movement when the run writes the page
+    HistoryFailure history_failure;  // why the history step failed, for the error's words
 };
 
 // The one run of the process; zero-filled at start like the rest of static storage.

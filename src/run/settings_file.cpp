@@ -5,6 +5,7 @@
 
 #include "platform/dos_text.h"
 #include "platform/same_file.h"
+#include "run/run_outputs.h"
 
 namespace quiven {
 
@@ -77,43 +78,17 @@ bool apply_switch(const char* line, bool& value) {
 
 // A key of a file the run writes. An output's key is a switch over a quoted name: a line with
 // neither still names the output, so it turns it on and leaves its file name alone. A key
-// without an output only names the file. The name is kept in capitals and as the original line
+// without a switch only names the file. The name is kept in capitals and as the original line
 // spells it, at the same place. A name still open where the 80-character limit cut the line
 // stops the run with the key's message: the name the file means is longer than the piece, and
 // a file written under its first part would be the wrong one.
-using FileName = char[kFileNameCapacity + 1];
-struct FileKey {
-    const char* key;
-    const char* name_too_long;
-    bool RunSettings::*output;  // nullptr: the key only names the file
-    FileName RunSettings::*file_name;
-    FileName RunSettings::*file_name_as_written;
-};
-
-constexpr FileKey kFileKeys[] = {
-    {"QUIVENANSI", "QuivenAnsi file name too long", &RunSettings::ansi_output, &RunSettings::ansi_file_name,
-     &RunSettings::ansi_file_name_as_written},
-    {"QUIVENTEXT", "QuivenText file name too long", &RunSettings::text_output, &RunSettings::text_file_name,
-     &RunSettings::text_file_name_as_written},
-    {"QUIVENHTML", "QuivenHtml file name too long", &RunSettings::html_output, &RunSettings::html_file_name,
-     &RunSettings::html_file_name_as_written},
-    {"QUIVENHISTORY", "QuivenHistory file name too long", &RunSettings::history_output, &RunSettings::history_file_name,
-     &RunSettings::history_file_name_as_written},
-    {"QUIVENJSON", "QuivenJson file name too long", &RunSettings::json_output, &RunSettings::json_file_name,
-     &RunSettings::json_file_name_as_written},
-    // The standings' names only: QuivenStandings turns them on.
-    {"QUIVENSTANDANSI", "QuivenStandAnsi file name too long", nullptr, &RunSettings::standings_ansi_file_name,
-     &RunSettings::standings_ansi_file_name_as_written},
-    {"QUIVENSTANDTEXT", "QuivenStandText file name too long", nullptr, &RunSettings::standings_text_file_name,
-     &RunSettings::standings_text_file_name_as_written},
-};
-
-bool apply_file_key(const FileKey& k, const char* line, const char* original_line, bool cut_by_the_limit,
+bool apply_file_key(const OutputRow& row, const char* line, const char* original_line, bool cut_by_the_limit,
                     RunSettings& settings) {
-    if (k.output && apply_switch(line, settings.*k.output)) return true;
-    if (!apply_name_key(line, original_line, cut_by_the_limit, settings.*k.file_name, settings.*k.file_name_as_written))
+    OutputSetting& output = settings.output(row.output);
+    if (row.key_switches && apply_switch(line, output.on)) return true;
+    if (!apply_name_key(line, original_line, cut_by_the_limit, output.file_name, output.file_name_as_written))
         return false;
-    if (k.output) settings.*k.output = true;
+    if (row.key_switches) output.on = true;
     return true;
 }
 
@@ -121,11 +96,12 @@ bool apply_file_key(const FileKey& k, const char* line, const char* original_lin
 // holds a name too long to read.
 const char* apply_settings_line(const char* line, const char* original_line, bool cut_by_the_limit,
                                 RunSettings& settings) {
-    for (const FileKey& k : kFileKeys) {
-        if (contains(line, k.key) && !apply_file_key(k, line, original_line, cut_by_the_limit, settings))
-            return k.name_too_long;
+    for (const OutputRow& row : kOutputs) {
+        if (contains(line, row.key) && !apply_file_key(row, line, original_line, cut_by_the_limit, settings))
+            return row.name_too_long;
     }
-    if (contains(line, "QUIVENSTANDINGS")) apply_switch(line, settings.standings_output);
+    bool standings = settings.standings_output();
+    if (contains(line, "QUIVENSTANDINGS") && apply_switch(line, standings)) settings.set_standings_output(standings);
     if (contains(line, "QUIVENUTF8")) apply_switch(line, settings.utf8_bulletins);
     if (contains(line, "QUIVENBULLETIN") && contains(line, "TRUE")) settings.bulletin_format = true;
     if (contains(line, "QUIVENINDEX") && contains(line, "FALSE")) settings.include_index = false;
@@ -173,7 +149,7 @@ const char* load_settings(InputFile& file, RunSettings& settings) {
 
 const char* settings_refusal(const RunSettings& settings) {
     // Only a run with no output at all: the page alone is a run's worth.
-    if (!settings.text_output && !settings.ansi_output && !settings.html_output) return kNoOutputAtAll;
+    if (!settings.text_output() && !settings.ansi_output() && !settings.html_output()) return kNoOutputAtAll;
     if (settings.real_name_markers && settings.bulletin_format && bulletin_names_are_equal(settings)) {
         return kRealNameOnOneFile;
     }
@@ -186,7 +162,7 @@ InputOutcome read_settings(RunSettings& settings, int& error_number, const char*
                                                  [&](InputFile& file) { message = load_settings(file, settings); });
     if (outcome == InputOutcome::absent) settings.defaults_used = true;
     settings.names_lead_to_one_file =
-        names_same_file(settings.ansi_file_name_as_written, settings.text_file_name_as_written);
+        names_same_file(settings.ansi_file_name_as_written(), settings.text_file_name_as_written());
     return outcome;
 }
 

@@ -32,23 +32,23 @@ RunSettings load_from(const std::string& bytes, const char** stop = nullptr) {
 }
 
 void expect_same(const RunSettings& got, const RunSettings& want) {
-    EXPECT_EQ(got.ansi_output, want.ansi_output);
-    EXPECT_EQ(got.text_output, want.text_output);
+    EXPECT_EQ(got.ansi_output(), want.ansi_output());
+    EXPECT_EQ(got.text_output(), want.text_output());
     EXPECT_EQ(got.bulletin_format, want.bulletin_format);
     EXPECT_EQ(got.include_index, want.include_index);
     EXPECT_EQ(got.real_name_markers, want.real_name_markers);
     EXPECT_EQ(got.score_column, want.score_column);
     EXPECT_EQ(got.defaults_used, want.defaults_used);
-    EXPECT_EQ(got.html_output, want.html_output);
+    EXPECT_EQ(got.html_output(), want.html_output());
     EXPECT_EQ(got.utf8_bulletins, want.utf8_bulletins);
-    EXPECT_STREQ(got.html_file_name, want.html_file_name);
-    EXPECT_EQ(got.history_output, want.history_output);
-    EXPECT_STREQ(got.history_file_name, want.history_file_name);
-    EXPECT_EQ(got.standings_output, want.standings_output);
-    EXPECT_STREQ(got.standings_ansi_file_name, want.standings_ansi_file_name);
-    EXPECT_STREQ(got.standings_text_file_name, want.standings_text_file_name);
-    EXPECT_STREQ(got.ansi_file_name, want.ansi_file_name);
-    EXPECT_STREQ(got.text_file_name, want.text_file_name);
+    EXPECT_STREQ(got.html_file_name(), want.html_file_name());
+    EXPECT_EQ(got.history_output(), want.history_output());
+    EXPECT_STREQ(got.history_file_name(), want.history_file_name());
+    EXPECT_EQ(got.standings_output(), want.standings_output());
+    EXPECT_STREQ(got.standings_ansi_file_name(), want.standings_ansi_file_name());
+    EXPECT_STREQ(got.standings_text_file_name(), want.standings_text_file_name());
+    EXPECT_STREQ(got.ansi_file_name(), want.ansi_file_name());
+    EXPECT_STREQ(got.text_file_name(), want.text_file_name());
     EXPECT_STREQ(got.last_column_heading, want.last_column_heading);
 }
 
@@ -90,82 +90,82 @@ INSTANTIATE_TEST_SUITE_P(
                      [](RunSettings&) {}},
         SettingsCase{"key and word in lower case", "quivenansi = false\r\nQuivenText true\r\n",
                      [](RunSettings& s) {
-                         s.ansi_output = false;
-                         s.text_output = true;
+                         s.ansi_output() = false;
+                         s.text_output() = true;
                      }},
         SettingsCase{"FALSE wins over TRUE", "QUIVENANSI TRUE or FALSE\r\n",
-                     [](RunSettings& s) { s.ansi_output = false; }},
+                     [](RunSettings& s) { s.ansi_output() = false; }},
         SettingsCase{"a quoted name is stored in capitals and turns the output on",
                      "QuivenANSI FALSE\r\nQuivenANSI \"c:\\bbs\\sc\x81res.ans\" ; scores\r\n",
-                     [](RunSettings& s) { set_name(s.ansi_file_name, "C:\\BBS\\SC\x81RES.ANS"); }},
+                     [](RunSettings& s) { set_name(s.ansi_file_name(), "C:\\BBS\\SC\x81RES.ANS"); }},
         SettingsCase{"a word wins over a quoted name, also one inside it",
                      "QuivenANSI FALSE\r\nQuivenANSI \"TRUEBLUE.ANS\"\r\nQuivenText \"falsehood.txt\"\r\n"
                      "QuivenText \"x.txt\" true\r\n",
-                     [](RunSettings& s) { s.text_output = true; }},
+                     [](RunSettings& s) { s.text_output() = true; }},
         SettingsCase{"later lines win",
                      "QuivenText \"one.txt\"\r\nQuivenText \"two.txt\"\r\nQuivenText FALSE\r\n"
                      "QuivenANSI FALSE\r\nQuivenANSI TRUE\r\n",
-                     [](RunSettings& s) { set_name(s.text_file_name, "TWO.TXT"); }},
+                     [](RunSettings& s) { set_name(s.text_file_name(), "TWO.TXT"); }},
         SettingsCase{"two keys on one line take the same first quoted name",
                      "QuivenANSI QuivenTEXT \"both.txt\" \"other\"\r\n",
                      [](RunSettings& s) {
-                         s.text_output = true;
-                         set_name(s.ansi_file_name, "BOTH.TXT");
-                         set_name(s.text_file_name, "BOTH.TXT");
+                         s.text_output() = true;
+                         set_name(s.ansi_file_name(), "BOTH.TXT");
+                         set_name(s.text_file_name(), "BOTH.TXT");
                      }},
         SettingsCase{"two keys on one line take the same word", "QuivenANSI QuivenText false\r\n",
-                     [](RunSettings& s) { s.ansi_output = false; }},
+                     [](RunSettings& s) { s.ansi_output() = false; }},
         SettingsCase{"an unclosed quote runs to the line end", "QuivenText \"open name\r\nQuivenANSI \"lf only\n",
                      [](RunSettings& s) {
-                         s.text_output = true;
-                         set_name(s.text_file_name, "OPEN NAME");
-                         set_name(s.ansi_file_name, "LF ONLY");
+                         s.text_output() = true;
+                         set_name(s.text_file_name(), "OPEN NAME");
+                         set_name(s.ansi_file_name(), "LF ONLY");
                      }},
         SettingsCase{"an unclosed quote at the start of an 80-character line",
                      "\"QUIVENTEXT" + std::string(69, 'x') + "\r\n",
                      [](RunSettings& s) {
-                         s.text_output = true;
-                         set_name(s.text_file_name, "QUIVENTEXT" + std::string(69, 'X'));
+                         s.text_output() = true;
+                         set_name(s.text_file_name(), "QUIVENTEXT" + std::string(69, 'X'));
                      }},
         // Pieces of 80 characters that the limit did not cut: only a line end, or nothing, follows.
         SettingsCase{"an unclosed name to the 80th character, then CR LF, LF or the file's end",
                      "QuivenText \"" + kName68 + "\r\nQuivenAnsi \"" + kName68 + "\nQuivenHtml \"" + kName68,
                      [](RunSettings& s) {
-                         s.text_output = true;
-                         s.html_output = true;
-                         set_name(s.text_file_name, std::string(68, 'N'));
-                         set_name(s.ansi_file_name, std::string(68, 'N'));
-                         set_name(s.html_file_name, std::string(68, 'N'));
+                         s.text_output() = true;
+                         s.html_output() = true;
+                         set_name(s.text_file_name(), std::string(68, 'N'));
+                         set_name(s.ansi_file_name(), std::string(68, 'N'));
+                         set_name(s.html_file_name(), std::string(68, 'N'));
                      }},
         SettingsCase{"an unclosed name to the 79th character, CR the 80th, LF the next piece",
                      "QuivenText \"" + kName67 + "\r\nQuivenAnsi FALSE\r\n",
                      [](RunSettings& s) {
-                         s.text_output = true;
-                         s.ansi_output = false;
-                         set_name(s.text_file_name, std::string(67, 'N'));
+                         s.text_output() = true;
+                         s.ansi_output() = false;
+                         set_name(s.text_file_name(), std::string(67, 'N'));
                      }},
         SettingsCase{"a name closed by the 80th character of a longer line",
                      "QuivenText \"" + kName67 + "\" and more after it\r\n",
                      [](RunSettings& s) {
-                         s.text_output = true;
-                         set_name(s.text_file_name, std::string(67, 'N'));
+                         s.text_output() = true;
+                         set_name(s.text_file_name(), std::string(67, 'N'));
                      }},
         SettingsCase{"TRUE or FALSE wins on a cut line and takes no name",
                      "QuivenText TRUE \"" + kName68 + "more\r\nQuivenAnsi FALSE \"" + kName68 + "more\r\n",
                      [](RunSettings& s) {
-                         s.text_output = true;
-                         s.ansi_output = false;
+                         s.text_output() = true;
+                         s.ansi_output() = false;
                      }},
         SettingsCase{"a cut line whose quote opens after the cut",
                      "QuivenAnsi FALSE\r\nQuivenAnsi" + kPad76 + "\"x.ans\"\r\n", [](RunSettings&) {}},
         SettingsCase{"the key in quotes becomes the name", "\"QuivenANSI\" = \"scores.ans\"\r\n",
-                     [](RunSettings& s) { set_name(s.ansi_file_name, "QUIVENANSI"); }},
+                     [](RunSettings& s) { set_name(s.ansi_file_name(), "QUIVENANSI"); }},
         SettingsCase{"a key split at column 80 is not found", kPad76 + "QuivenANSI FALSE\r\n", [](RunSettings&) {}},
         SettingsCase{"a key wholly in the second piece is found", kPad80 + "QuivenANSI FALSE\r\n",
-                     [](RunSettings& s) { s.ansi_output = false; }},
+                     [](RunSettings& s) { s.ansi_output() = false; }},
         SettingsCase{"neither word nor quote: output on, name unchanged",
                      "QuivenANSI FALSE\r\nQuivenANSI yes please\r\nQuivenText\r\n",
-                     [](RunSettings& s) { s.text_output = true; }},
+                     [](RunSettings& s) { s.text_output() = true; }},
         SettingsCase{"text after a NUL is not seen", std::string("QuivenANSI \0 FALSE\r\n", 20), [](RunSettings&) {}},
         SettingsCase{"one-way switches turn once and stay",
                      "QuivenBulletin TRUE\r\nQuivenBulletin FALSE\r\nQuivenIndex FALSE\r\nQuivenIndex TRUE\r\n"
@@ -181,63 +181,63 @@ INSTANTIATE_TEST_SUITE_P(
                      "QuivenHtml TRUE\r\nQuivenHtml \"WWW/SCORES.HTM\"\r\nQuivenHtml \"x.htm\" FALSE\r\n"
                      "QuivenHtml FALSE\r\nQuivenHtml TRUE\r\n",
                      [](RunSettings& s) {
-                         s.html_output = true;
-                         set_name(s.html_file_name, "WWW/SCORES.HTM");
+                         s.html_output() = true;
+                         set_name(s.html_file_name(), "WWW/SCORES.HTM");
                      }},
         SettingsCase{"the page's key and the bulletins' keys stay apart",
                      "QuivenANSI \"SCORES.HTM\"\r\nQuivenText TRUE\r\nQuivenHtml \"PAGE.HTM\"\r\n"
                      "QuivenHtml QuivenUtf8\r\nQuivenIndex\r\n",
                      [](RunSettings& s) {
-                         s.text_output = true;
-                         s.html_output = true;
-                         set_name(s.ansi_file_name, "SCORES.HTM");
-                         set_name(s.html_file_name, "PAGE.HTM");
+                         s.text_output() = true;
+                         s.html_output() = true;
+                         set_name(s.ansi_file_name(), "SCORES.HTM");
+                         set_name(s.html_file_name(), "PAGE.HTM");
                      }},
         SettingsCase{"the history: TRUE keeps QUIVEN.DB, a name, FALSE wins, the last line wins",
                      "QuivenHistory TRUE\r\nQuivenHistory \"nights\\league.db\"\r\nQuivenHistory \"x.db\" FALSE\r\n"
                      "QuivenHistory FALSE\r\nQuivenHistory TRUE\r\n",
                      [](RunSettings& s) {
-                         s.history_output = true;
-                         set_name(s.history_file_name, "NIGHTS\\LEAGUE.DB");
+                         s.history_output() = true;
+                         set_name(s.history_file_name(), "NIGHTS\\LEAGUE.DB");
                      }},
         SettingsCase{"the history's key and the page's stay apart",
                      "QuivenHtml \"HISTORY.HTM\"\r\nQuivenHistory \"QUIVEN.DB\"\r\n",
                      [](RunSettings& s) {
-                         s.html_output = true;
-                         s.history_output = true;
-                         set_name(s.html_file_name, "HISTORY.HTM");
+                         s.html_output() = true;
+                         s.history_output() = true;
+                         set_name(s.html_file_name(), "HISTORY.HTM");
                      }},
         SettingsCase{"the JSON document: TRUE writes QUIVEN.JSON, a name, FALSE wins, the last line wins",
                      "QuivenJson TRUE\r\nQuivenJson \"web\\league.json\"\r\nQuivenJson \"x.json\" FALSE\r\n"
                      "QuivenJson FALSE\r\nquivenjson true\r\n",
                      [](RunSettings& s) {
-                         s.json_output = true;
-                         set_name(s.json_file_name, "WEB\\LEAGUE.JSON");
+                         s.json_output() = true;
+                         set_name(s.json_file_name(), "WEB\\LEAGUE.JSON");
                      }},
         SettingsCase{"the JSON document's key and the others stay apart",
                      "QuivenHistory \"JSON.DB\"\r\nQuivenJson \"HISTORY.JSON\"\r\nQuivenHtml \"JSON.HTM\"\r\n",
                      [](RunSettings& s) {
-                         s.history_output = true;
-                         s.json_output = true;
-                         s.html_output = true;
-                         set_name(s.history_file_name, "JSON.DB");
-                         set_name(s.json_file_name, "HISTORY.JSON");
-                         set_name(s.html_file_name, "JSON.HTM");
+                         s.history_output() = true;
+                         s.json_output() = true;
+                         s.html_output() = true;
+                         set_name(s.history_file_name(), "JSON.DB");
+                         set_name(s.json_file_name(), "HISTORY.JSON");
+                         set_name(s.html_file_name(), "JSON.HTM");
                      }},
         SettingsCase{"the standings: TRUE and FALSE turn them on and off, a name alone turns nothing on",
                      "QuivenStandings TRUE\r\nQuivenStandings FALSE\r\nQuivenStandAnsi \"league.ans\"\r\n"
                      "QuivenStandText \"nights\\league.txt\" ; beside QUIVEN.TXT\r\n",
                      [](RunSettings& s) {
-                         set_name(s.standings_ansi_file_name, "LEAGUE.ANS");
-                         set_name(s.standings_text_file_name, "NIGHTS\\LEAGUE.TXT");
+                         set_name(s.standings_ansi_file_name(), "LEAGUE.ANS");
+                         set_name(s.standings_text_file_name(), "NIGHTS\\LEAGUE.TXT");
                      }},
         // No key holds another, so each line sets its own key alone.
         SettingsCase{"the standings' keys stay apart from the bulletins'",
                      "QuivenStandAnsi \"S.ANS\"\r\nQuivenStandText \"S.TXT\"\r\nQuivenStandings TRUE\r\n",
                      [](RunSettings& s) {
-                         s.standings_output = true;
-                         set_name(s.standings_ansi_file_name, "S.ANS");
-                         set_name(s.standings_text_file_name, "S.TXT");
+                         s.set_standings_output(true);
+                         set_name(s.standings_ansi_file_name(), "S.ANS");
+                         set_name(s.standings_text_file_name(), "S.TXT");
                      }},
         SettingsCase{"UTF-8: FALSE wins, the last line wins, a line without a word changes nothing",
                      "QuivenUtf8 TRUE\r\nQuivenUtf8 \"yes\"\r\nquivenutf8 true\r\nQuivenUtf8 TRUE or FALSE\r\n"
@@ -268,21 +268,21 @@ TEST(SettingsKeys, NoKeyHoldsAnother) {
 
 TEST(SettingsFixture, LinesReadBackAsTheSettingsTheyWereMadeFrom) {
     RunSettings wanted;
-    wanted.ansi_output = false;
-    wanted.text_output = true;
+    wanted.ansi_output() = false;
+    wanted.text_output() = true;
     wanted.bulletin_format = true;
     wanted.include_index = false;
     wanted.score_column = true;
     std::memcpy(wanted.last_column_heading, "  Score", 8);
-    set_name(wanted.text_file_name, "BULLETS\\SCORES.TXT");
-    wanted.html_output = true;
+    set_name(wanted.text_file_name(), "BULLETS\\SCORES.TXT");
+    wanted.html_output() = true;
     wanted.utf8_bulletins = true;
-    set_name(wanted.html_file_name, "WWW\\SCORES.HTM");
-    wanted.history_output = true;
-    set_name(wanted.history_file_name, "NIGHTS.DB");
-    wanted.standings_output = true;
-    set_name(wanted.standings_ansi_file_name, "BULLETS\\LEAGUE.ANS");
-    set_name(wanted.standings_text_file_name, "BULLETS\\LEAGUE.TXT");
+    set_name(wanted.html_file_name(), "WWW\\SCORES.HTM");
+    wanted.history_output() = true;
+    set_name(wanted.history_file_name(), "NIGHTS.DB");
+    wanted.set_standings_output(true);
+    set_name(wanted.standings_ansi_file_name(), "BULLETS\\LEAGUE.ANS");
+    set_name(wanted.standings_text_file_name(), "BULLETS\\LEAGUE.TXT");
     expect_same(load_from(testing::resource_dat_text(testing::resource_dat_lines(wanted))), wanted);
 }
 
@@ -354,23 +354,23 @@ TEST_P(SettingsRefusalTest, RefusesContradictions) {
 void real_names_in_one_bulletin(RunSettings& s) {
     s.real_name_markers = true;
     s.bulletin_format = true;
-    set_name(s.ansi_file_name, "QUIVEN.TXT");
+    set_name(s.ansi_file_name(), "QUIVEN.TXT");
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, SettingsRefusalTest,
                          ::testing::Values(RefusalCase{"defaults", [](RunSettings&) {}, nullptr},
                                            RefusalCase{"both outputs off",
-                                                       [](RunSettings& s) { s.ansi_output = false; }, kBothOff},
+                                                       [](RunSettings& s) { s.ansi_output() = false; }, kBothOff},
                                            RefusalCase{"both bulletins off, the page on",
                                                        [](RunSettings& s) {
-                                                           s.ansi_output = false;
-                                                           s.html_output = true;
+                                                           s.ansi_output() = false;
+                                                           s.html_output() = true;
                                                        },
                                                        nullptr},
                                            RefusalCase{"both off comes first",
                                                        [](RunSettings& s) {
                                                            real_names_in_one_bulletin(s);
-                                                           s.ansi_output = false;
+                                                           s.ansi_output() = false;
                                                        },
                                                        kBothOff},
                                            RefusalCase{"real names, bulletin, equal names, one output on",
@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, SettingsRefusalTest,
                                                        [](RunSettings& s) {
                                                            s.real_name_markers = true;
                                                            s.bulletin_format = true;
-                                                           s.text_output = true;
+                                                           s.text_output() = true;
                                                        },
                                                        nullptr},
                                            RefusalCase{"equal names without bulletin format",
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, SettingsRefusalTest,
                                            RefusalCase{"names differing in letter case only",
                                                        [](RunSettings& s) {
                                                            real_names_in_one_bulletin(s);
-                                                           set_name(s.ansi_file_name, "quiven.txt");
+                                                           set_name(s.ansi_file_name(), "quiven.txt");
                                                        },
                                                        nullptr}));
 
@@ -432,7 +432,7 @@ TEST_F(ReadSettingsTest, AnExistingFileInAnyLetterCaseIsRead) {
     RunSettings settings;
     EXPECT_EQ(read_in_scratch(settings), nullptr);
     EXPECT_FALSE(settings.defaults_used);
-    EXPECT_TRUE(settings.text_output);
+    EXPECT_TRUE(settings.text_output());
 }
 
 TEST_F(ReadSettingsTest, RefusedSettingsGiveTheirMessage) {
@@ -472,10 +472,10 @@ TEST(SettingsFileNames, KeepTheSpellingAsWrittenBesideTheCapitals) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
         const RunSettings got = load_from(c.lines);
-        EXPECT_STREQ(got.ansi_file_name, c.ansi_capitals);
-        EXPECT_STREQ(got.ansi_file_name_as_written, c.ansi_as_written);
-        EXPECT_STREQ(got.text_file_name, c.text_capitals);
-        EXPECT_STREQ(got.text_file_name_as_written, c.text_as_written);
+        EXPECT_STREQ(got.ansi_file_name(), c.ansi_capitals);
+        EXPECT_STREQ(got.ansi_file_name_as_written(), c.ansi_as_written);
+        EXPECT_STREQ(got.text_file_name(), c.text_capitals);
+        EXPECT_STREQ(got.text_file_name_as_written(), c.text_as_written);
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace quiven {
 
-void take_tonights_snapshot(const RunState& run, PlanetRecord& planet, LeagueSnapshot& snapshot) {
+void take_tonights_snapshot(const RunState& run, LeagueSnapshot& snapshot) {
     snapshot.date = run.today;
     snapshot.time = SnapshotTime{run.started.hour, run.started.minute, run.started.second};
     snapshot.node_count = 0;
@@ -20,7 +20,9 @@ void take_tonights_snapshot(const RunState& run, PlanetRecord& planet, LeagueSna
         node.empire_count = 0;
         node.last_data = DataDate{0, 0, 0};
         node.stale = false;
-        if (!read_planet_record(run.planet_file, k, planet) || planet.year == 0) continue;
+        const PlanetRecord* record_read = planet_record(run.planet_file, k);
+        if (!record_read || record_read->year == 0) continue;
+        const PlanetRecord& planet = *record_read;
         node.last_data = DataDate{planet.year, planet.month, planet.day};
         node.stale = is_stale_date(planet, run.today);
         for (int slot = 0; slot < kEmpireSlots; ++slot) {

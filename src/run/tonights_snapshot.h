@@ -9,6 +9,6 @@ namespace quiven {
 
 // Every node of the node list in number order, with its planet record's occupied slots; a node
 // the planet file holds no record for is stored as one without data.
-void take_tonights_snapshot(const RunState& run, PlanetRecord& planet, LeagueSnapshot& snapshot);
+void take_tonights_snapshot(const RunState& run, LeagueSnapshot& snapshot);
 
 }  // namespace quiven

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -146,8 +147,9 @@ TEST(EndlessInputTest, ALinkToAKernelLogIsReadAsEmptyAndTheRunEnds) {
     }
 }
 
-// The planet file cut to nothing while the ANSI pass is in its first slowed report: both
-// bulletins and the web page are the ones an undisturbed run writes, from one reading.
+// The planet file cut to nothing once the run has read its inputs, stopped before it creates
+// its first file: both bulletins and the web page are the ones an undisturbed run writes, from
+// one reading.
 TEST(CutInputTest, EveryOutputComesFromTheFileAsTheRunBeganWithIt) {
     testing::League small;
     small.nodes = {{1, "Harbor Lights", "1:261/1000", "Salem", "MA", "x"},
@@ -156,29 +158,31 @@ TEST(CutInputTest, EveryOutputComesFromTheFileAsTheRunBeganWithIt) {
     small.planets[1].month = 12;
     small.planets[1].day = 20;
     small.planets[1].slots[0] = {"Borealis", 5000, 40, 800000, -1};
-    // Data but no empires: no slowed report, so the run takes one report's pauses per pass.
+    // Data but no empires.
     small.planets[2] = small.planets[1];
     small.planets[2].slots[0] = {};
     small.has_resource_dat = true;
     small.resource_lines = {"QuivenAnsi \"BRSCORES.ANS\"", "QuivenText \"BRSCORES.TXT\"", "QuivenBulletin TRUE",
                             "QuivenHtml \"BRSCORES.HTM\""};
 
-    // The same board for both runs: the page names it, and slows them alike.
     ScratchDirectory undisturbed;
     testing::write_league(undisturbed.path(), small);
-    testing::slow_down(undisturbed);
     ASSERT_EQ(run_program(quiven_binary(), undisturbed.path()).exit_status, 0);
 
     ScratchDirectory league;
     testing::write_league(league.path(), small);
-    testing::slow_down(league);
     testing::RunArrangements arrangements;
     arrangements.time_limit_seconds = 60;
-    arrangements.while_running = [&](int) {
-        if (!testing::wait_for_temporary_bulletin(league)) return;
+    arrangements.environment = {"QUIVEN_FAULT=stop:before-create"};
+    bool stopped = false;
+    arrangements.while_running = [&](int pid) {
+        stopped = testing::wait_until_stopped(pid);
         std::filesystem::resize_file(league.file("DATA/PLANET.BRE"), 0);
+        kill(pid, SIGCONT);
     };
-    const ProgramResult result = testing::run_program_arranged(quiven_binary(), league.path(), arrangements);
+    const ProgramResult result =
+        testing::run_program_arranged(testing::fault_injection_binary(), league.path(), arrangements);
+    ASSERT_TRUE(stopped) << "the run did not stop before its first file";
     ASSERT_EQ(result.exit_status, 0) << result.standard_error;
     ASSERT_EQ(std::filesystem::file_size(league.file("DATA/PLANET.BRE")), 0u) << "the file was not cut";
     for (const char* name : {"BRSCORES.ANS", "BRSCORES.TXT", "BRSCORES.HTM"}) {

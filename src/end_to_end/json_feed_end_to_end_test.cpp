@@ -398,8 +398,8 @@ TEST(JsonFeedEndToEnd, ADocumentOverAnotherFileIsRefusedBeforeAnythingIsWritten)
     } cases[] = {
         {{"QuivenText TRUE", "QuivenJson \"BBS.CFG\""}, "Can't write BBS.CFG over an input file"},
         {{"QuivenText TRUE", "QuivenJson \"quiven.txt\""}, "Can't write quiven.txt over a bulletin"},
-        {{"QuivenHtml \"page.htm\"", "QuivenJson \"PAGE.HTM\""}, "Can't write PAGE.HTM over a bulletin"},
-        {{"QuivenHistory TRUE", "QuivenJson \"QUIVEN.DB\""}, "Can't write QUIVEN.DB over a bulletin"},
+        {{"QuivenHtml \"page.htm\"", "QuivenJson \"PAGE.HTM\""}, "Can't write PAGE.HTM over the web page"},
+        {{"QuivenHistory TRUE", "QuivenJson \"QUIVEN.DB\""}, "Can't write QUIVEN.DB over the history"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

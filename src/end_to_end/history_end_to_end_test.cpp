@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "history/history_test_support.h"
-#include "testing/eventually.h"
 #include "testing/league_fixture.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
@@ -259,20 +258,6 @@ TEST(HistoryFaultEndToEnd, AFullDiskAtAnyWriteLeavesYesterdaysHistoryWhole) {
     EXPECT_GT(history_failures, 3) << "the journal's and the database's writes both failed";
 }
 
-// Until the run, stopped at one of its stop points, is seen stopped.
-void wait_until_stopped(int pid) {
-    const std::string stat_path = "/proc/" + std::to_string(pid) + "/stat";
-    testing::eventually(
-        [&] {
-            std::ifstream stat_file(stat_path);
-            std::string line;
-            std::getline(stat_file, line);
-            const std::size_t end = line.rfind(')');
-            return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
-        },
-        20000);
-}
-
 // The history command, in the league's directory.
 ProgramResult history_command(const ScratchDirectory& league, const std::vector<std::string>& arguments) {
     testing::RunArrangements arrangements;
@@ -291,7 +276,7 @@ TEST(HistoryFaultEndToEnd, ARunKilledWhileItWritesTheHistoryLeavesYesterdaysWhol
     killed.time_limit_seconds = 60;
     killed.environment = {"QUIVEN_DATE=2026-12-22", "QUIVEN_FAULT=stop:history-written"};
     killed.while_running = [&](int pid) {
-        wait_until_stopped(pid);
+        testing::wait_until_stopped(pid);
         journal_while_stopped = league.exists("QUIVEN.DB-journal");
         kill(pid, SIGKILL);
     };
@@ -325,7 +310,7 @@ TEST(HistoryFaultEndToEnd, AnEndingSignalDuringTheTransactionWaitsForTheCommit) 
         signalled.arguments = {"-q"};
         signalled.environment = {"QUIVEN_DATE=2026-12-22", "QUIVEN_FAULT=stop:history-written"};
         signalled.while_running = [&](int pid) {
-            wait_until_stopped(pid);
+            testing::wait_until_stopped(pid);
             kill(pid, signal_number);
             kill(pid, SIGCONT);
         };
@@ -396,7 +381,7 @@ TEST(HistoryFaultEndToEnd, AFifoPlantedAsTheJournalHoldsNoRun) {
     planted.time_limit_seconds = 60;
     planted.environment = {"QUIVEN_DATE=2026-12-22", "QUIVEN_FAULT=stop:journal-deleted"};
     planted.while_running = [&](int pid) {
-        wait_until_stopped(pid);
+        testing::wait_until_stopped(pid);
         mkfifo(league.file("QUIVEN.DB-journal").c_str(), 0666);
         kill(pid, SIGCONT);
     };
@@ -426,7 +411,7 @@ TEST(HistoryEndToEnd, TheHistoryAndItsJournalAreTheOwnersAlone) {
     first.time_limit_seconds = 60;
     first.environment = {"QUIVEN_DATE=2026-12-21", "QUIVEN_FAULT=stop:history-written"};
     first.while_running = [&](int pid) {
-        wait_until_stopped(pid);
+        testing::wait_until_stopped(pid);
         struct stat journal;
         if (stat(league.file("QUIVEN.DB-journal").c_str(), &journal) == 0) journal_mode = journal.st_mode & 07777;
         kill(pid, SIGCONT);
@@ -601,21 +586,27 @@ TEST(HistoryFaultEndToEnd, WhatIsNoGoodHistoryIsRefusedAndLeftAsItIs) {
 
 TEST(HistoryFaultEndToEnd, AHistoryOverAnotherFileOfTheRunIsRefusedBeforeAnyOutput) {
     const struct {
-        const char* line;
+        std::vector<std::string> lines;
         std::string error;
     } cases[] = {
-        {"QuivenHistory \"brnodes.dat\"", "quiven: Can't write brnodes.dat over an input file\n"},
-        {"QuivenHistory \"QUIVEN.TXT\"", "quiven: Can't write QUIVEN.TXT over a bulletin\n"},
+        {{"QuivenHistory \"brnodes.dat\""}, "quiven: Can't write brnodes.dat over an input file\n"},
+        {{"QuivenHistory \"QUIVEN.TXT\""}, "quiven: Can't write QUIVEN.TXT over a bulletin\n"},
+        // SQLite would delete a bulletin named as its journal, as a stale journal, every night.
+        {{"QuivenHistory TRUE", "QuivenAnsi \"QUIVEN.DB-journal\""},
+         "quiven: Can't write QUIVEN.DB-journal over the history\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.error);
         ScratchDirectory league;
-        write_league(league.path(), small_league(21, 800000, {"QuivenText TRUE", c.line}));
+        std::vector<std::string> lines{"QuivenText TRUE"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        write_league(league.path(), small_league(21, 800000, lines));
         const std::string nodes = league.read("BRNODES.DAT");
         const ProgramResult result = run_on(league, "2026-12-22");
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.standard_error, c.error);
-        EXPECT_FALSE(league.exists("QUIVEN.ANS"));
+        EXPECT_EQ(testing::entries_of(league.path()),
+                  (std::set<std::string>{"BBS.CFG", "BRNODES.DAT", "DATA", "RESOURCE.DAT"}));
         EXPECT_EQ(league.read("BRNODES.DAT"), nodes);
     }
 }

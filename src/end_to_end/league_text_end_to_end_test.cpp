@@ -36,7 +36,7 @@ testing::League league_of(std::string (*shown)(std::string), bool real_name_mark
     planet.slots[2] = {"Blue Sky", 12345, 80, 1234567};
     league.planets[1] = planet;  // node 2 has sent no data
     RunSettings settings;
-    settings.text_output = true;
+    settings.text_output() = true;
     settings.bulletin_format = true;
     settings.real_name_markers = real_name_markers;
     league.has_resource_dat = true;

@@ -1,0 +1,126 @@
+#include "run/output_clash.h"
+
+#include <cstring>
+
+#include "platform/device_name.h"
+#include "platform/same_file.h"
+#include "run/run_outputs.h"
+
+namespace quiven {
+
+namespace {
+
+const char* const kInputFiles[] = {"BRNODES.DAT", "DATA\\PLANET.BRE", "BBS.CFG", "RESOURCE.DAT"};
+
+// One of the names an output's file takes: its own (suffix empty) or one of its other files'.
+struct FileNames {
+    char name[kClashNameCapacity];
+    char name_as_written[kClashNameCapacity];
+};
+
+void append(char (&to)[kClashNameCapacity], const char* first, const char* second) {
+    const std::size_t first_length = std::strlen(first);
+    const std::size_t second_length = std::strlen(second);
+    std::memcpy(to, first, first_length);
+    std::memcpy(to + first_length, second, second_length + 1);
+}
+
+// The suffix in capitals, as the settings keep names for comparing and for the error box.
+void upper_case_suffix(char* name, std::size_t from) {
+    for (char* letter = name + from; *letter; ++letter) {
+        if (*letter >= 'a' && *letter <= 'z') *letter = static_cast<char>(*letter - 'a' + 'A');
+    }
+}
+
+void name_with(FileNames& names, const OutputSetting& setting, const char* suffix) {
+    append(names.name, setting.file_name, suffix);
+    upper_case_suffix(names.name, std::strlen(setting.file_name));
+    append(names.name_as_written, setting.file_name_as_written, suffix);
+}
+
+// Its own name (index 0) and its other files' names; the count of them.
+int names_of(const RunSettings& settings, Output output, FileNames (&names)[1 + kMostOtherNames]) {
+    const OutputSetting& setting = settings.output(output);
+    int count = 0;
+    name_with(names[count++], setting, "");
+    for (const char* suffix : output_row(output).other_names) {
+        if (suffix) name_with(names[count++], setting, suffix);
+    }
+    return count;
+}
+
+bool one_file(const FileNames& a, const FileNames& b) {
+    return std::strcmp(a.name, b.name) == 0 || names_same_file(a.name_as_written, b.name_as_written);
+}
+
+bool names_an_input(const char* name_as_written) {
+    for (const char* input : kInputFiles) {
+        if (names_same_file(name_as_written, input)) return true;
+    }
+    return false;
+}
+
+bool refuse(OutputClash& clash, const FileNames& refused, const char* over_what) {
+    std::memcpy(clash.name, refused.name, sizeof clash.name);
+    std::memcpy(clash.name_as_written, refused.name_as_written, sizeof clash.name_as_written);
+    clash.over_what = over_what;
+    return true;
+}
+
+// Whether own, one output's own name, leads to any of the other's names.
+bool over_any(const FileNames& own, const FileNames* other, int other_count) {
+    for (int i = 0; i < other_count; ++i) {
+        if (one_file(own, other[i])) return true;
+    }
+    return false;
+}
+
+// A name the two bulletins may share: both go into one combined file.
+bool may_share(Output earlier, Output later) {
+    return output_row(earlier).shares_a_file_with_bulletins && output_row(later).shares_a_file_with_bulletins;
+}
+
+}  // namespace
+
+bool find_output_clash(const RunSettings& settings, OutputClash& clash) {
+    FileNames names[kOutputCount][1 + kMostOtherNames];
+    int counts[kOutputCount] = {};
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (writes_output(settings, static_cast<Output>(i)))
+            counts[i] = names_of(settings, static_cast<Output>(i), names[i]);
+    }
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (counts[i] > 0 && names_a_device_or_stream(names[i][0].name_as_written)) {
+            return refuse(clash, names[i][0], nullptr);
+        }
+    }
+    // An output over an input would destroy the league's data or the settings.
+    for (int i = 0; i < kOutputCount; ++i) {
+        for (int n = 0; n < counts[i]; ++n) {
+            if (names_an_input(names[i][n].name_as_written)) return refuse(clash, names[i][n], "an input file");
+        }
+    }
+    for (int later = 1; later < kOutputCount; ++later) {
+        for (int earlier = 0; earlier < later; ++earlier) {
+            if (counts[later] == 0 || counts[earlier] == 0) continue;
+            if (may_share(static_cast<Output>(earlier), static_cast<Output>(later))) continue;
+            if (over_any(names[later][0], names[earlier], counts[earlier])) {
+                return refuse(clash, names[later][0], output_row(static_cast<Output>(earlier)).refusal_words);
+            }
+            if (over_any(names[earlier][0], names[later], counts[later])) {
+                return refuse(clash, names[earlier][0], output_row(static_cast<Output>(later)).refusal_words);
+            }
+        }
+    }
+    // The log that standard output or error appends to: written over, it would end, and the
+    // next run's lines would go into the output.
+    for (int i = 0; i < kOutputCount; ++i) {
+        for (int n = 0; n < counts[i]; ++n) {
+            if (names_standard_output_or_error(names[i][n].name_as_written))
+                return refuse(clash, names[i][n], "the log");
+        }
+    }
+    return false;
+}
+
+}  // namespace quiven

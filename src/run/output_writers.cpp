@@ -1,0 +1,188 @@
+#include "run/output_writers.h"
+
+#include "bulletin/bulletin_document.h"
+#include "bulletin/html_page_file.h"
+#include "bulletin/json_feed.h"
+#include "bulletin/node_report.h"
+#include "bulletin/standings_bulletin.h"
+#include "console/log_window.h"
+#include "console/progress_gauge.h"
+#include "history/history_store.h"
+#include "platform/pauses.h"
+#include "platform/screen.h"
+#include "run/tonights_snapshot.h"
+
+namespace quiven {
+
+namespace {
+
+OutputPass pass_of(Output bulletin) {
+    return bulletin == Output::ansi_bulletin || bulletin == Output::standings_ansi ? OutputPass::ansi
+                                                                                   : OutputPass::text;
+}
+
+// A file in its target's place, for the log line: also one whose directory then failed to
+// reach the disk.
+void note_written(RunState& run, const char* name_as_written) {
+    if (run.written_count < kMostWrittenFiles) {
+        run.written[run.written_count++] = WrittenBulletin{name_as_written, run.bulletin_file.written_bytes};
+    }
+}
+
+constexpr WriteResult kWritten{WriteOutcome::written, 0, nullptr};
+
+// The one write step of every file: open starts it, body writes it, close ends it (true when
+// all of it was written), and a file that replaced its target is noted under noted_name.
+template <typename Open, typename Body, typename Close>
+WriteResult write_file(RunState& run, const char* noted_name, Open open, Body body, Close close) {
+    OutputFile& file = run.bulletin_file;
+    if (!open(file)) return {WriteOutcome::cannot_open, file.error_number, nullptr};
+    body(file);
+    const bool closed = close(file);
+    if (file.replaced) note_written(run, noted_name);
+    if (!closed) return {WriteOutcome::cannot_write, file.error_number, nullptr};
+    return kWritten;
+}
+
+// A file of its own, created under its name as written, in UTF-8 when utf8 says so.
+template <typename Body>
+WriteResult write_own_file(RunState& run, Output output, bool utf8, Body body) {
+    const char* name_as_written = run.settings.output(output).file_name_as_written;
+    return write_file(
+        run, name_as_written,
+        [&](OutputFile& file) {
+            if (!output_create(file, name_as_written)) return false;
+            file.utf8 = utf8;
+            return true;
+        },
+        body, [](OutputFile& file) { return output_close(file, true); });
+}
+
+// Tonight's league as the history, the standings and the JSON document take it, read once.
+void take_snapshot_once(RunState& run) {
+    if (run.snapshot_taken) return;
+    take_tonights_snapshot(run, run.snapshot);
+    run.snapshot_taken = true;
+}
+
+// The slow mode's pause: the screen shows the gauge first, and a signal that breaks the
+// pause may have asked for a repaint (a run continued after a stop).
+void pause_with_screen_shown(int milliseconds) {
+    screen_refresh_now();
+    for (int left = pause_milliseconds(milliseconds); left > 0; left = pause_milliseconds(left)) screen_refresh();
+}
+
+bool writes_no_bulletin(const RunSettings& settings) { return !settings.ansi_output() && !settings.text_output(); }
+
+}  // namespace
+
+WriteResult write_bulletin(RunState& run, Console& console, Output bulletin) {
+    const OutputPass pass = pass_of(bulletin);
+    const RunSettings& settings = run.settings;
+    // The ANSI pass of a combined file leaves it open; the TEXT pass finishes the file, which
+    // has the name the ANSI pass created it with.
+    const Output created_by = writes_combined_file(settings) ? Output::ansi_bulletin : bulletin;
+    const WriteResult result = write_file(
+        run, settings.output(created_by).file_name_as_written,
+        [&](OutputFile& file) { return open_bulletin_file(file, pass, settings); },
+        [&](OutputFile& file) {
+            write_index_section(file, pass, settings, run.nodes);
+            write_pass_heading(console, pass == OutputPass::ansi ? "ANSI" : "TEXT");
+            run.current_pass = pass;
+            const NodeReportContext context{settings, run.nodes, run.planet_file, run.today,
+                                            run.slow_mode ? pause_with_screen_shown : nullptr};
+            bool first_node = true;
+            for (int entry = 0; entry < kNodeTableSize; ++entry) {
+                const NodeRecord& node = run.nodes.entries[entry];
+                if (node.number == 0) continue;
+                write_node_log_line(console, entry, node.name, first_node, has_target_tag(node.name));
+                first_node = false;
+                if (write_node_report(file, pass, context, entry) == NodeReportOutcome::no_data) {
+                    ++run.counters.zero_recon_count;
+                }
+                advance_gauge(console, run.gauge);
+                screen_refresh();
+            }
+        },
+        [&](OutputFile& file) { return close_bulletin_file(file, pass, settings); });
+    if (result.outcome == WriteOutcome::written) end_pass_log(console);
+    return result;
+}
+
+// No log line or pause of its own. In a run without bulletins it is the gauge's one step and
+// counts the nodes without data, so that the screen ends as every complete run's does.
+WriteResult write_web_page(RunState& run, Console& console, Output page) {
+    int nodes_without_data = 0;
+    // The standings always; their movement and the charts once the history step has looked
+    // tonight's movement and trends up.
+    take_snapshot_once(run);
+    if (!run.movement_known) movement_without_history(run.snapshot, run.movement);
+    const WriteResult result = write_own_file(run, page, false, [&](OutputFile& file) {
+        const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.today, nullptr};
+        const StandingsContext standings{run.nodes,    run.planet_file, run.today,
+                                         run.snapshot, run.movement,    run.movement_known};
+        const HtmlPageParts parts{standings, run.movement_known ? &run.trends : nullptr, run.started.hour,
+                                  run.started.minute};
+        nodes_without_data = write_html_page(file, run.section_memory, context, run.host.bbs_name,
+                                             sizeof run.host.bbs_name - 1, run.home_node, &parts);
+    });
+    if (result.outcome == WriteOutcome::written && writes_no_bulletin(run.settings)) {
+        run.counters.zero_recon_count += nodes_without_data;
+        advance_gauge(console, run.gauge);
+    }
+    return result;
+}
+
+// A history that cannot be written takes nothing from the bulletins, and keeps what it held.
+WriteResult write_history(RunState& run, Console&, Output history_output) {
+    take_snapshot_once(run);
+    const RunSettings& settings = run.settings;
+    HistoryDatabase history{};
+    HistoryFailure& failure = run.history_failure;
+    failure = HistoryFailure{};
+    const bool stored = open_history(settings.output(history_output).file_name_as_written, HistoryAccess::read_write,
+                                     history, failure) &&
+                        store_snapshot(history, run.snapshot, failure);
+    // The latest snapshot before tonight's date is the earlier one, now that tonight's is in;
+    // the page's trends end with tonight's.
+    const bool wants_movement = settings.json_output() || settings.html_output() ||
+                                writes_output(settings, Output::standings_ansi) ||
+                                writes_output(settings, Output::standings_text);
+    const bool looked_up = stored &&
+                           (!wants_movement || look_up_movement(history, run.snapshot, run.movement, failure)) &&
+                           (!settings.html_output() || look_up_trends(history, run.snapshot, run.trends, failure));
+    close_history(history);
+    run.movement_known = looked_up && wants_movement;
+    if (looked_up) return kWritten;
+    return {stored ? WriteOutcome::cannot_read : WriteOutcome::cannot_write, failure.error_number, failure.reason};
+}
+
+// Last: no log line or gauge step of its own, like the page.
+WriteResult write_json_document(RunState& run, Console&, Output document) {
+    take_snapshot_once(run);
+    const std::int16_t home_node = run.home_node == 0 ? 0 : run.nodes.entries[run.home_node - 1].number;
+    return write_own_file(run, document, false, [&](OutputFile& file) {
+        write_json_feed(file, run.snapshot, run.movement_known ? &run.movement : nullptr, home_node);
+    });
+}
+
+// The movement is measured against the latest earlier night; without a history the standings
+// show tonight's places alone.
+WriteResult write_standings_bulletin(RunState& run, Console& console, Output standings) {
+    take_snapshot_once(run);
+    const bool has_history = run.movement_known;
+    if (!has_history) movement_without_history(run.snapshot, run.movement);
+    const OutputPass pass = pass_of(standings);
+    const WriteResult result = write_own_file(run, standings, run.settings.utf8_bulletins, [&](OutputFile& file) {
+        const StandingsContext context{run.nodes, run.planet_file, run.today, run.snapshot, run.movement, has_history};
+        write_standings(file, pass, context);
+    });
+    if (result.outcome != WriteOutcome::written) return result;
+    const bool last = pass == OutputPass::text || !writes_output(run.settings, Output::standings_text);
+    write_standings_log_line(console, run.settings.output(standings).file_name_as_written, last);
+    advance_gauge(console, run.gauge);
+    screen_refresh();
+    return result;
+}
+
+}  // namespace quiven
