@@ -1,9 +1,11 @@
 // Writes the fuzzers' seed corpora: make_fuzz_corpus <directory>
 //
 // One subdirectory per fuzzer (settings_fuzzer, node_list_fuzzer, bbs_cfg_fuzzer,
-// node_report_fuzzer) with a few small inputs each, made by the league fixture builders so
+// node_report_fuzzer, json_feed_fuzzer, html_page_fuzzer, standings_fuzzer,
+// history_reader_fuzzer) with a few small inputs each, made by the league fixture builders so
 // that the fuzzers start from files shaped as the game and the sysop write them.
 #include <sys/stat.h>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -157,6 +159,109 @@ void node_report_seeds(const std::string& directory) {
                report_input(0x06, 1994, 10, 16, encode_planet_record(hostile)));
 }
 
+// The writers' fuzzers take a league as the node report fuzzer takes a node: options, today's
+// date, then the planet file, each of whose records is a node.
+std::string league_input(unsigned char options, const std::vector<FixturePlanet>& planets, std::size_t cut = 0) {
+    std::string planet_file;
+    for (const FixturePlanet& planet : planets) planet_file += encode_planet_record(planet);
+    if (cut > 0) planet_file.resize(planet_file.size() - cut);
+    return report_input(options, 2026, 12, 21, planet_file);
+}
+
+void league_seeds(const std::string& directory, const std::string& target) {
+    const League league = full_league(2026, 12, 20);
+    std::vector<FixturePlanet> three = {league.planets.at(1), league.planets.at(2), league.planets.at(3)};
+    write_seed(directory, target, "three_boards", league_input(0x00, three));
+    write_seed(directory, target, "three_boards_first_night_home_two", league_input(0x23, three));
+    write_seed(directory, target, "three_boards_with_last_night", league_input(0x06, three));
+    std::vector<FixturePlanet> twenty;
+    for (int number = 1; number <= 20; ++number) twenty.push_back(league.planets.at(number));
+    write_seed(directory, target, "twenty_boards_with_last_night_score", league_input(0x17, twenty));
+
+    FixturePlanet hostile;
+    hostile.year = 2026;
+    hostile.month = 12;
+    hostile.day = 19;
+    hostile.slots[0] = FixtureEmpire{"<script>&amp;\"'</script>", 45678, 120, 2345678, -1};
+    hostile.slots[3] = FixtureEmpire{"\x1b[2J\r\n^END\x07\x7f\xDB&lt;", 12345, 80, 1234567, -1};
+    hostile.slots[24] = FixtureEmpire{"a\"b'c<d>e&f", 5, 3, 999, -1};
+    FixturePlanet odd_date = league.planets.at(4);
+    odd_date.year = 65535;
+    odd_date.month = 300;
+    odd_date.day = 99;
+    write_seed(directory, target, "markup_and_control_bytes_with_last_night",
+               league_input(0x16, {hostile, odd_date, FixturePlanet{}}));
+    FixturePlanet extremes;
+    extremes.year = 2026;
+    extremes.month = 12;
+    extremes.day = 21;
+    for (int slot = 0; slot < quiven::kEmpireSlots; ++slot) {
+        extremes.slots[slot] =
+            FixtureEmpire{std::string(30, static_cast<char>('A' + slot)), 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 255};
+    }
+    write_seed(directory, target, "extreme_figures_and_a_part_record", league_input(0x07, {extremes, hostile}, 700));
+}
+
+// The history reader fuzzer's values: a type byte, then the value's bytes.
+std::string small_integer(int value) { return {'\x05', static_cast<char>(value)}; }
+std::string integer(std::int64_t value) {
+    std::string bytes(1, '\x00');
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>(static_cast<std::uint64_t>(value) >> (8 * i) & 0xFF);
+    return bytes;
+}
+std::string text(const std::string& value) { return std::string{'\x01', static_cast<char>(value.size())} + value; }
+const std::string kNull(1, '\x04');
+
+std::string snapshot_row(const std::string& date, const std::string& time) { return '\x00' + text(date) + text(time); }
+
+std::string node_row(int snapshot, int number, const std::string& name, const std::string& last_data,
+                     std::int64_t total) {
+    return '\x01' + small_integer(snapshot) + small_integer(number) + text(name) + text("Duluth") + text("MN") +
+           text("1:261/" + std::to_string(number)) + (last_data.empty() ? kNull : text(last_data)) + small_integer(0) +
+           integer(total);
+}
+
+std::string empire_row(int snapshot, int node, char slot, const std::string& name, std::int64_t net_worth, int place) {
+    return '\x02' + small_integer(snapshot) + small_integer(node) + text(std::string(1, slot)) + text(name) +
+           integer(40) + integer(net_worth) + integer(5000) + small_integer(place);
+}
+
+// The file, the query, the node and the empire's name, then the rows.
+std::string history_input(int file, int query, int node, const std::string& empire, const std::string& rows) {
+    return std::string{static_cast<char>(file), static_cast<char>(query), static_cast<char>(node)} + text(empire) +
+           rows;
+}
+
+void history_reader_seeds(const std::string& directory) {
+    const std::string target = "history_reader_fuzzer";
+    const std::string two_nights =
+        snapshot_row("2026-12-21", "23:05:09") + snapshot_row("2026-12-22", "23:05:11") +
+        node_row(1, 1, "North Star", "2026-12-21", 800900) + node_row(2, 1, "North Star", "2026-12-22", 2000900) +
+        node_row(1, 5, "River Bend", "", 0) + empire_row(1, 1, 'A', "Borealis", 800000, 1) +
+        empire_row(2, 1, 'A', "Borealis", 2000000, 1) + empire_row(2, 1, 'B', "Smith, \"Iron\" Jones", 900, 2);
+    write_seed(directory, target, "node_nights", history_input(0, 0, 1, "", two_nights));
+    write_seed(directory, target, "empire_nights_csv", history_input(0, 3, 0, "Borealis", two_nights));
+    const std::string hostile = snapshot_row("2026-12-21\x1b[2J", "\r\n23:05") +
+                                node_row(1, 7,
+                                         "\x1b]0;owned\x07\xc2\x9b"
+                                         "6n\xff\xfe",
+                                         "\n2026", 1) +
+                                empire_row(1, 7, '\x1b', "=SUM(A1)\r\n\x7f\xe2\x80", 5, 1) +
+                                empire_row(1, 7, 'B', "=SUM(A1)\r\n\x7f\xe2\x80", 5, 2);
+    write_seed(directory, target, "control_bytes_in_rows", history_input(0, 1, 7, "", hostile));
+    write_seed(directory, target, "control_bytes_in_rows_empire",
+               history_input(0, 2, 7, "=SUM(A1)\r\n\x7f\xe2\x80", hostile));
+    const char* const changed[] = {"other_application",   "schema_zero",       "schema_two",
+                                   "no_empires_table",    "nodes_renamed",     "nodes_without_city",
+                                   "empires_with_a_note", "a_table_of_its_own"};
+    for (int file = 1; file <= 8; ++file) {
+        write_seed(directory, target, std::string("changed_schema_") + changed[file - 1],
+                   history_input(file, file % 2 == 0 ? 2 : 0, 1, "Borealis", two_nights));
+    }
+    write_seed(directory, target, "raw_file_not_a_database",
+               history_input(9, 0, 1, "", std::string("SQLite format 3", 16) + std::string(84, '\xff')));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,6 +275,10 @@ int main(int argc, char** argv) {
         node_list_seeds(directory);
         bbs_cfg_seeds(directory);
         node_report_seeds(directory);
+        for (const char* target : {"json_feed_fuzzer", "html_page_fuzzer", "standings_fuzzer"}) {
+            league_seeds(directory, target);
+        }
+        history_reader_seeds(directory);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_fuzz_corpus: %s\n", error.what());
         return 1;

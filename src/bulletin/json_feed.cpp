@@ -1,35 +1,31 @@
 #include "bulletin/json_feed.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 
+#include "bulletin/formatted_output.h"
 #include "bulletin/node_figures.h"
+#include "platform/iso_date.h"
 
 namespace quiven {
 namespace {
 
 void put(OutputFile& file, const char* text) { output_write(file, text, std::strlen(text)); }
 
-void put_integer(OutputFile& file, std::int64_t value) {
-    char digits[24];
-    const int length = std::snprintf(digits, sizeof digits, "%" PRId64, value);
-    output_write(file, digits, static_cast<std::size_t>(length));
-}
+constexpr CompiledFormat kInteger = compile_format("%d");
+constexpr CompiledFormat kShare = compile_format("%.3f");
+
+void put_integer(OutputFile& file, std::int64_t value) { format_to(file, kInteger, static_cast<long long>(value)); }
 
 // Three decimals: the bulletins print one, so the document never rounds otherwise than they.
-void put_share(OutputFile& file, double value) {
-    char digits[32];
-    const int length = std::snprintf(digits, sizeof digits, "%.3f", value);
-    output_write(file, digits, static_cast<std::size_t>(length));
-}
+void put_share(OutputFile& file, double value) { format_to(file, kShare, value); }
 
 // As the record holds it, unchecked: "YYYY-MM-DD" for any real date.
 void put_date(OutputFile& file, unsigned year, unsigned month, unsigned day) {
-    char text[32];
-    const int length = std::snprintf(text, sizeof text, "\"%04u-%02u-%02u\"", year, month, day);
-    output_write(file, text, static_cast<std::size_t>(length));
+    char text[kIsoTextLongest];
+    put(file, "\"");
+    output_write(file, text, write_iso_date(text, year, month, day));
+    put(file, "\"");
 }
 
 // The members of one object, each after the one before it: ", " between them on a line, or
@@ -264,8 +260,9 @@ void write_json_string(OutputFile& file, const char* text) {
             const char escaped[2] = {'\\', static_cast<char>(byte)};
             output_write(file, escaped, 2);
         } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            // A control byte as "\u00XX", in lower-case hexadecimal.
+            const char* const hex = "0123456789abcdef";
+            const char escaped[6] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 15]};
             output_write(file, escaped, 6);
         }
         run = c + 1;
@@ -275,12 +272,13 @@ void write_json_string(OutputFile& file, const char* text) {
 
 void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
                      std::int16_t home_node) {
-    char date[kIsoTextCapacity];
-    char time[kIsoTextCapacity];
-    format_iso_date(tonight.date.year, tonight.date.month, tonight.date.day, date);
-    format_iso_time(tonight.time, time);
-    char generated[2 * kIsoTextCapacity];
-    std::snprintf(generated, sizeof generated, "%sT%s", date, time);
+    // "YYYY-MM-DDTHH:MM:SS".
+    char generated[2 * kIsoTextLongest + 2];
+    std::size_t length = write_iso_date(generated, tonight.date.year, tonight.date.month, tonight.date.day);
+    generated[length++] = 'T';
+    length += write_iso_time(generated + length, static_cast<unsigned>(tonight.time.hour),
+                             static_cast<unsigned>(tonight.time.minute), static_cast<unsigned>(tonight.time.second));
+    generated[length] = '\0';
     put(file, "{\n  ");
     ObjectWriter out{file};
     out.integer("schema", kJsonFeedSchema);

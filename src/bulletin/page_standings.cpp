@@ -103,10 +103,10 @@ void figure_cells(TextSink& out, const StandingsFigures& figures, bool has_histo
     if (shown.word) {
         sink_append(out, shown.word, std::strlen(shown.word));
     } else {
-        sink_append(out, shown.thousands < 0 ? "-" : "+", 1);
-        const std::int64_t magnitude = shown.thousands < 0 ? -shown.thousands : shown.thousands;
+        sink_append(out, shown.amount < 0 ? "-" : "+", 1);
+        const std::int64_t magnitude = shown.amount < 0 ? -shown.amount : shown.amount;
         append_html_grouped(out, static_cast<std::uint32_t>(magnitude));
-        sink_append_literal(out, "k");
+        sink_append(out, &shown.unit, 1);
     }
     sink_append_literal(out, "\n");
 }

@@ -58,7 +58,7 @@ constexpr StandingsTemplate standings_template(OutputPass pass) {
     t.move_down = format("\x1b[31m%-5d ", "%-5d ");
     t.move_word = format("\x1b[0;36m%-5s ", "%-5s ");
     t.row_figures = format("\x1b[1;36m%-31.31s \x1b[0;36m%4d \x1b[1;31m%'11d\x1b[0;31m%c ", "%-31.31s %4d %'11d%c ");
-    t.change_figure = format("\x1b[1;35m%+'11d\x1b[0;35mk \x1b[1;34m\xB3\n", "%+'11dk |\n");
+    t.change_figure = format("\x1b[1;35m%+'11d\x1b[0;35m%c \x1b[1;34m\xB3\n", "%+'11d%c |\n");
     t.change_word = format("\x1b[0;35m%12s \x1b[1;34m\xB3\n", "%12s |\n");
     t.silent_board = format("\x1b[1;34m\xB3 \x1b[0;36m%5d  \x1b[1;36m%-31.31s ", "| %5d  %-31.31s ");
     t.silent_since = format("\x1b[0;36mLast data %02d/%02d/%02d                   \x1b[1;34m\xB3\n",
@@ -122,14 +122,14 @@ void write_place(OutputFile& file, bool has_history, bool is_new, int place, int
     }
 }
 
-// The change in thousands, as the net worth beside it is shown.
+// The change in thousands (or millions), as the net worth beside it is shown.
 template <const StandingsTemplate& t>
 void write_change(OutputFile& file, bool has_history, bool is_new, std::int64_t change) {
     const ShownChange shown = shown_change(has_history, is_new, change);
     if (shown.word) {
         format_to(file, t.change_word, LineFreeText{shown.word});
     } else {
-        format_to(file, t.change_figure, shown.thousands);
+        format_to(file, t.change_figure, shown.amount, shown.unit);
     }
 }
 
@@ -188,6 +188,8 @@ void write_movers(OutputFile& file, const StandingsContext& c, int sign, const c
     if (written == 0) format_to(file, t.note, LineFreeText{none});
 }
 
+// A date's fields are two digits each, as the page shows them: a board's record may hold any
+// figures for its date, which must not widen the row.
 template <const StandingsTemplate& t>
 void write_silent_boards(OutputFile& file, const StandingsContext& c) {
     write_rule<t>(file, t.middle_rule);
@@ -206,7 +208,7 @@ void write_silent_boards(OutputFile& file, const StandingsContext& c) {
         if (last.year == 0) {
             format_to(file, t.silent_without_data);
         } else {
-            format_to(file, t.silent_since, last.month, last.day, last.year % 100);
+            format_to(file, t.silent_since, last.month % 100, last.day % 100, last.year % 100);
         }
     }
     if (!any) format_to(file, t.note, LineFreeText{"Every board sent new data"});
@@ -222,7 +224,7 @@ void write_standings_in(OutputFile& file, const StandingsContext& c) {
         format_to(file, t.note, LineFreeText{"Movement needs QuivenHistory: tonight's places only"});
     } else if (c.movement.has_earlier) {
         const CalendarDate& earlier = c.movement.earlier_date;
-        format_to(file, t.movement_since, earlier.month, earlier.day, earlier.year % 100, LineFreeText{""});
+        format_to(file, t.movement_since, earlier.month % 100, earlier.day % 100, earlier.year % 100, LineFreeText{""});
     } else {
         format_to(file, t.note, LineFreeText{"First night in the history: every empire is new"});
     }

@@ -248,7 +248,7 @@ TEST(StandingsBulletin, TheFirstNightOfAHistory) {
 
 // A league larger than the tables: the top 25 of 30 empires, the 5 biggest gainers and losers
 // in order of their change, every line 79 columns wide in both forms, also with the widest
-// figures.
+// figures: a node's total can change by more than the column holds in thousands.
 TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
     SmallLeague league;
     std::vector<TestNode> nodes;
@@ -280,10 +280,18 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
         league.movement->nodes[n].is_new = false;
     }
     league.movement->empires[0][0].net_worth_change = -4294967295LL;
+    league.movement->nodes[0].net_worth_change = -25 * 4294967295LL;
+    league.movement->nodes[5].net_worth_change = 99999999999LL;
+    league.movement->nodes[4].net_worth_change = 100000000000LL;
+    // A board's record may date itself anything; a history someone else made, too.
+    league.snapshot->nodes[1].last_data = DataDate{65535, 300, 99};
+    league.movement->silent[1] = true;
+    league.movement->earlier_date = CalendarDate{2026, 255, 200};
     for (const OutputPass pass : {OutputPass::text, OutputPass::ansi}) {
         const std::string bytes = league.bytes(pass);
         int rows = 0;
         std::vector<std::string> changes;
+        std::vector<std::string> node_changes;
         for (int i = 0;; ++i) {
             std::string line = testing::line_of(bytes, i);
             if (line.empty()) break;
@@ -300,6 +308,9 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
                 ++rows;
                 changes.push_back(shown.substr(65, 12));
             }
+            if (shown.find("A Board With") != std::string::npos && shown.find("Last data") == std::string::npos) {
+                node_changes.push_back(shown.substr(65, 12));
+            }
         }
         EXPECT_EQ(rows, kStandingsTopEmpires + 2 * kStandingsGainersAndLosers);
         const std::vector<std::string> gainers_and_losers(changes.end() - 10, changes.end());
@@ -307,6 +318,14 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
             gainers_and_losers,
             (std::vector<std::string>{"    +14,000k", "    +13,000k", "    +12,000k", "    +11,000k", "    +10,000k",
                                       " -4,294,967k", "    -14,000k", "    -13,000k", "    -12,000k", "    -11,000k"}));
+        if (pass == OutputPass::text) {
+            EXPECT_NE(bytes.find("| Movement since 55/00/26"), std::string::npos);
+            EXPECT_NE(bytes.find("Longer Tha  Last data 00/99/35"), std::string::npos);
+        }
+        // Nodes 1, 6 and 5, in that order: they are the richest.
+        ASSERT_GE(node_changes.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(node_changes.begin(), node_changes.begin() + 3),
+                  (std::vector<std::string>{"   -107,374M", "+99,999,999k", "   +100,000M"}));
     }
 }
 

@@ -66,10 +66,13 @@ PlaceMove place_move(bool has_history, bool is_new, int place, int earlier_place
 }
 
 ShownChange shown_change(bool has_history, bool is_new, std::int64_t change) {
-    if (!has_history) return {"no history", 0};
-    if (is_new) return {"new", 0};
-    if (change / 1000 != 0) return {nullptr, change / 1000};
-    return {change > 0 ? "+0k" : change < 0 ? "-0k" : "0k", 0};
+    if (!has_history) return {"no history", 0, 'k'};
+    if (is_new) return {"new", 0, 'k'};
+    constexpr std::int64_t kMostThousands = 99999999;
+    const std::int64_t thousands = change / 1000;
+    if (thousands > kMostThousands || thousands < -kMostThousands) return {nullptr, change / 1000000, 'M'};
+    if (thousands != 0) return {nullptr, thousands, 'k'};
+    return {change > 0 ? "+0k" : change < 0 ? "-0k" : "0k", 0, 'k'};
 }
 
 bool empire_figures(const StandingsContext& context, const StandingsOrder& order, StandingsEmpire empire,

@@ -54,11 +54,13 @@ int pick_movers(const StandingsContext& context, int sign, StandingsEmpire (&mov
 enum class PlaceMove { unknown, new_here, up, down, same };  // unknown: no history
 PlaceMove place_move(bool has_history, bool is_new, int place, int earlier_place);
 
-// A net worth's change as the standings show it, in thousands as the net worth beside it;
-// less than a thousand either way keeps its sign in a word.
+// A net worth's change as the standings show it, in thousands as the net worth beside it, or
+// in millions past eight digits of thousands, which no column holds (a node's total can change
+// by a hundred billion); less than a thousand either way keeps its sign in a word.
 struct ShownChange {
-    const char* word;  // "no history", "new", "+0k", "-0k" or "0k"; nullptr for thousands
-    std::int64_t thousands;
+    const char* word;  // "no history", "new", "+0k", "-0k" or "0k"; nullptr for a figure
+    std::int64_t amount;
+    char unit;  // 'k' or 'M'
 };
 ShownChange shown_change(bool has_history, bool is_new, std::int64_t change);
 

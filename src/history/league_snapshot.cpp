@@ -2,17 +2,35 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/iso_date.h"
 #include "platform/shown_text.h"
 
 namespace quiven {
 
+namespace {
+
+// What fits of the text, and its NUL.
+void keep_as_fits(const char* text, std::size_t length, char (&out)[kIsoTextCapacity]) {
+    length = std::min(length, sizeof out - 1);
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
+}  // namespace
+
 void format_iso_date(unsigned year, unsigned month, unsigned day, char (&out)[kIsoTextCapacity]) {
-    std::snprintf(out, sizeof out, "%04u-%02u-%02u", year, month, day);
+    char text[kIsoTextLongest];
+    keep_as_fits(text, write_iso_date(text, year, month, day), out);
 }
 
 void format_iso_time(SnapshotTime time, char (&out)[kIsoTextCapacity]) {
-    std::snprintf(out, sizeof out, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    char text[kIsoTextLongest];
+    keep_as_fits(text,
+                 write_iso_time(text, static_cast<unsigned>(time.hour), static_cast<unsigned>(time.minute),
+                                static_cast<unsigned>(time.second)),
+                 out);
 }
 
 CalendarDate iso_date_of(const char* text) {

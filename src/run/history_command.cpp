@@ -48,9 +48,9 @@ int node_number(const char* text) {
     return end != text && *end == '\0' && number >= 1 && number <= 255 ? static_cast<int>(number) : 0;
 }
 
-// One piece of a listing, on standard output as the system shows text (a console's
-// characters on Windows).
-[[gnu::format(printf, 1, 2)]] void print(const char* format, ...) {
+// One piece of a listing through write (for the command, standard output as the system shows
+// text: a console's characters on Windows).
+[[gnu::format(printf, 2, 3)]] void print(HistoryOutput write, const char* format, ...) {
     char line[1024];
     std::va_list arguments;
     va_start(arguments, format);
@@ -58,17 +58,18 @@ int node_number(const char* text) {
     va_end(arguments);
     if (length < 0) return;
     if (static_cast<std::size_t>(length) < sizeof line) {
-        write_standard_output(line, static_cast<std::size_t>(length));
+        write(line, static_cast<std::size_t>(length));
         return;
     }
     std::string longer(static_cast<std::size_t>(length) + 1, '\0');
     va_start(arguments, format);
     std::vsnprintf(&longer[0], longer.size(), format, arguments);
     va_end(arguments);
-    write_standard_output(longer.data(), static_cast<std::size_t>(length));
+    write(longer.data(), static_cast<std::size_t>(length));
 }
 
 struct Listing {
+    HistoryOutput write;
     bool csv;
     int nights;
 };
@@ -87,21 +88,24 @@ void print_node_night(const NodeNight& night, void* context) {
     auto& listing = *static_cast<Listing*>(context);
     if (listing.csv) {
         if (listing.nights == 0) {
-            print("date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n");
+            print(listing.write,
+                  "date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n");
         }
-        print("%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n", csv_field(shown(night.date).c_str()).c_str(),
-              csv_field(shown(night.time).c_str()).c_str(), night.number, csv_field(shown(night.name).c_str()).c_str(),
-              csv_field(shown(night.city).c_str()).c_str(), csv_field(shown(night.state).c_str()).c_str(),
-              csv_field(shown(night.address).c_str()).c_str(), csv_field(shown(night.last_data).c_str()).c_str(),
-              yes_or_no(night.stale), night.empires, static_cast<long long>(night.regions),
-              static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
+        print(listing.write, "%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n",
+              csv_field(shown(night.date).c_str()).c_str(), csv_field(shown(night.time).c_str()).c_str(), night.number,
+              csv_field(shown(night.name).c_str()).c_str(), csv_field(shown(night.city).c_str()).c_str(),
+              csv_field(shown(night.state).c_str()).c_str(), csv_field(shown(night.address).c_str()).c_str(),
+              csv_field(shown(night.last_data).c_str()).c_str(), yes_or_no(night.stale), night.empires,
+              static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
+              static_cast<long long>(night.score));
     } else {
         if (listing.nights == 0) {
-            print("Node %d, %s of %s, %s\n", night.number, shown(night.name).c_str(), shown(night.city).c_str(),
-                  shown(night.state).c_str());
-            print("Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n");
+            print(listing.write, "Node %d, %s of %s, %s\n", night.number, shown(night.name).c_str(),
+                  shown(night.city).c_str(), shown(night.state).c_str());
+            print(listing.write,
+                  "Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n");
         }
-        print("%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", shown(night.date).c_str(),
+        print(listing.write, "%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", shown(night.date).c_str(),
               shown(night.time).c_str(), night.last_data[0] ? shown(night.last_data).c_str() : "no data",
               yes_or_no(night.stale), night.empires, static_cast<long long>(night.regions),
               static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
@@ -112,17 +116,17 @@ void print_node_night(const NodeNight& night, void* context) {
 void print_empire_night(const EmpireNight& night, void* context) {
     auto& listing = *static_cast<Listing*>(context);
     if (listing.csv) {
-        if (listing.nights == 0) print("date,time,node,slot,name,regions,net_worth,score,place\r\n");
-        print("%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", csv_field(shown(night.date).c_str()).c_str(),
+        if (listing.nights == 0) print(listing.write, "date,time,node,slot,name,regions,net_worth,score,place\r\n");
+        print(listing.write, "%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", csv_field(shown(night.date).c_str()).c_str(),
               csv_field(shown(night.time).c_str()).c_str(), night.node, csv_field(shown(night.slot).c_str()).c_str(),
               csv_field(shown(night.name).c_str()).c_str(), static_cast<long long>(night.regions),
               static_cast<long long>(night.net_worth), static_cast<long long>(night.score), night.place);
     } else {
         if (listing.nights == 0) {
-            print("Empire %s\n", shown(night.name).c_str());
-            print("Date        Time      Node  Slot  Place  Regions      Net worth          Score\n");
+            print(listing.write, "Empire %s\n", shown(night.name).c_str());
+            print(listing.write, "Date        Time      Node  Slot  Place  Regions      Net worth          Score\n");
         }
-        print("%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", shown(night.date).c_str(),
+        print(listing.write, "%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", shown(night.date).c_str(),
               shown(night.time).c_str(), night.node, shown(night.slot).c_str(), night.place,
               static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
               static_cast<long long>(night.score));
@@ -139,6 +143,15 @@ void print_empire_night(const EmpireNight& night, void* context) {
 RunSettings g_settings;
 
 }  // namespace
+
+bool show_history_nights(HistoryDatabase& history, const char* empire, int node, bool csv, HistoryOutput write,
+                         int& nights, HistoryFailure& failure) {
+    Listing listing{write, csv, 0};
+    const bool read = empire ? for_each_empire_night(history, empire, node, print_empire_night, &listing, failure)
+                             : for_each_node_night(history, node, print_node_night, &listing, failure);
+    nights = listing.nights;
+    return read;
+}
 
 void carry_out_history_command(int argc, char** argv) {
     const HistoryCommandLine line = read_history_command_line(argc, argv);
@@ -179,13 +192,11 @@ void carry_out_history_command(int argc, char** argv) {
     HistoryDatabase history{};
     HistoryFailure failure{};
     if (!open_history(name, HistoryAccess::read_only, history, failure)) cannot_read(name, failure);
-    Listing listing{line.csv, 0};
-    const bool read = line.empire
-                          ? for_each_empire_night(history, line.empire, node, print_empire_night, &listing, failure)
-                          : for_each_node_night(history, node, print_node_night, &listing, failure);
+    int nights = 0;
+    const bool read = show_history_nights(history, line.empire, node, line.csv, write_standard_output, nights, failure);
     close_history(history);
     if (!read) cannot_read(name, failure);
-    if (listing.nights == 0) {
+    if (nights == 0) {
         if (line.empire) {
             write_standard_error_line("quiven: no night of the empire ", line.empire, " in ", name);
         } else {

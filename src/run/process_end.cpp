@@ -1,9 +1,9 @@
 #include "run/process_end.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include <cstring>
 
 #include "platform/failure_reason.h"
+#include "platform/iso_date.h"
 #include "platform/local_date.h"
 #include "platform/process_exit.h"
 #include "platform/screen.h"
@@ -16,20 +16,39 @@
 namespace quiven {
 namespace {
 
-// Appends a formatted piece; a piece that does not fit is cut and ends the line there. The
-// line's sink leaves out the byte of the NUL after it, which vsnprintf and append_shown_text
-// write.
-__attribute__((format(printf, 2, 3))) void append(TextSink& line, const char* format, ...) {
+// Appends a piece; a piece that does not fit is cut and ends the line there. The line's sink
+// leaves out the byte of the NUL after it, which every append writes.
+void append(TextSink& line, const char* text, std::size_t length) {
     const std::size_t room = sink_room(line);
-    if (room == 0) return;
-    va_list values;
-    va_start(values, format);
-    const int written = std::vsnprintf(line.bytes + line.length, room + 1, format, values);
-    va_end(values);
-    if (written < 0) return;
-    const auto added = static_cast<std::size_t>(written);
-    if (added > room) line.overflowed = true;
-    line.length += added < room ? added : room;
+    if (length > room) {
+        line.overflowed = true;
+        length = room;
+    }
+    std::memcpy(line.bytes + line.length, text, length);
+    line.length += length;
+    line.bytes[line.length] = '\0';
+}
+
+void append(TextSink& line, const char* text) { append(line, text, std::strlen(text)); }
+
+// "YYYY-MM-DD HH:MM:SS" of the run's start, as every log line of the run begins, into text of
+// kStartLongest bytes; its length.
+constexpr std::size_t kStartLongest = 2 * kIsoTextLongest + 1;
+std::size_t write_start(const LocalClockTime& at, char* text) {
+    std::size_t length = write_iso_date(text, static_cast<unsigned>(at.year), static_cast<unsigned>(at.month),
+                                        static_cast<unsigned>(at.day));
+    text[length++] = ' ';
+    return length + write_iso_time(text + length, static_cast<unsigned>(at.hour), static_cast<unsigned>(at.minute),
+                                   static_cast<unsigned>(at.second));
+}
+
+// A count in decimal digits.
+void append_count(TextSink& line, unsigned long long count) {
+    char digits[20];
+    std::size_t first = sizeof digits;
+    do digits[--first] = static_cast<char>('0' + count % 10);
+    while ((count /= 10) != 0);
+    append(line, digits + first, sizeof digits - first);
 }
 
 // A name from RESOURCE.DAT must not drive the terminal a log is read on, and keeps the log
@@ -51,8 +70,9 @@ void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacit
     if (capacity == 0) return;
     line_bytes[0] = '\0';
     TextSink line = text_sink_over(line_bytes, capacity - 1);
-    const LocalClockTime& at = run.started;
-    append(line, "%04d-%02d-%02d %02d:%02d:%02d quiven:", at.year, at.month, at.day, at.hour, at.minute, at.second);
+    char start[kStartLongest];
+    append(line, start, write_start(run.started, start));
+    append(line, " quiven:");
     const bool failed = run.failure_message[0] != '\0';
     if (failed) {
         append(line, " stopped: ");
@@ -67,18 +87,19 @@ void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacit
     }
     if (!failed || run.written_count > 0) append(line, " wrote");
     for (int i = 0; i < run.written_count; ++i) {
-        append(line, "%s ", i == 0 ? "" : ",");
+        append(line, i == 0 ? " " : ", ");
         append_shown(line, run.written[i].name);
-        // %llu, which every C library's printf knows (Windows' own lacks %zu).
-        append(line, " (%llu bytes)", static_cast<unsigned long long>(run.written[i].bytes));
+        append(line, " (");
+        append_count(line, run.written[i].bytes);
+        append(line, " bytes)");
     }
 }
 
 void prepare_signal_log_line(const RunState& run) {
-    const LocalClockTime& at = run.started;
-    char dated_start[32];
-    std::snprintf(dated_start, sizeof dated_start, "%04d-%02d-%02d %02d:%02d:%02d ", at.year, at.month, at.day, at.hour,
-                  at.minute, at.second);
+    char dated_start[kStartLongest + 2];
+    const std::size_t length = write_start(run.started, dated_start);
+    dated_start[length] = ' ';
+    dated_start[length + 1] = '\0';
     set_signal_log_line_start(dated_start);
 }
 

@@ -1,0 +1,175 @@
+// The league the writers' fuzzers take, from the node report fuzzer's kind of input: byte 0
+// the options, bytes 1-4 today's date (year little-endian, month, day), the rest
+// DATA\PLANET.BRE. Every record of the planet file (255 at most) is a listed node, numbered
+// from 1 in file order, whose name, address, city and state are the record's first bytes (the
+// name the first byte modulo 32 of them), so that league text of any content reaches every
+// field; a last part record is one node more, without data.
+//
+// Options: bit 0 the score column, bit 1 a history (bit 2: with an earlier night in it),
+// bits 4-7 the home node's place in the list (0: none).
+//
+// With an earlier night the movement is made from the records too: an empire's earlier net
+// worth is its score (a score divisible by 5 makes it new), its earlier place follows from it;
+// a node is silent when the first byte of its record is odd.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fuzz/fuzz_input.h"
+#include "history/league_movement.h"
+#include "history/net_worth_trend.h"
+#include "run/run_state.h"
+#include "run/tonights_snapshot.h"
+
+namespace quiven::fuzzing {
+
+constexpr std::size_t kLeagueHeaderSize = 5;
+
+struct FuzzLeague {
+    RunState run;  // the settings, node list, planet file, date and tonight's snapshot
+    LeagueMovement movement;
+    NetWorthTrends trends;
+    bool has_history;
+    int home_node;  // place in the list counted from 1, 0 when none
+    int listed;     // nodes in the list
+};
+
+template <std::size_t N>
+void fill_league_field(char (&field)[N], const std::uint8_t* bytes, std::size_t available) {
+    const std::size_t length = available < N - 1 ? available : N - 1;
+    std::memcpy(field, bytes, length);
+    field[length] = '\0';
+}
+
+// What a board's league text can hold, as the league writes it: its control bytes made '?', or
+// as they arrived; the writers' fuzzers compare the two.
+using TameByte = unsigned char (*)(unsigned char);
+
+inline void tame_bytes(std::uint8_t* bytes, std::size_t length, TameByte tame) {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (bytes[i] != 0) bytes[i] = tame(bytes[i]);
+    }
+}
+
+// Every empire name of every whole record: a length byte, then the name's room.
+inline void tame_empire_names(std::uint8_t* planet, std::size_t size, TameByte tame) {
+    constexpr std::size_t kFirstName = 3;
+    constexpr std::size_t kNameSlotSize = kEmpireNameCapacity + 1;
+    for (std::size_t record = 0; record + kPlanetRecordSize <= size; record += kPlanetRecordSize) {
+        for (int slot = 0; slot < kEmpireSlots; ++slot) {
+            tame_bytes(planet + record + kFirstName + kNameSlotSize * static_cast<std::size_t>(slot),
+                       kEmpireNameCapacity, tame);
+        }
+    }
+}
+
+template <std::size_t N>
+void tame_field(char (&field)[N], TameByte tame) {
+    tame_bytes(reinterpret_cast<std::uint8_t*>(field), N, tame);
+}
+
+inline void make_movement(FuzzLeague& league, bool has_earlier) {
+    const LeagueSnapshot& tonight = league.run.snapshot;
+    LeagueMovement& movement = league.movement;
+    movement_without_history(tonight, movement);
+    if (!has_earlier) return;
+    movement.has_earlier = true;
+    movement.earlier_date =
+        CalendarDate{static_cast<std::uint16_t>(tonight.date.year - 1), tonight.date.month, tonight.date.day};
+    int empire_count = 0;
+    for (int n = 0; n < tonight.node_count; ++n) empire_count += tonight.nodes[n].empire_count;
+    for (int n = 0; n < tonight.node_count; ++n) {
+        const SnapshotNode& node = tonight.nodes[n];
+        std::int64_t earlier_total = 0;
+        bool node_new = true;
+        for (int e = 0; e < node.empire_count; ++e) {
+            const SnapshotEmpire& empire = node.empires[e];
+            EmpireMovement& moved = movement.empires[n][e];
+            moved.is_new = empire.score % 5 == 0;
+            if (moved.is_new) continue;
+            node_new = false;
+            earlier_total += empire.score;
+            moved.earlier_place =
+                static_cast<std::uint16_t>(1 + empire.score % static_cast<unsigned>(empire_count + 3));
+            moved.net_worth_change = static_cast<std::int64_t>(empire.net_worth) - empire.score;
+        }
+        NodeMovement& moved = movement.nodes[n];
+        moved.is_new = node_new && node.number % 2 == 0;
+        if (!moved.is_new) {
+            moved.earlier_place = static_cast<std::uint16_t>(1 + earlier_total % (tonight.node_count + 1));
+            moved.net_worth_change = moved.total_net_worth - earlier_total;
+        }
+    }
+    const PlanetFile& planet_file = league.run.planet_file;
+    for (int n = 0; n < tonight.node_count; ++n) {
+        const std::size_t at = static_cast<std::size_t>(n) * kPlanetRecordSize;
+        movement.silent[n] = at < planet_file.size && (planet_file.bytes[at] & 1) != 0;
+    }
+}
+
+// Each node's trend: as many nights as its net worth's last digit and one, the totals climbing
+// by its earlier total's steps.
+inline void make_trends(FuzzLeague& league) {
+    const LeagueSnapshot& tonight = league.run.snapshot;
+    for (int n = 0; n < tonight.node_count; ++n) {
+        NodeTrend& trend = league.trends.nodes[n];
+        const std::int64_t total = league.movement.nodes[n].total_net_worth;
+        trend.count = 1 + static_cast<int>(total % 10);
+        for (int night = 0; night < trend.count; ++night) {
+            trend.date[night] =
+                CalendarDate{tonight.date.year, tonight.date.month, static_cast<std::uint8_t>(1 + night)};
+            trend.total_net_worth[night] =
+                total - league.movement.nodes[n].net_worth_change * (trend.count - 1 - night);
+        }
+    }
+}
+
+// Takes the league from the input; false for an input too short or a planet file not taken.
+inline bool take_league(const std::uint8_t* data, std::size_t size, FuzzLeague& league, TameByte tame = nullptr) {
+    if (size < kLeagueHeaderSize) return false;
+    const std::uint8_t options = data[0];
+    RunState& run = league.run;
+    run.settings = RunSettings{};
+    run.settings.score_column = (options & 1) != 0;
+    if (run.settings.score_column) std::strcpy(run.settings.last_column_heading, "Score");
+    league.has_history = (options & 2) != 0;
+    // Today is the machine's date, always a real one.
+    run.today = CalendarDate{static_cast<std::uint16_t>(data[1] | data[2] << 8),
+                             static_cast<std::uint8_t>(1 + data[3] % 12), static_cast<std::uint8_t>(1 + data[4] % 28)};
+
+    static std::uint8_t planet[kNodeTableSize * kPlanetRecordSize];
+    const std::size_t planet_size = size - kLeagueHeaderSize < sizeof planet ? size - kLeagueHeaderSize : sizeof planet;
+    std::memcpy(planet, data + kLeagueHeaderSize, planet_size);
+
+    std::memset(&run.nodes, 0, sizeof run.nodes);
+    league.listed = static_cast<int>((planet_size + kPlanetRecordSize - 1) / kPlanetRecordSize);
+    for (int k = 0; k < league.listed; ++k) {
+        const std::uint8_t* bytes = planet + static_cast<std::size_t>(k) * kPlanetRecordSize;
+        const std::size_t available = planet_size - static_cast<std::size_t>(k) * kPlanetRecordSize;
+        NodeRecord& node = run.nodes.entries[k];
+        node.number = static_cast<std::int16_t>(k + 1);
+        const std::size_t name_length = bytes[0] % 32u;
+        fill_league_field(node.name, bytes, name_length < available ? name_length : available);
+        fill_league_field(node.address, bytes, available);
+        fill_league_field(node.city, bytes, available);
+        fill_league_field(node.state, bytes, available);
+        if (tame) {
+            tame_field(node.name, tame);
+            tame_field(node.address, tame);
+            tame_field(node.city, tame);
+            tame_field(node.state, tame);
+        }
+    }
+    if (tame) tame_empire_names(planet, planet_size, tame);
+    MemoryInput input(planet, planet_size, false);
+    if (!load_planet_file(input.file(), run.planet_file)) return false;
+    league.home_node = (options >> 4) <= league.listed ? options >> 4 : 0;
+    take_tonights_snapshot(run, run.snapshot);
+    make_movement(league, league.has_history && (options & 4) != 0);
+    make_trends(league);
+    return true;
+}
+
+}  // namespace quiven::fuzzing

@@ -1,0 +1,258 @@
+// `quiven history`'s queries over a history someone else made: the fuzzer makes the file
+// through SQLite, in a scratch directory of its own, and reads it as the command does.
+//
+// Input: byte 0 the file (modulo kFiles: 0 a history of Quiven's schema, 1 to 8 that schema
+// changed as another program might leave it, 9 the input's bytes after the header as the
+// file), byte 1 the query (bit 0 CSV, bit 1 an empire's nights, else the node's), byte 2 the
+// node (0: any, for an empire), then the empire's name as a value (below), then rows to the
+// end: a byte choosing the table (modulo 3: snapshots, nodes, empires), then a value for each
+// of its columns in order. A value is a byte choosing its type (modulo 6: an 8-byte integer,
+// text, a blob, an 8-byte real, null, a one-byte integer) and its bytes; a text or blob is a
+// length byte (modulo 64) and that many bytes. A row the schema refuses is left out.
+//
+// Properties: nothing the command prints holds a control character (below 32, DEL, U+0080 to
+// U+009F) but its line ends, and it is valid UTF-8; a changed schema is refused, whatever
+// the query; a refusal always says why.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "history/history_database.h"
+#include "history/prepared_statement.h"
+#include "run/history_command.h"
+
+namespace {
+
+[[noreturn]] void fail() { __builtin_trap(); }
+
+constexpr char kName[] = "HISTORY.DB";
+constexpr int kFiles = 10;
+constexpr int kQuivensSchema = 0;
+constexpr int kRawBytes = 9;
+
+// What another program did to Quiven's schema: each a history the reader must refuse.
+constexpr const char* kChanges[] = {
+    "PRAGMA application_id = 1398361159;",
+    "PRAGMA user_version = 0;",
+    "PRAGMA user_version = 2;",
+    "DROP INDEX empires_by_name; DROP TABLE empires;",
+    "ALTER TABLE nodes RENAME TO boards;",
+    "ALTER TABLE nodes DROP COLUMN city;",
+    "ALTER TABLE empires ADD COLUMN note TEXT;",
+    "CREATE TABLE notes (night INTEGER, words TEXT);",
+};
+static_assert(sizeof kChanges / sizeof kChanges[0] == kRawBytes - 1, "a change for each changed schema");
+
+struct Reader {
+    const std::uint8_t* at;
+    const std::uint8_t* end;
+
+    bool empty() const { return at >= end; }
+    std::uint8_t byte() { return at < end ? *at++ : 0; }
+    std::uint64_t eight_bytes() {
+        std::uint64_t value = 0;
+        for (int i = 0; i < 8; ++i) value |= static_cast<std::uint64_t>(byte()) << (8 * i);
+        return value;
+    }
+    std::string bytes() {
+        std::size_t length = byte() % 64u;
+        if (length > static_cast<std::size_t>(end - at)) length = static_cast<std::size_t>(end - at);
+        std::string text(reinterpret_cast<const char*>(at), length);
+        at += length;
+        return text;
+    }
+};
+
+void bind_value(sqlite3_stmt* statement, int column, Reader& in) {
+    switch (in.byte() % 6) {
+        case 0:
+            sqlite3_bind_int64(statement, column, static_cast<sqlite3_int64>(in.eight_bytes()));
+            break;
+        case 1: {
+            const std::string text = in.bytes();
+            sqlite3_bind_text(statement, column, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case 2: {
+            const std::string blob = in.bytes();
+            sqlite3_bind_blob(statement, column, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case 3: {
+            const std::uint64_t bits = in.eight_bytes();
+            double real;
+            std::memcpy(&real, &bits, sizeof real);
+            sqlite3_bind_double(statement, column, real);
+            break;
+        }
+        case 4:
+            sqlite3_bind_null(statement, column);
+            break;
+        default:
+            sqlite3_bind_int(statement, column, in.byte());
+    }
+}
+
+void insert_rows(sqlite3* connection, Reader& in) {
+    static const char* const kInserts[] = {
+        "INSERT INTO snapshots (run_date, run_time) VALUES (?1, ?2)",
+        "INSERT INTO nodes (snapshot_id, number, name, city, state, address, last_data, stale, total_net_worth)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+        "INSERT INTO empires (snapshot_id, node, slot, name, regions, net_worth, score, place)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+    };
+    quiven::PreparedStatement statements[3];
+    for (int table = 0; table < 3; ++table) {
+        if (sqlite3_prepare_v2(connection, kInserts[table], -1, &statements[table].handle, nullptr) != SQLITE_OK)
+            fail();
+    }
+    while (!in.empty()) {
+        sqlite3_stmt* statement = statements[in.byte() % 3];
+        for (int column = 1; column <= sqlite3_bind_parameter_count(statement); ++column) {
+            bind_value(statement, column, in);
+        }
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+}
+
+// Makes the history the input describes, in place of the last input's.
+void make_history(int file, Reader& in) {
+    unlink(kName);
+    unlink("HISTORY.DB-journal");
+    if (file == kRawBytes) {
+        std::FILE* raw = std::fopen(kName, "wb");
+        if (!raw) fail();
+        std::fwrite(in.at, 1, static_cast<std::size_t>(in.end - in.at), raw);
+        if (std::fclose(raw) != 0) fail();
+        return;
+    }
+    quiven::HistoryDatabase history{};
+    quiven::HistoryFailure failure{};
+    if (!quiven::open_history(kName, quiven::HistoryAccess::read_write, history, failure) ||
+        !quiven::begin_history_write(history, failure))
+        fail();
+    insert_rows(history.connection, in);
+    if (file != kQuivensSchema &&
+        sqlite3_exec(history.connection, kChanges[file - 1], nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
+    if (!quiven::commit_history_write(history, failure)) fail();
+    quiven::close_history(history);
+}
+
+// Valid UTF-8 with no control character but "\n" and a "\r" before it.
+void check_printed(const char* text, std::size_t size) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            const bool line_end = lead == '\n' || (lead == '\r' && i + 1 < size && bytes[i + 1] == '\n');
+            if ((lead < 32 && !line_end) || lead == 127) fail();
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        char32_t code_point;
+        char32_t smallest;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, code_point = lead & 0x1F, smallest = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, code_point = lead & 0x0F, smallest = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, code_point = lead & 0x07, smallest = 0x10000;
+        } else {
+            fail();
+        }
+        if (i + length > size) fail();
+        for (std::size_t j = 1; j < length; ++j) {
+            if ((bytes[i + j] & 0xC0) != 0x80) fail();
+            code_point = code_point << 6 | (bytes[i + j] & 0x3F);
+        }
+        if (code_point < smallest || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) fail();
+        if (code_point < 0xA0) fail();
+        i += length;
+    }
+}
+
+// What the command would print.
+std::string& printed() {
+    static std::string text;
+    return text;
+}
+bool print(const char* bytes, std::size_t length) {
+    printed().append(bytes, length);
+    return true;
+}
+
+// The scratch directory is the working directory while an input is made and read, and only
+// then: libFuzzer reads its corpus by the paths it was given.
+class InScratchDirectory {
+public:
+    InScratchDirectory() : home_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        static const std::string directory = make_directory();
+        if (home_ < 0 || chdir(directory.c_str()) != 0) fail();
+    }
+    ~InScratchDirectory() {
+        if (fchdir(home_) != 0) fail();
+        close(home_);
+    }
+    InScratchDirectory(const InScratchDirectory&) = delete;
+    InScratchDirectory& operator=(const InScratchDirectory&) = delete;
+
+private:
+    int home_;
+
+    static std::string make_directory() {
+        // The history is made and read for every input: memory spares the disk.
+        char in_memory[] = "/dev/shm/quiven-history-fuzzer-XXXXXX";
+        char on_disk[] = "/tmp/quiven-history-fuzzer-XXXXXX";
+        const char* made = mkdtemp(in_memory);
+        if (!made) made = mkdtemp(on_disk);
+        if (!made) fail();
+        static std::string directory;
+        directory = made;
+        std::atexit([] {
+            for (const char* name : {kName, "HISTORY.DB-journal"}) unlink((directory + "/" + name).c_str());
+            rmdir(directory.c_str());
+        });
+        return directory;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3) return 0;
+    const InScratchDirectory scratch;
+    const int file = data[0] % kFiles;
+    const bool csv = (data[1] & 1) != 0;
+    const bool empire_nights = (data[1] & 2) != 0;
+    const int node = data[2];
+    Reader in{data + 3, data + size};
+    const std::string empire = in.bytes();
+    make_history(file, in);
+
+    quiven::HistoryDatabase history{};
+    quiven::HistoryFailure failure{};
+    if (!quiven::open_history(kName, quiven::HistoryAccess::read_only, history, failure)) {
+        if (file != kRawBytes) fail();
+        return 0;
+    }
+    printed().clear();
+    int nights = 0;
+    const bool read = quiven::show_history_nights(history, empire_nights ? empire.c_str() : nullptr,
+                                                  empire_nights || node != 0 ? node : 1, csv, print, nights, failure);
+    quiven::close_history(history);
+    check_printed(printed().data(), printed().size());
+    if (file != kQuivensSchema && file != kRawBytes && read) fail();
+    if (!read && failure.error_number == 0 && failure.reason[0] == '\0') fail();
+    return 0;
+}

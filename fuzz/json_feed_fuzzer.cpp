@@ -1,0 +1,308 @@
+// A league (fuzz_league.h) written as the JSON document.
+//
+// Properties: the document is one JSON value by a strict reading of RFC 8259 (no duplicate
+// key, nothing after it), valid UTF-8, with no control character unescaped; and every league
+// text in it ("name", "city", "state", "address") reads back, escapes undone, as the bulletins
+// show it: each byte of the field its code page 437 character, a control byte "?". Each node's
+// name and each empire's is there twice (the node and the standings), its place texts once.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bulletin/json_feed.h"
+#include "fuzz/fuzz_league.h"
+#include "platform/cp437.h"
+#include "platform/shown_text.h"
+
+namespace {
+
+using quiven::fuzzing::FuzzLeague;
+
+[[noreturn]] void fail() { __builtin_trap(); }
+
+// A strict reader of one JSON document that keeps the league texts it meets.
+class JsonChecker {
+public:
+    using Texts = std::vector<std::pair<std::string, std::u32string>>;
+
+    JsonChecker(std::string_view document, Texts& texts) : text_(document), texts_(texts) {}
+
+    void check_document() {
+        skip_space();
+        value(0);
+        skip_space();
+        if (at_ != text_.size()) fail();
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    Texts& texts_;
+
+    unsigned char peek() const { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : 0; }
+    unsigned char take() {
+        if (at_ >= text_.size()) fail();
+        return static_cast<unsigned char>(text_[at_++]);
+    }
+    void expect(char c) {
+        if (take() != static_cast<unsigned char>(c)) fail();
+    }
+    void skip_space() {
+        while (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r') ++at_;
+    }
+    void literal(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word) fail();
+        at_ += word.size();
+    }
+
+    void value(int depth) {
+        if (depth > 64) fail();
+        switch (peek()) {
+            case '{':
+                object(depth);
+                break;
+            case '[':
+                array(depth);
+                break;
+            case '"':
+                string();
+                break;
+            case 't':
+                literal("true");
+                break;
+            case 'f':
+                literal("false");
+                break;
+            case 'n':
+                literal("null");
+                break;
+            default:
+                number();
+        }
+    }
+
+    void object(int depth) {
+        expect('{');
+        skip_space();
+        std::vector<std::u32string> keys;
+        if (peek() == '}') {
+            ++at_;
+            return;
+        }
+        for (;;) {
+            skip_space();
+            const std::u32string key = string();
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) fail();
+            keys.push_back(key);
+            skip_space();
+            expect(':');
+            skip_space();
+            if (peek() == '"' && is_league_text(key)) {
+                texts_.emplace_back(std::string(key.begin(), key.end()), string());
+            } else {
+                value(depth + 1);
+            }
+            skip_space();
+            if (peek() == ',') {
+                ++at_;
+                continue;
+            }
+            expect('}');
+            return;
+        }
+    }
+
+    static bool is_league_text(const std::u32string& key) {
+        return key == U"name" || key == U"city" || key == U"state" || key == U"address";
+    }
+
+    void array(int depth) {
+        expect('[');
+        skip_space();
+        if (peek() == ']') {
+            ++at_;
+            return;
+        }
+        for (;;) {
+            skip_space();
+            value(depth + 1);
+            skip_space();
+            if (peek() == ',') {
+                ++at_;
+                continue;
+            }
+            expect(']');
+            return;
+        }
+    }
+
+    static bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+    void digits() {
+        if (!is_digit(peek())) fail();
+        while (is_digit(peek())) ++at_;
+    }
+    void number() {
+        if (peek() == '-') ++at_;
+        if (peek() == '0') {
+            ++at_;
+        } else {
+            digits();
+        }
+        if (peek() == '.') {
+            ++at_;
+            digits();
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            ++at_;
+            if (peek() == '+' || peek() == '-') ++at_;
+            digits();
+        }
+    }
+
+    unsigned hex_quad() {
+        unsigned value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const unsigned char c = take();
+            value <<= 4;
+            if (c >= '0' && c <= '9')
+                value |= c - '0';
+            else if (c >= 'a' && c <= 'f')
+                value |= c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                value |= c - 'A' + 10;
+            else
+                fail();
+        }
+        return value;
+    }
+
+    // One UTF-8 character, strictly: no overlong form, no surrogate, nothing past U+10FFFF.
+    char32_t utf8_character(unsigned char lead) {
+        int length;
+        char32_t code_point;
+        char32_t smallest;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, code_point = lead & 0x1F, smallest = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, code_point = lead & 0x0F, smallest = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, code_point = lead & 0x07, smallest = 0x10000;
+        } else {
+            fail();
+        }
+        for (int i = 1; i < length; ++i) {
+            const unsigned char next = take();
+            if ((next & 0xC0) != 0x80) fail();
+            code_point = code_point << 6 | (next & 0x3F);
+        }
+        if (code_point < smallest || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) fail();
+        return code_point;
+    }
+
+    std::u32string string() {
+        expect('"');
+        std::u32string decoded;
+        for (;;) {
+            const unsigned char c = take();
+            if (c == '"') return decoded;
+            if (c < 0x20) fail();
+            if (c >= 0x80) {
+                decoded += utf8_character(c);
+            } else if (c != '\\') {
+                decoded += c;
+            } else {
+                decoded += escape();
+            }
+        }
+    }
+
+    char32_t escape() {
+        switch (take()) {
+            case '"':
+                return '"';
+            case '\\':
+                return '\\';
+            case '/':
+                return '/';
+            case 'b':
+                return '\b';
+            case 'f':
+                return '\f';
+            case 'n':
+                return '\n';
+            case 'r':
+                return '\r';
+            case 't':
+                return '\t';
+            case 'u': {
+                const unsigned high = hex_quad();
+                if (high >= 0xDC00 && high <= 0xDFFF) fail();
+                if (high < 0xD800 || high > 0xDBFF) return high;
+                expect('\\');
+                expect('u');
+                const unsigned low = hex_quad();
+                if (low < 0xDC00 || low > 0xDFFF) fail();
+                return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+            }
+            default:
+                fail();
+        }
+    }
+};
+
+// A league text as the bulletins show it, in Unicode: up to its first NUL or its width.
+std::u32string as_shown(const char* field, std::size_t width) {
+    std::u32string shown;
+    for (std::size_t i = 0; i < width && field[i] != '\0'; ++i) {
+        shown += quiven::cp437_code_point(static_cast<unsigned char>(quiven::shown_text_byte(field[i])));
+    }
+    return shown;
+}
+
+void add(JsonChecker::Texts& texts, const char* key, const char* field, std::size_t width, int times) {
+    for (int i = 0; i < times; ++i) texts.emplace_back(key, as_shown(field, width));
+}
+
+// The texts the document must hold, from the league's own records.
+JsonChecker::Texts expected_texts(const FuzzLeague& league) {
+    using namespace quiven;
+    JsonChecker::Texts texts;
+    const RunState& run = league.run;
+    for (int k = 0; k < league.listed; ++k) {
+        const NodeRecord& node = run.nodes.entries[k];
+        add(texts, "name", node.name, sizeof node.name - 1, 2);
+        add(texts, "city", node.city, sizeof node.city - 1, 1);
+        add(texts, "state", node.state, sizeof node.state - 1, 1);
+        add(texts, "address", node.address, sizeof node.address - 1, 1);
+        const PlanetRecord* planet = planet_record(run.planet_file, k);
+        if (!planet || planet->year == 0) continue;
+        for (int slot = 0; slot < kEmpireSlots; ++slot) {
+            if (planet->regions[slot] != 0) add(texts, "name", planet->empire_name[slot], kEmpireNameCapacity, 2);
+        }
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quiven;
+    static FuzzLeague league;
+    if (!fuzzing::take_league(data, size, league)) return 0;
+    static OutputFile document;
+    output_start_in_memory(document);
+    const std::int16_t home = league.home_node ? league.run.nodes.entries[league.home_node - 1].number : 0;
+    write_json_feed(document, league.run.snapshot, league.has_history ? &league.movement : nullptr, home);
+    if (document.failed) return 0;  // a league too big for memory's buffer
+
+    JsonChecker::Texts found;
+    JsonChecker(output_buffered(document), found).check_document();
+    std::sort(found.begin(), found.end());
+    if (found != expected_texts(league)) fail();
+    return 0;
+}
