@@ -113,17 +113,19 @@ void write_net_worth_chart(TextSink& out, const NodeRecord& node, const NodeTren
         const double below_top = (top - static_cast<double>(trend.total_net_worth[i])) / top;
         return kTop + static_cast<int>(below_top * (kBottom - kTop) + 0.5);
     };
-    sink_append_literal(out, "<svg class=\"tr\" role=\"img\" aria-label=\"Total net worth of node ");
+    // The chart's name is its title element's text: league text stays out of attributes.
+    sink_append_literal(out,
+                        "<svg class=\"tr\" role=\"img\" viewBox=\"0 0 300 60\" width=\"300\" height=\"60\">"
+                        "<title>Total net worth of node ");
     append_html_number(out, node.number);
     sink_append_literal(out, " ");
     append_html_league_text(out, node.name, sizeof node.name - 1);
     sink_append_literal(out, " over ");
     append_html_number(out, trend.count);
     if (trend.count == 1)
-        sink_append_literal(out, " night");
+        sink_append_literal(out, " night</title>");
     else
-        sink_append_literal(out, " nights");
-    sink_append_literal(out, "\" viewBox=\"0 0 300 60\" width=\"300\" height=\"60\">");
+        sink_append_literal(out, " nights</title>");
     static_assert(kWidth == 300 && kHeight == 60, "the viewBox above");
     // The scale: the highest total at the top, 0 at the foot.
     sink_append_literal(out, "<text x=\"54\" y=\"10\">");

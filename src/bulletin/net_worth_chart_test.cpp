@@ -87,9 +87,9 @@ TEST(NetWorthChartTest, ThePointsMarksAndWordsOfATrendOnTheScaleFromNothing) {
         const NodeTrend trend = trend_of(c.totals, c.days);
         const std::string html = chart(trend, nights_of(c.league_nights));
         const std::string start =
-            "<svg class=\"tr\" role=\"img\" aria-label=\"Total net worth of node 7 Harbor &lt;Lights&gt; over " +
-            std::to_string(c.totals.size()) + (c.totals.size() == 1 ? " night" : " nights") +
-            "\" viewBox=\"0 0 300 60\" width=\"300\" height=\"60\">";
+            "<svg class=\"tr\" role=\"img\" viewBox=\"0 0 300 60\" width=\"300\" height=\"60\">"
+            "<title>Total net worth of node 7 Harbor &lt;Lights&gt; over " +
+            std::to_string(c.totals.size()) + (c.totals.size() == 1 ? " night" : " nights") + "</title>";
         const std::size_t axis = html.find("<path class=ax d=\"M58,6V54H296\"/>");
         ASSERT_NE(axis, std::string::npos) << html;
         EXPECT_EQ(html.substr(0, start.size()), start);
