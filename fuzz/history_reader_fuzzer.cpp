@@ -5,8 +5,8 @@
 // changed as another program might leave it, 9 the input's bytes after the header as the
 // file), byte 1 the query (bit 0 CSV, bit 1 an empire's nights, else the node's), byte 2 the
 // node (0: any, for an empire), then the empire's name as a value (below), then rows to the
-// end: a byte choosing the table (modulo 3: snapshots, nodes, empires), then a value for each
-// of its columns in order. A value is a byte choosing its type (modulo 6: an 8-byte integer,
+// end: a byte choosing the table (modulo 5: snapshots, boards, nodes, empires, empire_nights),
+// then a value for each of its columns in order. A value is a byte choosing its type (modulo 6: an 8-byte integer,
 // text, a blob, an 8-byte real, null, a one-byte integer) and its bytes; a text or blob is a
 // length byte (modulo 64) and that many bytes. A row the schema refuses is left out.
 //
@@ -41,10 +41,10 @@ constexpr int kRawBytes = 9;
 constexpr const char* kChanges[] = {
     "PRAGMA application_id = 1398361159;",
     "PRAGMA user_version = 0;",
-    "PRAGMA user_version = 2;",
-    "DROP INDEX empires_by_name; DROP TABLE empires;",
-    "ALTER TABLE nodes RENAME TO boards;",
-    "ALTER TABLE nodes DROP COLUMN city;",
+    "PRAGMA user_version = 3;",
+    "DROP TABLE empire_nights;",
+    "ALTER TABLE nodes RENAME TO nights;",
+    "ALTER TABLE nodes DROP COLUMN stale;",
     "ALTER TABLE empires ADD COLUMN note TEXT;",
     "CREATE TABLE notes (night INTEGER, words TEXT);",
 };
@@ -102,19 +102,22 @@ void bind_value(sqlite3_stmt* statement, int column, Reader& in) {
 
 void insert_rows(sqlite3* connection, Reader& in) {
     static const char* const kInserts[] = {
-        "INSERT INTO snapshots (run_date, run_time) VALUES (?1, ?2)",
-        "INSERT INTO nodes (snapshot_id, number, name, city, state, address, last_data, stale, total_net_worth)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
-        "INSERT INTO empires (snapshot_id, node, slot, name, regions, net_worth, score, place)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+        "INSERT INTO snapshots (run_date, run_time, season_start) VALUES (?1, ?2, ?3)",
+        "INSERT INTO boards (number, name, city, state, address) VALUES (?1, ?2, ?3, ?4, ?5)",
+        "INSERT INTO nodes (snapshot_id, number, board_id, last_data, stale, silent_nights, empire_count,"
+        " total_regions, total_net_worth, total_score) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+        "INSERT INTO empires (node, slot, name, first_snapshot) VALUES (?1, ?2, ?3, ?4)",
+        "INSERT INTO empire_nights (snapshot_id, empire_id, regions, net_worth, score, place)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
     };
-    quiven::PreparedStatement statements[3];
-    for (int table = 0; table < 3; ++table) {
+    constexpr int kTables = sizeof kInserts / sizeof kInserts[0];
+    quiven::PreparedStatement statements[kTables];
+    for (int table = 0; table < kTables; ++table) {
         if (sqlite3_prepare_v2(connection, kInserts[table], -1, &statements[table].handle, nullptr) != SQLITE_OK)
             fail();
     }
     while (!in.empty()) {
-        sqlite3_stmt* statement = statements[in.byte() % 3];
+        sqlite3_stmt* statement = statements[in.byte() % kTables];
         for (int column = 1; column <= sqlite3_bind_parameter_count(statement); ++column) {
             bind_value(statement, column, in);
         }

@@ -1,9 +1,13 @@
 // The league's history over a full league (255 nodes of 25 empires): storing one night's
 // snapshot against a bare SQLite program that inserts the same rows in one transaction; the
-// movement lookup and the store with a year of nights behind them against one night behind;
-// the page's trends with 30 nights and with a year stored;
-// and the whole program's run with the history on and a year behind it, against a run without
-// the history. The history's size after the simulated year is reported as history_bytes.
+// movement lookup and the store with a year of nights behind them against one night behind,
+// with the bytes one night writes to the history and its journal (bytes_written); the page's
+// trends with 30 nights and with a year stored; and the whole program's run with every output
+// on and a year behind it, against a run with the bulletins and the page only. The history's
+// size after the simulated year is reported as history_bytes.
+//
+// The files are made on tmpfs (/dev/shm), or below $QUIVEN_BENCHMARK_DIRECTORY to measure a
+// disk.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -12,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -29,7 +34,8 @@ namespace {
 
 using namespace quiven;
 
-std::filesystem::path memory_backed_directory() {
+std::filesystem::path benchmark_directory() {
+    if (const char* chosen = std::getenv("QUIVEN_BENCHMARK_DIRECTORY")) return chosen;
     std::error_code error;
     if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
     return std::filesystem::temp_directory_path();
@@ -42,7 +48,7 @@ struct FullLeague {
     std::unique_ptr<LeagueSnapshot> snapshot = std::make_unique<LeagueSnapshot>();
 
     explicit FullLeague(const std::vector<std::string>& resource_lines = {}) {
-        directory = memory_backed_directory() / ("quiven-history-benchmark-" + std::to_string(std::random_device{}()));
+        directory = benchmark_directory() / ("quiven-history-benchmark-" + std::to_string(std::random_device{}()));
         testing::League league = testing::full_league(2026, 12, 20);
         league.has_resource_dat = !resource_lines.empty();
         league.resource_lines = resource_lines;
@@ -79,15 +85,56 @@ struct FullLeague {
     }
 };
 
+// What this process has written so far, through write and pwrite, to any file (wchar).
+double bytes_written_so_far() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    double value = 0;
+    while (io >> key >> value) {
+        if (key == "wchar:") return value;
+    }
+    return 0;
+}
+
 void store_or_abort(const std::string& name, const LeagueSnapshot& snapshot) {
+    static auto movement = std::make_unique<LeagueMovement>();
+    StoredNight stored{};
     HistoryDatabase history{};
     HistoryFailure failure{};
     if (!open_history(name.c_str(), HistoryAccess::read_write, history, failure) ||
-        !store_snapshot(history, snapshot, failure)) {
+        !store_snapshot(history, snapshot, *movement, stored, failure)) {
         std::fprintf(stderr, "history: %s (%d)\n", failure.reason, failure.error_number);
         std::abort();
     }
     close_history(history);
+}
+
+// The history after nights nights of the full league, made once per process and copied.
+struct KeptHistories {
+    std::map<int, std::filesystem::path> files;
+    ~KeptHistories() {
+        std::error_code ignored;
+        for (const auto& kept : files) std::filesystem::remove(kept.second, ignored);
+    }
+};
+
+void store_nights(FullLeague& league, int nights) {
+    static KeptHistories kept_histories;
+    std::map<int, std::filesystem::path>& made = kept_histories.files;
+    auto found = made.find(nights);
+    if (found == made.end()) {
+        for (int n = 0; n < nights; ++n) {
+            league.set_night(n);
+            store_or_abort(league.history(), *league.snapshot);
+        }
+        const std::filesystem::path kept =
+            benchmark_directory() / ("quiven-history-benchmark-" + std::to_string(nights) + "-nights.db");
+        std::filesystem::copy_file(league.history(), kept, std::filesystem::copy_options::overwrite_existing);
+        made.emplace(nights, kept);
+        return;
+    }
+    std::filesystem::copy_file(found->second, league.history(), std::filesystem::copy_options::overwrite_existing);
+    for (int n = 0; n < nights; ++n) league.set_night(n);
 }
 
 void BM_StoreFullLeagueSnapshot(benchmark::State& state) {
@@ -167,24 +214,25 @@ BENCHMARK(BM_BareSqliteInsertsTheSameRows)->Unit(benchmark::kMillisecond);
 void BM_LookUpAndStoreANight(benchmark::State& state) {
     FullLeague league;
     const int nights_behind = static_cast<int>(state.range(0));
-    for (int n = 0; n < nights_behind; ++n) {
-        league.set_night(n);
-        store_or_abort(league.history(), *league.snapshot);
-    }
+    store_nights(league, nights_behind);
     state.counters["history_bytes"] = static_cast<double>(std::filesystem::file_size(league.history()));
     auto movement = std::make_unique<LeagueMovement>();
     int night = nights_behind;
+    double written = 0;
+    StoredNight stored{};
     for (auto _ : state) {
         league.set_night(night++);
+        const double before = bytes_written_so_far();
         HistoryDatabase history{};
         HistoryFailure failure{};
         if (!open_history(league.history().c_str(), HistoryAccess::read_write, history, failure) ||
-            !look_up_movement(history, *league.snapshot, *movement, failure) ||
-            !store_snapshot(history, *league.snapshot, failure)) {
+            !store_snapshot(history, *league.snapshot, *movement, stored, failure)) {
             std::abort();
         }
         close_history(history);
+        written += bytes_written_so_far() - before;
     }
+    state.counters["bytes_written"] = written / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LookUpAndStoreANight)->Arg(1)->Arg(365)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -192,17 +240,14 @@ BENCHMARK(BM_LookUpAndStoreANight)->Arg(1)->Arg(365)->Unit(benchmark::kMilliseco
 // the history (tonight's the last): one query by key per night, whatever the nights stored.
 void BM_LookUpTrends(benchmark::State& state) {
     FullLeague league;
-    const int nights_stored = static_cast<int>(state.range(0));
-    for (int n = 0; n < nights_stored; ++n) {
-        league.set_night(n);
-        store_or_abort(league.history(), *league.snapshot);
-    }
+    store_nights(league, static_cast<int>(state.range(0)));
     auto trends = std::make_unique<NetWorthTrends>();
     for (auto _ : state) {
         HistoryDatabase history{};
         HistoryFailure failure{};
         if (!open_history(league.history().c_str(), HistoryAccess::read_only, history, failure) ||
-            !look_up_trends(history, *league.snapshot, *trends, failure)) {
+            !look_up_trends(history, *league.snapshot, TrendNights{CalendarDate{2026, 1, 1}, league.snapshot->date},
+                            *trends, failure)) {
             std::abort();
         }
         close_history(history);
@@ -211,19 +256,19 @@ void BM_LookUpTrends(benchmark::State& state) {
 }
 BENCHMARK(BM_LookUpTrends)->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The built program on the full league: without the history (0), with it on and a year behind
-// it (1), and so with the JSON document too (2).
+// The built program on the full league: the bulletins and the page only (0); the history on
+// with a year behind it (1); and every output, the JSON document and the standings too (2).
 void BM_WholeRun(benchmark::State& state) {
     const bool with_history = state.range(0) != 0;
-    std::vector<std::string> resource_lines = {"QuivenText TRUE"};
+    std::vector<std::string> resource_lines = {"QuivenText TRUE", "QuivenHtml TRUE"};
     if (with_history) resource_lines.push_back("QuivenHistory TRUE");
-    if (state.range(0) == 2) resource_lines.push_back("QuivenJson TRUE");
+    if (state.range(0) == 2) {
+        resource_lines.push_back("QuivenJson TRUE");
+        resource_lines.push_back("QuivenStandings TRUE");
+    }
     FullLeague league(resource_lines);
     if (with_history) {
-        for (int n = 0; n < 365; ++n) {
-            league.set_night(n);
-            store_or_abort(league.history(), *league.snapshot);
-        }
+        store_nights(league, 365);
         state.counters["history_bytes"] = static_cast<double>(std::filesystem::file_size(league.history()));
     }
     for (auto _ : state) {

@@ -212,18 +212,30 @@ std::string integer(std::int64_t value) {
 std::string text(const std::string& value) { return std::string{'\x01', static_cast<char>(value.size())} + value; }
 const std::string kNull(1, '\x04');
 
-std::string snapshot_row(const std::string& date, const std::string& time) { return '\x00' + text(date) + text(time); }
-
-std::string node_row(int snapshot, int number, const std::string& name, const std::string& last_data,
-                     std::int64_t total) {
-    return '\x01' + small_integer(snapshot) + small_integer(number) + text(name) + text("Duluth") + text("MN") +
-           text("1:261/" + std::to_string(number)) + (last_data.empty() ? kNull : text(last_data)) + small_integer(0) +
-           integer(total);
+std::string snapshot_row(const std::string& date, const std::string& time) {
+    return '\x00' + text(date) + text(time) + text("2026-12-21");
 }
 
-std::string empire_row(int snapshot, int node, char slot, const std::string& name, std::int64_t net_worth, int place) {
-    return '\x02' + small_integer(snapshot) + small_integer(node) + text(std::string(1, slot)) + text(name) +
-           integer(40) + integer(net_worth) + integer(5000) + small_integer(place);
+// Boards and empires are numbered from 1 in the order they are given.
+std::string board_row(int number, const std::string& name) {
+    return '\x01' + small_integer(number) + text(name) + text("Duluth") + text("MN") +
+           text("1:261/" + std::to_string(number));
+}
+
+std::string node_row(int snapshot, int number, int board, const std::string& last_data, int empires,
+                     std::int64_t total) {
+    return '\x02' + small_integer(snapshot) + small_integer(number) + small_integer(board) +
+           (last_data.empty() ? kNull : text(last_data)) + small_integer(0) + small_integer(last_data.empty() ? 1 : 0) +
+           small_integer(empires) + integer(40 * empires) + integer(total) + integer(5000 * empires);
+}
+
+std::string empire_row(int node, char slot, const std::string& name, int first_snapshot) {
+    return '\x03' + small_integer(node) + text(std::string(1, slot)) + text(name) + small_integer(first_snapshot);
+}
+
+std::string empire_night_row(int snapshot, int empire, std::int64_t net_worth, int place) {
+    return '\x04' + small_integer(snapshot) + small_integer(empire) + integer(40) + integer(net_worth) + integer(5000) +
+           small_integer(place);
 }
 
 // The file, the query, the node and the empire's name, then the rows.
@@ -235,24 +247,25 @@ std::string history_input(int file, int query, int node, const std::string& empi
 void history_reader_seeds(const std::string& directory) {
     const std::string target = "history_reader_fuzzer";
     const std::string two_nights =
-        snapshot_row("2026-12-21", "23:05:09") + snapshot_row("2026-12-22", "23:05:11") +
-        node_row(1, 1, "North Star", "2026-12-21", 800900) + node_row(2, 1, "North Star", "2026-12-22", 2000900) +
-        node_row(1, 5, "River Bend", "", 0) + empire_row(1, 1, 'A', "Borealis", 800000, 1) +
-        empire_row(2, 1, 'A', "Borealis", 2000000, 1) + empire_row(2, 1, 'B', "Smith, \"Iron\" Jones", 900, 2);
+        snapshot_row("2026-12-21", "23:05:09") + snapshot_row("2026-12-22", "23:05:11") + board_row(1, "North Star") +
+        board_row(5, "River Bend") + node_row(1, 1, 1, "2026-12-21", 1, 800000) +
+        node_row(2, 1, 1, "2026-12-22", 2, 2000900) + node_row(1, 5, 2, "", 0, 0) + empire_row(1, 'A', "Borealis", 1) +
+        empire_row(1, 'B', "Smith, \"Iron\" Jones", 2) + empire_night_row(1, 1, 800000, 1) +
+        empire_night_row(2, 1, 2000000, 1) + empire_night_row(2, 2, 900, 2);
     write_seed(directory, target, "node_nights", history_input(0, 0, 1, "", two_nights));
     write_seed(directory, target, "empire_nights_csv", history_input(0, 3, 0, "Borealis", two_nights));
-    const std::string hostile = snapshot_row("2026-12-21\x1b[2J", "\r\n23:05") +
-                                node_row(1, 7,
-                                         "\x1b]0;owned\x07\xc2\x9b"
-                                         "6n\xff\xfe",
-                                         "\n2026", 1) +
-                                empire_row(1, 7, '\x1b', "=SUM(A1)\r\n\x7f\xe2\x80", 5, 1) +
-                                empire_row(1, 7, 'B', "=SUM(A1)\r\n\x7f\xe2\x80", 5, 2);
+    const std::string hostile =
+        snapshot_row("2026-12-21\x1b[2J", "\r\n23:05") +
+        board_row(7,
+                  "\x1b]0;owned\x07\xc2\x9b"
+                  "6n\xff\xfe") +
+        node_row(1, 7, 1, "\n2026", 2, 10) + empire_row(7, '\x1b', "=SUM(A1)\r\n\x7f\xe2\x80", 1) +
+        empire_row(7, 'B', "=SUM(A1)\r\n\x7f\xe2\x80", 1) + empire_night_row(1, 1, 5, 1) + empire_night_row(1, 2, 5, 2);
     write_seed(directory, target, "control_bytes_in_rows", history_input(0, 1, 7, "", hostile));
     write_seed(directory, target, "control_bytes_in_rows_empire",
                history_input(0, 2, 7, "=SUM(A1)\r\n\x7f\xe2\x80", hostile));
-    const char* const changed[] = {"other_application",   "schema_zero",       "schema_two",
-                                   "no_empires_table",    "nodes_renamed",     "nodes_without_city",
+    const char* const changed[] = {"other_application",   "schema_zero",       "schema_three",
+                                   "no_empire_nights",    "nodes_renamed",     "nodes_without_stale",
                                    "empires_with_a_note", "a_table_of_its_own"};
     for (int file = 1; file <= 8; ++file) {
         write_seed(directory, target, std::string("changed_schema_") + changed[file - 1],

@@ -6,9 +6,9 @@
 #include "bulletin/ansi_to_html.h"
 #include "bulletin/html_text.h"
 #include "bulletin/net_worth_chart.h"
-#include "bulletin/node_figures.h"
 #include "bulletin/node_report.h"
 #include "bulletin/page_style_sheets.h"
+#include "league/node_figures.h"
 
 namespace quiven {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bulletin/formatted_output.h"
-#include "bulletin/node_figures.h"
+#include "league/node_figures.h"
 #include "platform/iso_date.h"
 
 namespace quiven {
@@ -276,8 +276,7 @@ void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const Leag
     char generated[2 * kIsoTextLongest + 2];
     std::size_t length = write_iso_date(generated, tonight.date.year, tonight.date.month, tonight.date.day);
     generated[length++] = 'T';
-    length += write_iso_time(generated + length, static_cast<unsigned>(tonight.time.hour),
-                             static_cast<unsigned>(tonight.time.minute), static_cast<unsigned>(tonight.time.second));
+    length += write_iso_time(generated + length, tonight.time.hour, tonight.time.minute, tonight.time.second);
     generated[length] = '\0';
     put(file, "{\n  ");
     ObjectWriter out{file};

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "bulletin/html_text.h"
-#include "bulletin/node_figures.h"
 #include "bulletin/node_report.h"
+#include "league/node_figures.h"
 
 namespace quiven {
 

@@ -4,10 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "bulletin/day_number.h"
 #include "bulletin/formatted_output.h"
-#include "bulletin/node_figures.h"
 #include "bulletin/report_frame.h"
+#include "league/node_figures.h"
 #include "league/planet_file.h"
 
 namespace quiven {
@@ -231,27 +230,6 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
 }
 
 }  // namespace
-
-NodeFigures node_sums(const PlanetRecord& planet) {
-    NodeFigures figures{};
-    for (int i = 0; i < kEmpireSlots; ++i) {
-        if (planet.regions[i] == 0) continue;
-        add_empire_figures(figures, planet.regions[i], planet.net_worth[i], planet.score[i]);
-    }
-    return figures;
-}
-
-ShownNetWorth shown_node_net_worth(const NodeFigures& figures) {
-    if (total_net_worth_in_millions(figures)) return {truncated(figures.total_net_worth / 1000 / 1000), true};
-    return {truncated(figures.total_net_worth / 1000), false};
-}
-
-bool is_stale_date(const PlanetRecord& planet, CalendarDate today) {
-    const std::int32_t data_day =
-        day_number(planet.year, static_cast<std::int16_t>(planet.month), static_cast<std::int16_t>(planet.day));
-    const std::int32_t today_day = day_number(today.year, today.month, today.day);
-    return data_day < today_day - 2;
-}
 
 NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings,
                                     const NodeRecord& node, const PlanetRecord& planet, CalendarDate today,

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "bulletin/node_figures.h"
 #include "bulletin/output_pass.h"
 #include "bulletin/run_settings.h"
+#include "league/node_figures.h"
 #include "league/node_table.h"
 #include "league/planet_file.h"
 #include "league/planet_record.h"
@@ -33,23 +33,6 @@ struct NodeReportContext {
 // the averages, the totals and the bottom rule below them.
 constexpr int kReportLinesAboveEmpires = 3;
 constexpr int kReportLinesBelowEmpires = 4;
-
-// A node's sums over its occupied slots (regions above 0), from which its report's figures come.
-NodeFigures node_sums(const PlanetRecord& planet);
-
-// An empire's net worth as its report's row shows it, in thousands.
-constexpr std::uint32_t shown_empire_net_worth(std::uint32_t net_worth) { return net_worth / 1000; }
-
-// A node's total net worth as its report's totals line shows it: thousands, or millions once
-// the thousands pass seven digits.
-struct ShownNetWorth {
-    std::uint32_t amount;
-    bool in_millions;
-};
-ShownNetWorth shown_node_net_worth(const NodeFigures& figures);
-
-// Stale data is more than two days older than today; a date in the future is not stale.
-bool is_stale_date(const PlanetRecord& planet, CalendarDate today);
 
 // The body from records in memory: the no-data line, the no-empire line, or the full box.
 NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings,

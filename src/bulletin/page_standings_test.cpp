@@ -62,9 +62,9 @@ std::string standings(TwoNodes& league, std::size_t capacity = 64 * 1024, bool h
     return out.overflowed ? "(overflowed)" + std::string(out.bytes, out.length) : std::string(out.bytes, out.length);
 }
 
-// The node's number is its link, never empty, with its name beside it; the board's own rows
-// are marked.
-TEST(PageStandingsTest, TheFirstNightHasNoMoversAndNoSilentBoard) {
+// A board that has never sent data is silent from the first night on. The node's number is its
+// link, never empty, with its name beside it; the board's own rows are marked.
+TEST(PageStandingsTest, TheFirstNightHasNoMoversAndOnlyTheBoardWithoutDataSilent) {
     TwoNodes league(false);
     EXPECT_EQ(standings(league, 64 * 1024, true, 3),
               "<section id=\"standings\" aria-labelledby=\"h-standings\">\n"
@@ -83,7 +83,7 @@ TEST(PageStandingsTest, TheFirstNightHasNoMoversAndNoSilentBoard) {
               " (this board)<td>2,500k<td>new\n"
               "<tr><td>2<td>new<td class=x>Quiet Cove<td class=x><a href=\"#node-4\">4</a><td>0k<td>new\n"
               "</tbody>\n</table>\n"
-              "<h3>Boards gone silent</h3>\n<p>Every board sent new data.</p>\n"
+              "<h3>Boards gone silent</h3>\n<ul>\n<li><a href=\"#node-4\">4 Quiet Cove</a>: no data sent</li>\n</ul>\n"
               "</section>\n");
 }
 

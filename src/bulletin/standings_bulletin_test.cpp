@@ -231,7 +231,8 @@ TEST(StandingsBulletin, WithLastNightInBothFormsAndInUtf8) {
     EXPECT_EQ(league.bytes(OutputPass::text, true), utf8_bytes(kWithHistoryText));
 }
 
-// The first night a history holds: everything new, nothing silent, no gainers or losers yet.
+// The first night a history holds: everything new, no gainers or losers yet, and silent only the
+// board that has never sent data.
 TEST(StandingsBulletin, TheFirstNightOfAHistory) {
     SmallLeague league;
     league.has_history = true;
@@ -243,7 +244,7 @@ TEST(StandingsBulletin, TheFirstNightOfAHistory) {
     EXPECT_EQ(testing::line_of(text, 19),
               "| No earlier night in the history yet                                         |");
     EXPECT_EQ(testing::line_of(text, 25),
-              "| Every board sent new data                                                   |");
+              "|     4  Quiet Cove                      No data sent                         |");
 }
 
 // A league larger than the tables: the top 25 of 30 empires, the 5 biggest gainers and losers

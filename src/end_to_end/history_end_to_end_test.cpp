@@ -15,6 +15,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "history/history_test_support.h"
@@ -72,8 +73,9 @@ std::string last_line(const ProgramResult& result) {
 // What the history holds, night by night.
 Rows nights(const ScratchDirectory& league) {
     return query_rows(league.file("QUIVEN.DB"),
-                      "SELECT s.run_date, e.node, e.slot, e.name, e.net_worth, e.place FROM empires e"
-                      " JOIN snapshots s ON s.id = e.snapshot_id ORDER BY s.run_date, e.node, e.slot");
+                      "SELECT s.run_date, e.node, e.slot, e.name, n.net_worth, n.place FROM empire_nights n"
+                      " JOIN snapshots s ON s.id = n.snapshot_id JOIN empires e ON e.id = n.empire_id"
+                      " ORDER BY s.run_date, e.node, e.slot");
 }
 
 Rows integrity(const ScratchDirectory& league) {
@@ -106,8 +108,9 @@ TEST(HistoryEndToEnd, NightsInARowAreStoredOncePerDateAndChangeNoBulletin) {
     }
     EXPECT_EQ(nights(league), expected);
     EXPECT_EQ(query_rows(league.file("QUIVEN.DB"),
-                         "SELECT s.run_date, n.number, n.name, n.city, n.last_data, n.stale FROM nodes n"
-                         " JOIN snapshots s ON s.id = n.snapshot_id WHERE s.run_date = '2026-12-22' ORDER BY n.number"),
+                         "SELECT s.run_date, n.number, b.name, b.city, n.last_data, n.stale FROM nodes n"
+                         " JOIN snapshots s ON s.id = n.snapshot_id JOIN boards b ON b.id = n.board_id WHERE "
+                         "s.run_date = '2026-12-22' ORDER BY n.number"),
               (Rows{"2026-12-22|1|North Star|Duluth|2026-12-22|0", "2026-12-22|2|Caf\xC3\xA9 Oak|Ames|2026-12-20|0",
                     "2026-12-22|5|River Bend|Cairo||0"}));
     // On the 23rd node 2's data of the 20th is more than two days old, as the bulletin says.
@@ -433,7 +436,7 @@ TEST(HistoryCommandEndToEnd, ShowsNoControlByteAndReadsNoOtherSchema) {
     ScratchDirectory league;
     set_up_with_yesterday(league);
     testing::execute_sql(league.file("QUIVEN.DB"),
-                         "UPDATE nodes SET name = 'X' || char(27) || '[2J' WHERE number = 1;"
+                         "UPDATE boards SET name = 'X' || char(27) || '[2J' WHERE number = 1;"
                          "UPDATE empires SET name = 'E' || char(7) || char(155) || 'x'"
                          " WHERE node = 1 AND slot = 'A'");
     const ProgramResult node = history_command(league, {"history", "-n", "1"});
@@ -450,7 +453,7 @@ TEST(HistoryCommandEndToEnd, ShowsNoControlByteAndReadsNoOtherSchema) {
     EXPECT_EQ(refused.exit_status, 1);
     EXPECT_EQ(refused.standard_error,
               "quiven: Can't read QUIVEN.DB: its schema is not Quiven's: view endless is not "
-              "one of schema 1's\n");
+              "one of schema 2's\n");
 }
 
 // A history in a directory its user may not write: the system's reason, and the bulletins.
@@ -473,9 +476,15 @@ TEST(HistoryFaultEndToEnd, AHistoryInADirectoryTheUserCannotWriteIsRefused) {
     EXPECT_FALSE(league.exists("HIST/QUIVEN.DB"));
 }
 
+const std::vector<std::string> kEveryOutput = {"QuivenText TRUE", "QuivenHistory TRUE", "QuivenStandings TRUE",
+                                               "QuivenJson TRUE"};
+
+// The set of files stays one night's: the standings and the JSON document are tonight's, without
+// movement, and only then does the run end with the history's failure.
 TEST(HistoryFaultEndToEnd, AHistoryAnotherRunHoldsIsWaitedForThenRefused) {
     ScratchDirectory league;
     set_up_with_yesterday(league);
+    write_league(league.path(), small_league(22, 2000000, kEveryOutput));
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(league.file("QUIVEN.DB").c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -488,9 +497,74 @@ TEST(HistoryFaultEndToEnd, AHistoryAnotherRunHoldsIsWaitedForThenRefused) {
     EXPECT_EQ(result.standard_error, "quiven: Can't write QUIVEN.DB: database is locked\n");
     EXPECT_TRUE(contains(last_line(result), "stopped: Can't write QUIVEN.DB: database is locked; wrote QUIVEN.ANS"))
         << last_line(result);
+    EXPECT_TRUE(contains(last_line(result), ", STANDINGS.TXT (")) << last_line(result);
+    EXPECT_TRUE(contains(last_line(result), ", QUIVEN.JSON (")) << last_line(result);
+    EXPECT_TRUE(contains(league.read("QUIVEN.JSON"), "\"generated\": \"2026-12-22T"));
+    EXPECT_TRUE(contains(league.read("QUIVEN.JSON"), "\"movement\": null,"));
+    EXPECT_TRUE(contains(league.read("STANDINGS.TXT"), "Movement needs QuivenHistory"));
     EXPECT_GE(waited, std::chrono::milliseconds(4500)) << "it waits for the other run";
     EXPECT_LT(waited, std::chrono::seconds(30)) << "and not for ever";
     expect_yesterday_whole(league);
+}
+
+// Another run that holds the write lock for two seconds and lets go: tonight's run waits for it
+// and stores its night (a transaction that took the lock only when it came to write would be
+// refused at once).
+TEST(HistoryFaultEndToEnd, AWriterThatLetsGoIsWaitedFor) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(league.file("QUIVEN.DB").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread letting_go([holder] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    const ProgramResult result = run_on(league, "2026-12-22");
+    letting_go.join();
+    sqlite3_close(holder);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(nights(league).size(), kYesterday.size() * 2);
+}
+
+// A night with no empire in the league (a failed transfer), or dated before the latest stored
+// night (a clock gone wrong), is not stored: the run writes its files as usual, says why in one
+// line, and measures movement against the latest night stored.
+TEST(HistoryEndToEnd, ABadNightIsNotStoredAndSaysWhy) {
+    ScratchDirectory league;
+    write_league(league.path(), small_league(21, 800000, kEveryOutput));
+    ASSERT_EQ(run_on(league, "2026-12-21").exit_status, 0);
+    write_league(league.path(), small_league(22, 2000000, kEveryOutput));
+    ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
+    const Rows stored = nights(league);
+    ASSERT_EQ(stored.size(), 6u);
+
+    League empty = small_league(23, 2000000, kEveryOutput);
+    for (auto& planet : empty.planets) planet.second = testing::dated_planet(0, 0, 0, {});
+    write_league(league.path(), empty);
+    const ProgramResult no_empire = run_on(league, "2026-12-23");
+    EXPECT_EQ(no_empire.exit_status, 0) << no_empire.standard_error;
+    EXPECT_EQ(no_empire.standard_error, "QUIVEN.DB: tonight not stored: no empire in the league\n");
+    EXPECT_TRUE(contains(last_line(no_empire), "QUIVEN.DB (tonight not stored: no empire in the league; 2 nights)"))
+        << last_line(no_empire);
+    EXPECT_EQ(nights(league), stored);
+    EXPECT_TRUE(contains(league.read("QUIVEN.JSON"), "\"earlier_date\": \"2026-12-22\""));
+
+    write_league(league.path(), small_league(21, 900000, kEveryOutput));
+    const ProgramResult clock_back = run_on(league, "2026-12-21");
+    EXPECT_EQ(clock_back.exit_status, 0) << clock_back.standard_error;
+    EXPECT_EQ(clock_back.standard_error,
+              "QUIVEN.DB: tonight not stored: 2026-12-21 is before the latest night stored, 2026-12-22\n");
+    EXPECT_EQ(nights(league), stored) << "the real night of the 21st stays";
+    EXPECT_TRUE(contains(league.read("QUIVEN.JSON"), "\"earlier_date\": \"2026-12-22\""));
+    EXPECT_TRUE(contains(league.read("QUIVEN.TXT"), "Borealis"));
+
+    // A good night after them is stored, and the log line names the history with it.
+    write_league(league.path(), small_league(24, 2100000, kEveryOutput));
+    const ProgramResult next = run_on(league, "2026-12-24");
+    EXPECT_EQ(next.standard_error, "");
+    EXPECT_TRUE(contains(last_line(next), ", QUIVEN.DB (night 2026-12-24, 3 nights), STANDINGS.ANS ("))
+        << last_line(next);
 }
 
 // A file that is not a history, or a damaged one, is refused with SQLite's words and left as
@@ -538,29 +612,26 @@ TEST(HistoryFaultEndToEnd, WhatIsNoGoodHistoryIsRefusedAndLeftAsItIs) {
                                   "CREATE TABLE seen (x); CREATE TRIGGER t AFTER INSERT ON snapshots"
                                   " BEGIN INSERT INTO seen VALUES (1); END");
          },
-         "its schema is not Quiven's: table seen is not one of schema 1's"},
+         "its schema is not Quiven's: table seen is not one of schema 2's"},
         {"a trigger alone",
          [](const ScratchDirectory& league) {
              testing::execute_sql(league.file("QUIVEN.DB"),
                                   "CREATE TRIGGER t AFTER INSERT ON snapshots BEGIN DELETE FROM nodes; END");
          },
-         "its schema is not Quiven's: trigger t is not one of schema 1's"},
+         "its schema is not Quiven's: trigger t is not one of schema 2's"},
         {"a view",
          [](const ScratchDirectory& league) {
              testing::execute_sql(league.file("QUIVEN.DB"), "CREATE VIEW v AS SELECT * FROM snapshots");
          },
-         "its schema is not Quiven's: view v is not one of schema 1's"},
-        {"an index changed",
+         "its schema is not Quiven's: view v is not one of schema 2's"},
+        {"an index of its own",
          [](const ScratchDirectory& league) {
-             testing::execute_sql(league.file("QUIVEN.DB"),
-                                  "DROP INDEX empires_by_name; CREATE INDEX empires_by_name ON empires (name)");
+             testing::execute_sql(league.file("QUIVEN.DB"), "CREATE INDEX empires_by_name ON empires (name)");
          },
-         "its schema is not Quiven's: index empires_by_name is not one of schema 1's"},
-        {"an index missing",
-         [](const ScratchDirectory& league) {
-             testing::execute_sql(league.file("QUIVEN.DB"), "DROP INDEX nodes_by_number");
-         },
-         "its schema is not Quiven's: it lacks index nodes_by_number of schema 1"},
+         "its schema is not Quiven's: index empires_by_name is not one of schema 2's"},
+        {"a table missing",
+         [](const ScratchDirectory& league) { testing::execute_sql(league.file("QUIVEN.DB"), "DROP TABLE boards"); },
+         "its schema is not Quiven's: it lacks index sqlite_autoindex_boards_1 of schema 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);

@@ -343,7 +343,7 @@ TEST(JsonFeedEndToEnd, WithAHistoryTheSecondNightShowsHowTheLeagueMovedAndWithou
     validated_figures(league);
     const std::string first = league.read("QUIVEN.JSON");
     for (const char* piece : {
-             "\"movement\": {\"earlier_date\": null, \"silent_nodes\": []},",
+             "\"movement\": {\"earlier_date\": null, \"silent_nodes\": [5]},",
              "{\"place\": 1, \"node\": 2, \"slot\": \"A\", \"name\": \"Smith\", \"net_worth\": 1500000, "
              "\"movement\": {\"new\": true, \"earlier_place\": null, \"net_worth_change\": null}}",
              "\"home_node\": 2,",

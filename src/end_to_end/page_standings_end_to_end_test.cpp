@@ -172,8 +172,9 @@ std::vector<long long> stored_totals(const ScratchDirectory& league, int node) {
     std::vector<long long> totals;
     for (const std::string& total : testing::query_rows(
              league.file("QUIVEN.DB"),
-             "SELECT coalesce(sum(e.net_worth), 0) FROM nodes n JOIN snapshots s ON s.id = n.snapshot_id"
-             " LEFT JOIN empires e ON e.snapshot_id = n.snapshot_id AND e.node = n.number"
+             "SELECT coalesce(sum(f.net_worth), 0) FROM nodes n JOIN snapshots s ON s.id = n.snapshot_id"
+             " LEFT JOIN empire_nights f ON f.snapshot_id = n.snapshot_id"
+             " AND f.empire_id IN (SELECT id FROM empires WHERE node = n.number)"
              " WHERE n.number = " +
                  std::to_string(node) + " GROUP BY s.id ORDER BY s.run_date")) {
         totals.push_back(std::stoll(total));
@@ -211,7 +212,10 @@ TEST(PageStandingsEndToEnd, NightsInARowShowTheStandingsBulletinsRowsAndEachNode
     EXPECT_EQ(page_tables(standings)["The league's top 25 empires"][0],
               (Row{"1", "new", "<b>Smith</b> & \"Jones\"?", "2 Caf\xC3\xA9 <Oak> (this board)", "1,500k", "new"}));
     EXPECT_TRUE(contains(standings, "<tr class=me><td>1<td>new<td class=x>&lt;b&gt;Smith"));
-    EXPECT_TRUE(contains(standings, "<h3>Boards gone silent</h3>\n<p>Every board sent new data.</p>"));
+    // Node 5 has never sent data: silent from the first night.
+    EXPECT_TRUE(contains(standings,
+                         "<h3>Boards gone silent</h3>\n<ul>\n<li><a href=\"#node-5\">5 River Bend</a>: no data"
+                         " sent</li>\n</ul>"));
     EXPECT_EQ(
         chart_of(page, 1).words,
         "Total net worth over 1 night: 1,700k on 12/21/26. The scale runs from 0 at the foot to 1,700k at the top.");

@@ -12,46 +12,17 @@
 namespace quiven {
 namespace {
 
-// The schema of version 1: one row per night in snapshots, its nodes and empires beside it.
-// A table's key leads with the snapshot, so that one night is one range of each table. A node
-// keeps its empires' total net worth, so that a night's node totals are one row a node.
-const char kSchemaVersion1[] =
-    "CREATE TABLE snapshots ("
-    " id INTEGER PRIMARY KEY,"
-    " run_date TEXT NOT NULL UNIQUE,"
-    " run_time TEXT NOT NULL);"
-    "CREATE TABLE nodes ("
-    " snapshot_id INTEGER NOT NULL REFERENCES snapshots (id),"
-    " number INTEGER NOT NULL,"
-    " name TEXT NOT NULL,"
-    " city TEXT NOT NULL,"
-    " state TEXT NOT NULL,"
-    " address TEXT NOT NULL,"
-    " last_data TEXT,"
-    " stale INTEGER NOT NULL,"
-    " total_net_worth INTEGER NOT NULL,"
-    " PRIMARY KEY (snapshot_id, number)) WITHOUT ROWID;"
-    "CREATE TABLE empires ("
-    " snapshot_id INTEGER NOT NULL REFERENCES snapshots (id),"
-    " node INTEGER NOT NULL,"
-    " slot TEXT NOT NULL,"
-    " name TEXT NOT NULL,"
-    " regions INTEGER NOT NULL,"
-    " net_worth INTEGER NOT NULL,"
-    " score INTEGER NOT NULL,"
-    " place INTEGER NOT NULL,"
-    " PRIMARY KEY (snapshot_id, node, slot)) WITHOUT ROWID;"
-    "CREATE INDEX nodes_by_number ON nodes (number, snapshot_id);"
-    "CREATE INDEX empires_by_name ON empires (name, snapshot_id);";
-
-// kUpgrades[v] brings a history of schema v to v + 1; an empty file has schema 0.
-const char* const kUpgrades[] = {kSchemaVersion1};
+// kUpgrades[v] brings a history of schema v to v + 1. An empty file (schema 0) is given the
+// current schema at once; a schema-1 history is rewritten night by night (history_upgrade.cpp).
+bool create_current_schema(HistoryDatabase& history, HistoryFailure& failure);
+using Upgrade = bool (*)(HistoryDatabase&, HistoryFailure&);
+const Upgrade kUpgrades[] = {create_current_schema, upgrade_history_from_schema_1};
 static_assert(sizeof kUpgrades / sizeof kUpgrades[0] == kHistorySchemaVersion, "one upgrade per schema version");
 
 // kExactSchemas[v]: the whole schema a history of version v holds, nothing more, nothing less;
 // it is compared object by object, text and all, before anything else is read or written, so
 // that no trigger, view or table of another's runs inside a run.
-const char* const kExactSchemas[] = {"", kSchemaVersion1};
+const char* const kExactSchemas[] = {"", kHistorySchema1, kHistorySchema};
 static_assert(sizeof kExactSchemas / sizeof kExactSchemas[0] == kHistorySchemaVersion + 1,
               "one exact schema per schema version");
 
@@ -71,11 +42,6 @@ bool harden(sqlite3* connection) {
            sqlite3_db_config(connection, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &set) == SQLITE_OK && set == 0 &&
            sqlite3_db_config(connection, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &set) == SQLITE_OK && set == 0 &&
            sqlite3_db_config(connection, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &set) == SQLITE_OK && set == 0;
-}
-
-bool execute(HistoryDatabase& history, const char* statements, HistoryFailure& failure) {
-    return sqlite3_exec(history.connection, statements, nullptr, nullptr, nullptr) == SQLITE_OK ||
-           history_failed(history, failure);
 }
 
 // The integer of a one-value query, such as a PRAGMA.
@@ -183,7 +149,94 @@ bool refuse_foreign_schema(const SchemaState& state, HistoryFailure& failure) {
     return true;
 }
 
+bool create_current_schema(HistoryDatabase& history, HistoryFailure& failure) {
+    return execute(history, kHistorySchema, failure);
+}
+
 }  // namespace
+
+// Schema 1, as its histories hold it: one row per night in snapshots, its nodes and empires
+// beside it, each night's empires indexed by name.
+const char kHistorySchema1[] =
+    "CREATE TABLE snapshots ("
+    " id INTEGER PRIMARY KEY,"
+    " run_date TEXT NOT NULL UNIQUE,"
+    " run_time TEXT NOT NULL);"
+    "CREATE TABLE nodes ("
+    " snapshot_id INTEGER NOT NULL REFERENCES snapshots (id),"
+    " number INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " city TEXT NOT NULL,"
+    " state TEXT NOT NULL,"
+    " address TEXT NOT NULL,"
+    " last_data TEXT,"
+    " stale INTEGER NOT NULL,"
+    " total_net_worth INTEGER NOT NULL,"
+    " PRIMARY KEY (snapshot_id, number)) WITHOUT ROWID;"
+    "CREATE TABLE empires ("
+    " snapshot_id INTEGER NOT NULL REFERENCES snapshots (id),"
+    " node INTEGER NOT NULL,"
+    " slot TEXT NOT NULL,"
+    " name TEXT NOT NULL,"
+    " regions INTEGER NOT NULL,"
+    " net_worth INTEGER NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " place INTEGER NOT NULL,"
+    " PRIMARY KEY (snapshot_id, node, slot)) WITHOUT ROWID;"
+    "CREATE INDEX nodes_by_number ON nodes (number, snapshot_id);"
+    "CREATE INDEX empires_by_name ON empires (name, snapshot_id);";
+
+// Schema 2. Each night appends: a snapshot's rows lead with its id, which grows with every night
+// stored, so a night's node and empire rows are one range at the end of their tables. A board's
+// texts and an empire's identity (node, slot letter, name) are stored once, and the nightly rows
+// refer to them. The only indexes beyond the keys are theirs: each night looks every board and
+// empire up by them, and they grow only when one is new.
+const char kHistorySchema[] =
+    "CREATE TABLE snapshots ("
+    " id INTEGER PRIMARY KEY,"
+    " run_date TEXT NOT NULL UNIQUE,"
+    " run_time TEXT NOT NULL,"
+    " season_start TEXT NOT NULL);"
+    "CREATE TABLE boards ("
+    " id INTEGER PRIMARY KEY,"
+    " number INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " city TEXT NOT NULL,"
+    " state TEXT NOT NULL,"
+    " address TEXT NOT NULL,"
+    " UNIQUE (number, name, city, state, address));"
+    "CREATE TABLE nodes ("
+    " snapshot_id INTEGER NOT NULL REFERENCES snapshots (id),"
+    " number INTEGER NOT NULL,"
+    " board_id INTEGER NOT NULL REFERENCES boards (id),"
+    " last_data TEXT,"
+    " stale INTEGER NOT NULL,"
+    " silent_nights INTEGER NOT NULL,"
+    " empire_count INTEGER NOT NULL,"
+    " total_regions INTEGER NOT NULL,"
+    " total_net_worth INTEGER NOT NULL,"
+    " total_score INTEGER NOT NULL,"
+    " PRIMARY KEY (snapshot_id, number)) WITHOUT ROWID;"
+    "CREATE TABLE empires ("
+    " id INTEGER PRIMARY KEY,"
+    " node INTEGER NOT NULL,"
+    " slot TEXT NOT NULL,"
+    " name TEXT NOT NULL,"
+    " first_snapshot INTEGER NOT NULL REFERENCES snapshots (id),"
+    " UNIQUE (node, slot, name));"
+    "CREATE TABLE empire_nights ("
+    " snapshot_id INTEGER NOT NULL REFERENCES snapshots (id),"
+    " empire_id INTEGER NOT NULL REFERENCES empires (id),"
+    " regions INTEGER NOT NULL,"
+    " net_worth INTEGER NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " place INTEGER NOT NULL,"
+    " PRIMARY KEY (snapshot_id, empire_id)) WITHOUT ROWID;";
+
+bool execute(HistoryDatabase& history, const char* statements, HistoryFailure& failure) {
+    return sqlite3_exec(history.connection, statements, nullptr, nullptr, nullptr) == SQLITE_OK ||
+           history_failed(history, failure);
+}
 
 bool history_failed(HistoryDatabase& history, HistoryFailure& failure) {
     return history_failed_with(failure, history.connection ? sqlite3_errmsg(history.connection) : "out of memory");
@@ -211,8 +264,10 @@ bool open_history(const char* dos_name, HistoryAccess access, HistoryDatabase& h
     const bool writing = access == HistoryAccess::read_write;
     // A reader opens it to write too (SQLite falls back to read-only where it may not), so
     // that a killed run's hot journal is rolled back and the history read; query_only keeps
-    // it from writing anything else.
-    const int flags = writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    // it from writing anything else. One thread uses the connection: SQLite need not lock its
+    // own structures.
+    const int flags =
+        (writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(history.path.sqlite_name, &history.connection, flags, vfs) != SQLITE_OK) {
         history_failed(history, failure);
         close_history(history);
@@ -250,14 +305,17 @@ bool begin_history_write(HistoryDatabase& history, HistoryFailure& failure) {
         roll_back_history_write(history);
         return false;
     }
-    for (long long version = state.version; version < kHistorySchemaVersion; ++version) {
+    // A new file takes the current schema in one step; an older one, each upgrade in turn.
+    for (long long version = state.version; version < kHistorySchemaVersion;) {
+        const long long next = version == 0 ? kHistorySchemaVersion : version + 1;
         char set_version[96];
-        std::snprintf(set_version, sizeof set_version, "PRAGMA user_version = %lld; PRAGMA application_id = %d;",
-                      version + 1, kHistoryApplicationId);
-        if (!execute(history, kUpgrades[version], failure) || !execute(history, set_version, failure)) {
+        std::snprintf(set_version, sizeof set_version, "PRAGMA user_version = %lld; PRAGMA application_id = %d;", next,
+                      kHistoryApplicationId);
+        if (!kUpgrades[version](history, failure) || !execute(history, set_version, failure)) {
             roll_back_history_write(history);
             return false;
         }
+        version = next;
     }
     return true;
 }

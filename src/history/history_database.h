@@ -12,7 +12,7 @@ struct sqlite3;
 namespace quiven {
 
 // The schema this program reads and writes (PRAGMA user_version).
-constexpr int kHistorySchemaVersion = 1;
+constexpr int kHistorySchemaVersion = 2;
 // PRAGMA application_id of a Quiven history: "QVNH".
 constexpr int kHistoryApplicationId = 0x51564E48;
 // How long a history another run holds locked is waited for.
@@ -55,6 +55,18 @@ bool read_history_schema_version(HistoryDatabase& history, long long& version, H
 
 // Checks, on a history opened to read, that it is one this program can read.
 bool check_history_schema(HistoryDatabase& history, HistoryFailure& failure);
+
+// The current schema's statements, as a new history is given them, and schema 1's, as its
+// histories hold it.
+extern const char kHistorySchema[];
+extern const char kHistorySchema1[];
+
+// Runs statements that return no row; false with SQLite's words.
+bool execute(HistoryDatabase& history, const char* statements, HistoryFailure& failure);
+
+// Rewrites a schema-1 history in the current schema, every night kept (history_upgrade.cpp),
+// inside the caller's write transaction.
+bool upgrade_history_from_schema_1(HistoryDatabase& history, HistoryFailure& failure);
 
 // Keeps SQLite's words for the connection's last error as the failure; returns false.
 bool history_failed(HistoryDatabase& history, HistoryFailure& failure);

@@ -32,12 +32,10 @@ bool for_each_node_night(HistoryDatabase& history, int node, void (*each)(const 
     PreparedStatement statement;
     if (!check_history_schema(history, failure) ||
         !prepare(history,
-                 "SELECT s.run_date, s.run_time, n.number, n.name, n.city, n.state, n.address, n.last_data, n.stale,"
-                 " count(e.slot), coalesce(sum(e.regions), 0), coalesce(sum(e.net_worth), 0),"
-                 " coalesce(sum(e.score), 0)"
-                 " FROM nodes n JOIN snapshots s ON s.id = n.snapshot_id"
-                 " LEFT JOIN empires e ON e.snapshot_id = n.snapshot_id AND e.node = n.number"
-                 " WHERE n.number = ?1 GROUP BY n.snapshot_id ORDER BY s.run_date",
+                 "SELECT s.run_date, s.run_time, n.number, b.name, b.city, b.state, b.address, n.last_data, n.stale,"
+                 " n.empire_count, n.total_regions, n.total_net_worth, n.total_score"
+                 " FROM snapshots s JOIN nodes n ON n.snapshot_id = s.id AND n.number = ?1"
+                 " JOIN boards b ON b.id = n.board_id ORDER BY s.run_date",
                  statement, failure)) {
         return false;
     }
@@ -68,8 +66,8 @@ bool for_each_empire_night(HistoryDatabase& history, const char* name, int node,
     PreparedStatement statement;
     if (!check_history_schema(history, failure) ||
         !prepare(history,
-                 "SELECT s.run_date, s.run_time, e.node, e.slot, e.name, e.regions, e.net_worth, e.score, e.place"
-                 " FROM empires e JOIN snapshots s ON s.id = e.snapshot_id"
+                 "SELECT s.run_date, s.run_time, e.node, e.slot, e.name, n.regions, n.net_worth, n.score, n.place"
+                 " FROM empires e JOIN snapshots s JOIN empire_nights n ON n.snapshot_id = s.id AND n.empire_id = e.id"
                  " WHERE e.name = ?1 AND (?2 = 0 OR e.node = ?2) ORDER BY s.run_date, e.node, e.slot",
                  statement, failure)) {
         return false;

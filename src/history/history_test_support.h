@@ -71,11 +71,21 @@ std::string with_history_in(const std::string& directory, HistoryAccess access, 
     return done ? "" : std::string("failed: ") + failure.reason;
 }
 
+// Stores the snapshot as a run does, its movement and outcome set aside.
+inline bool store_tonight(HistoryDatabase& history, const LeagueSnapshot& snapshot, HistoryFailure& failure,
+                          StoredNight* outcome = nullptr) {
+    auto movement = std::make_unique<LeagueMovement>();
+    StoredNight stored{};
+    const bool done = store_snapshot(history, snapshot, *movement, stored, failure);
+    if (outcome) *outcome = stored;
+    return done;
+}
+
 // Stores the snapshot in QUIVEN.DB in directory; empty, or the failure's words.
 inline std::string store_in(const std::string& directory, const LeagueSnapshot& snapshot) {
     return with_history_in(
         directory, HistoryAccess::read_write,
-        [&](HistoryDatabase& history, HistoryFailure& failure) { return store_snapshot(history, snapshot, failure); });
+        [&](HistoryDatabase& history, HistoryFailure& failure) { return store_tonight(history, snapshot, failure); });
 }
 
 // The rows of a query, each row's columns joined by "|", as the sqlite3 program prints them.

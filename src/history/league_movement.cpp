@@ -2,17 +2,25 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "history/prepared_statement.h"
 
 namespace quiven {
 
+namespace {
+const char kEarlierEmpires[] =
+    "SELECT e.node, e.slot, e.name, e.id, n.place, n.net_worth FROM empire_nights n JOIN empires e"
+    " ON e.id = n.empire_id WHERE n.snapshot_id = ?1";
+}  // namespace
+
 const char* const kMovementQueries[4] = {
-    "SELECT id, run_date FROM snapshots WHERE run_date < ?1 ORDER BY run_date DESC LIMIT 1",
-    "SELECT last_data FROM nodes WHERE snapshot_id = ?1 AND number = ?2",
-    "SELECT place, net_worth FROM empires WHERE snapshot_id = ?1 AND node = ?2 AND slot = ?3 AND name = ?4",
-    "SELECT number, total_net_worth FROM nodes WHERE snapshot_id = ?1",
+    "SELECT id, run_date, season_start FROM snapshots WHERE run_date > ?1 ORDER BY run_date DESC LIMIT 1",
+    "SELECT id, run_date, season_start FROM snapshots WHERE run_date < ?1 ORDER BY run_date DESC LIMIT 1",
+    kEarlierEmpires,
+    "SELECT number, total_net_worth, last_data, silent_nights FROM nodes WHERE snapshot_id = ?1",
 };
 
 namespace {
@@ -25,21 +33,35 @@ struct EarlierNodes {
     std::int16_t number[kNodeTableSize];
     std::int64_t total[kNodeTableSize];
     std::uint16_t place[kNodeTableSize];
+    char last_data[kNodeTableSize][kDataDateTextCapacity];  // empty: none
+    int silent_nights[kNodeTableSize];
 };
 EarlierNodes g_earlier_nodes;
 
+// The earlier snapshot's empire in the slot of one of tonight's nodes.
+struct EarlierEmpire {
+    std::int64_t id;  // 0: none
+    std::uint16_t place;
+    std::int64_t net_worth;
+    char name[league_text_capacity(kEmpireNameCapacity)];
+};
+EarlierEmpire g_earlier_empires[kNodeTableSize][kEmpireSlots];
+
 struct LookupStatements {
+    PreparedStatement later;
     PreparedStatement earlier;
-    PreparedStatement node;
     PreparedStatement empire;
     PreparedStatement node_totals;
 };
 
 bool prepare_all(sqlite3* connection, LookupStatements& s) {
-    return sqlite3_prepare_v2(connection, kMovementQueries[0], -1, &s.earlier.handle, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(connection, kMovementQueries[1], -1, &s.node.handle, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(connection, kMovementQueries[2], -1, &s.empire.handle, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(connection, kMovementQueries[3], -1, &s.node_totals.handle, nullptr) == SQLITE_OK;
+    PreparedStatement* statements[] = {&s.later, &s.earlier, &s.empire, &s.node_totals};
+    for (int q = 0; q < 4; ++q) {
+        if (sqlite3_prepare_v2(connection, kMovementQueries[q], -1, &statements[q]->handle, nullptr) != SQLITE_OK) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Places by total, highest first, equal totals by node number.
@@ -58,8 +80,13 @@ bool read_earlier_nodes(LookupStatements& s, EarlierNodes& earlier) {
     earlier.count = 0;
     int step;
     while ((step = sqlite3_step(s.node_totals)) == SQLITE_ROW && earlier.count < kNodeTableSize) {
-        earlier.number[earlier.count] = static_cast<std::int16_t>(sqlite3_column_int(s.node_totals, 0));
-        earlier.total[earlier.count++] = sqlite3_column_int64(s.node_totals, 1);
+        const int i = earlier.count++;
+        earlier.number[i] = static_cast<std::int16_t>(sqlite3_column_int(s.node_totals, 0));
+        earlier.total[i] = sqlite3_column_int64(s.node_totals, 1);
+        const unsigned char* last_data = sqlite3_column_text(s.node_totals, 2);
+        std::snprintf(earlier.last_data[i], sizeof earlier.last_data[i], "%s",
+                      last_data ? reinterpret_cast<const char*>(last_data) : "");
+        earlier.silent_nights[i] = sqlite3_column_int(s.node_totals, 3);
     }
     if (step != SQLITE_ROW && step != SQLITE_DONE) return false;
     rank_nodes(earlier.count, earlier.number, earlier.total, earlier.place);
@@ -92,68 +119,132 @@ void rank_tonights_nodes(const LeagueSnapshot& tonight, LeagueMovement& movement
     for (int n = 0; n < tonight.node_count; ++n) movement.nodes[n] = NodeMovement{true, place[n], 0, total[n], 0};
 }
 
-bool same_text(const unsigned char* stored, const char* text) {
-    return stored ? std::strcmp(reinterpret_cast<const char*>(stored), text) == 0 : false;
+// A node is silent when its date of last data is the one it had in the earlier snapshot, and
+// always when it has never sent data (also when the earlier snapshot does not have it).
+void find_silence(const LeagueSnapshot& tonight, const EarlierNodes& earlier, LeagueMovement& movement) {
+    for (int n = 0; n < tonight.node_count; ++n) {
+        const SnapshotNode& node = tonight.nodes[n];
+        char date[kDataDateTextCapacity];
+        format_data_date(node.last_data, date);
+        bool silent = node.last_data.year == 0;
+        int earlier_nights = 0;
+        for (int i = 0; i < earlier.count; ++i) {
+            if (earlier.number[i] != node.number) continue;
+            silent = silent || std::strcmp(earlier.last_data[i], date) == 0;
+            earlier_nights = earlier.silent_nights[i];
+        }
+        movement.silent[n] = silent;
+        movement.silent_nights[n] = silent ? earlier_nights + 1 : 0;
+    }
 }
 
-// Whether the node's date of last data is the one it had in the earlier snapshot.
-bool node_is_silent(sqlite3_stmt* lookup, const SnapshotNode& node, bool& failed) {
-    sqlite3_bind_int(lookup, 2, node.number);
-    const int step = sqlite3_step(lookup);
-    bool silent = false;
-    if (step == SQLITE_ROW) {
-        const unsigned char* earlier = sqlite3_column_text(lookup, 0);
-        char date[kIsoTextCapacity];
-        if (node.last_data.year == 0) {
-            silent = earlier == nullptr;
-        } else {
-            format_iso_date(node.last_data.year, node.last_data.month, node.last_data.day, date);
-            silent = same_text(earlier, date);
+// The earlier snapshot's empires in the slots of tonight's nodes; those of nodes gone are no
+// part of tonight.
+bool read_earlier_empires(sqlite3_stmt* empires, const LeagueSnapshot& tonight) {
+    for (int n = 0; n < tonight.node_count; ++n) {
+        for (EarlierEmpire& empire : g_earlier_empires[n]) empire.id = 0;
+    }
+    int step;
+    while ((step = sqlite3_step(empires)) == SQLITE_ROW) {
+        const int n = node_index_of(tonight, sqlite3_column_int(empires, 0));
+        const unsigned char* slot = sqlite3_column_text(empires, 1);
+        if (n < 0 || !slot || slot[0] < 'A' || slot[0] >= 'A' + kEmpireSlots) continue;
+        EarlierEmpire& earlier = g_earlier_empires[n][slot[0] - 'A'];
+        const unsigned char* name = sqlite3_column_text(empires, 2);
+        std::snprintf(earlier.name, sizeof earlier.name, "%s", name ? reinterpret_cast<const char*>(name) : "");
+        earlier.id = sqlite3_column_int64(empires, 3);
+        earlier.place = static_cast<std::uint16_t>(sqlite3_column_int(empires, 4));
+        earlier.net_worth = sqlite3_column_int64(empires, 5);
+    }
+    return step == SQLITE_DONE;
+}
+
+// Tonight's empires the earlier snapshot holds, with their movement; the count of them.
+int move_empires(const LeagueSnapshot& tonight, LeagueMovement& movement) {
+    int matched = 0;
+    for (int n = 0; n < tonight.node_count; ++n) {
+        const SnapshotNode& node = tonight.nodes[n];
+        for (int e = 0; e < node.empire_count; ++e) {
+            const SnapshotEmpire& empire = node.empires[e];
+            const int slot = empire.slot - 'A';
+            const EarlierEmpire* earlier = slot >= 0 && slot < kEmpireSlots ? &g_earlier_empires[n][slot] : nullptr;
+            if (!earlier || earlier->id == 0 || std::strcmp(earlier->name, empire.name) != 0) continue;
+            EmpireMovement& moved = movement.empires[n][e];
+            moved.is_new = false;
+            moved.earlier_place = earlier->place;
+            moved.net_worth_change = static_cast<std::int64_t>(empire.net_worth) - earlier->net_worth;
+            movement.identity[n][e] = earlier->id;
+            ++matched;
         }
     }
-    failed = step != SQLITE_ROW && step != SQLITE_DONE;
-    sqlite3_reset(lookup);
-    return silent;
+    return matched;
 }
 
-bool look_up_empire(sqlite3_stmt* lookup, const SnapshotNode& node, const SnapshotEmpire& empire,
-                    EmpireMovement& moved) {
-    sqlite3_bind_int(lookup, 2, node.number);
-    sqlite3_bind_text(lookup, 3, &empire.slot, 1, SQLITE_STATIC);
-    sqlite3_bind_text(lookup, 4, empire.name, -1, SQLITE_STATIC);
-    const int step = sqlite3_step(lookup);
-    if (step == SQLITE_ROW) {
-        moved.is_new = false;
-        moved.earlier_place = static_cast<std::uint16_t>(sqlite3_column_int(lookup, 0));
-        moved.net_worth_change = static_cast<std::int64_t>(empire.net_worth) - sqlite3_column_int64(lookup, 1);
+// Every empire and node new, at tonight's places.
+void forget_earlier(const LeagueSnapshot& tonight, LeagueMovement& movement) {
+    for (int n = 0; n < tonight.node_count; ++n) {
+        for (int e = 0; e < tonight.nodes[n].empire_count; ++e) {
+            movement.empires[n][e] = EmpireMovement{true, g_places.place[n][e], 0, 0};
+        }
+        const NodeMovement tonights = movement.nodes[n];
+        movement.nodes[n] = NodeMovement{true, tonights.place, 0, tonights.total_net_worth, 0};
     }
-    sqlite3_reset(lookup);
-    return step == SQLITE_ROW || step == SQLITE_DONE;
+}
+
+// The latest snapshot of another date than tonight's, if any; false on a failed step.
+bool find_earlier(LookupStatements& s, const char* date, sqlite3_int64& id, LeagueMovement& movement) {
+    for (sqlite3_stmt* query : {s.later.handle, s.earlier.handle}) {
+        sqlite3_bind_text(query, 1, date, -1, SQLITE_STATIC);
+        const int step = sqlite3_step(query);
+        if (step == SQLITE_ROW) {
+            id = sqlite3_column_int64(query, 0);
+            movement.has_earlier = true;
+            movement.earlier_date = iso_date_of(reinterpret_cast<const char*>(sqlite3_column_text(query, 1)));
+            movement.season_start = iso_date_of(reinterpret_cast<const char*>(sqlite3_column_text(query, 2)));
+            return true;
+        }
+        if (step != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
+std::int64_t league_total(const LeagueMovement& movement, int node_count) {
+    std::int64_t total = 0;
+    for (int n = 0; n < node_count; ++n) total += movement.nodes[n].total_net_worth;
+    return total;
+}
+
+// A night with empires of which none was there the night before, or with less than a tenth of
+// the league's net worth of then: the game was reset.
+bool starts_season(const LeagueSnapshot& tonight, const LeagueMovement& movement, const EarlierNodes& earlier,
+                   int matched) {
+    int empires = 0;
+    for (int n = 0; n < tonight.node_count; ++n) empires += tonight.nodes[n].empire_count;
+    if (empires == 0) return false;
+    std::int64_t earlier_total = 0;
+    for (int i = 0; i < earlier.count; ++i) earlier_total += earlier.total[i];
+    return matched == 0 || league_total(movement, tonight.node_count) * 10 < earlier_total;
 }
 
 bool look_up(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement, LookupStatements& s) {
     if (!prepare_all(history.connection, s)) return false;
     char date[kIsoTextCapacity];
     format_iso_date(tonight.date.year, tonight.date.month, tonight.date.day, date);
-    sqlite3_bind_text(s.earlier, 1, date, -1, SQLITE_STATIC);
-    const int step = sqlite3_step(s.earlier);
-    if (step != SQLITE_ROW) return step == SQLITE_DONE;
-    const sqlite3_int64 earlier_id = sqlite3_column_int64(s.earlier, 0);
-    movement.has_earlier = true;
-    movement.earlier_date = iso_date_of(reinterpret_cast<const char*>(sqlite3_column_text(s.earlier, 1)));
-    sqlite3_bind_int64(s.node, 1, earlier_id);
+    sqlite3_int64 earlier_id = 0;
+    if (!find_earlier(s, date, earlier_id, movement)) return false;
+    if (!movement.has_earlier) return true;
     sqlite3_bind_int64(s.empire, 1, earlier_id);
     sqlite3_bind_int64(s.node_totals, 1, earlier_id);
     if (!read_earlier_nodes(s, g_earlier_nodes)) return false;
     move_nodes(tonight, g_earlier_nodes, movement);
-    for (int n = 0; n < tonight.node_count; ++n) {
-        const SnapshotNode& node = tonight.nodes[n];
-        bool failed = false;
-        movement.silent[n] = node_is_silent(s.node, node, failed);
-        if (failed) return false;
-        for (int e = 0; e < node.empire_count; ++e) {
-            if (!look_up_empire(s.empire, node, node.empires[e], movement.empires[n][e])) return false;
-        }
+    find_silence(tonight, g_earlier_nodes, movement);
+    if (!read_earlier_empires(s.empire, tonight)) return false;
+    const int matched = move_empires(tonight, movement);
+    if (starts_season(tonight, movement, g_earlier_nodes, matched)) {
+        // Nothing is measured across the season's start; the nodes' silence still is.
+        movement.new_season = true;
+        movement.season_start = tonight.date;
+        forget_earlier(tonight, movement);
     }
     return true;
 }
@@ -164,13 +255,15 @@ void movement_without_history(const LeagueSnapshot& tonight, LeagueMovement& mov
     rank_league(tonight, g_places);
     movement.has_earlier = false;
     movement.earlier_date = CalendarDate{0, 0, 0};
+    movement.new_season = false;
+    movement.season_start = tonight.date;
     for (int n = 0; n < tonight.node_count; ++n) {
-        movement.silent[n] = false;
-        for (int e = 0; e < tonight.nodes[n].empire_count; ++e) {
-            movement.empires[n][e] = EmpireMovement{true, g_places.place[n][e], 0, 0};
-        }
+        movement.silent[n] = tonight.nodes[n].last_data.year == 0;
+        movement.silent_nights[n] = movement.silent[n] ? 1 : 0;
+        for (int e = 0; e < tonight.nodes[n].empire_count; ++e) movement.identity[n][e] = 0;
     }
     rank_tonights_nodes(tonight, movement);
+    forget_earlier(tonight, movement);
 }
 
 bool look_up_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement,
@@ -178,7 +271,12 @@ bool look_up_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, L
     movement_without_history(tonight, movement);
     long long version = 0;
     if (!read_history_schema_version(history, version, failure)) return false;
-    if (version == 0) return true;
+    return version == 0 || measure_movement(history, tonight, movement, failure);
+}
+
+bool measure_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement,
+                      HistoryFailure& failure) {
+    movement_without_history(tonight, movement);
     LookupStatements s;
     return look_up(history, tonight, movement, s) || history_failed(history, failure);
 }

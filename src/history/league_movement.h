@@ -27,27 +27,45 @@ struct NodeMovement {
 };
 
 struct LeagueMovement {
-    bool has_earlier;  // false: every empire is new and no node is silent
+    bool has_earlier;  // false: every empire is new (a first night)
     CalendarDate earlier_date;
+    // Tonight starts a season: every empire is new against the earlier snapshot, or the league's
+    // total net worth is below a tenth of its. Movement is then not measured across it.
+    bool new_season;
+    CalendarDate season_start;  // the date of the season's first night (tonight's when it starts one)
     // [n][e] for tonight's snapshot.nodes[n].empires[e].
     EmpireMovement empires[kNodeTableSize][kEmpireSlots];
-    // The node is in the earlier snapshot with the same date of last data (no data both times
-    // counts as the same).
+    // The node sent no new data since the earlier snapshot: its date of last data is the one it
+    // had then (no data both times counts as the same), or it has never sent data.
     bool silent[kNodeTableSize];
+    // The nights in a row, tonight's the last, on which the node was silent; 0 when it is not.
+    int silent_nights[kNodeTableSize];
     NodeMovement nodes[kNodeTableSize];  // [n] for tonight's snapshot.nodes[n]
+    // For the store: the history's id of each of tonight's empires that the earlier snapshot
+    // holds, 0 for the others.
+    std::int64_t identity[kNodeTableSize][kEmpireSlots];
 };
 
-// The lookups: the latest snapshot before a date, a node's date of last data in it, an empire
-// by node, slot and name in it, its nodes with their total net worths.
+// The lookups: the latest snapshot after a date and before it,
+// its empires with their identities and figures, its nodes with their total net worths, dates
+// of last data and silent nights.
 extern const char* const kMovementQueries[4];
 
-// Tonight's places with nothing to compare them with: every empire and node new, none silent.
+// Tonight's places with nothing to compare them with: every empire and node new, a node silent
+// only when it has never sent data.
 void movement_without_history(const LeagueSnapshot& tonight, LeagueMovement& movement);
 
-// An empire is the one of the earlier snapshot with the same node, slot letter and name: a
-// slot that changed hands holds a new empire. Each empire and node is one lookup by key, so
-// the time taken does not grow with the nights stored.
+// The earlier snapshot is the latest stored of another date than tonight's: the night before
+// tonight's, or the latest of all when tonight's date is before it (a night that is then not
+// stored). An empire is the one of the earlier snapshot with the same node, slot letter and
+// name: a slot that changed hands holds a new empire. The earlier snapshot's empires are read
+// as one range and each node is one lookup by key, so the time taken does not grow with the
+// nights stored.
 bool look_up_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement,
+                      HistoryFailure& failure);
+// The same inside a write transaction, on a history of the current schema the caller has checked
+// (or is making, night by night).
+bool measure_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement,
                       HistoryFailure& failure);
 
 }  // namespace quiven

@@ -54,6 +54,16 @@ protected:
                                            }),
                   "");
     }
+    // Stores tonight's night as a run does, with the movement the store looks up.
+    void store_and_look_up(const LeagueSnapshot& tonight) {
+        StoredNight stored{};
+        ASSERT_EQ(testing::with_history_in(directory.path(), HistoryAccess::read_write,
+                                           [&](HistoryDatabase& history, HistoryFailure& failure) {
+                                               return store_snapshot(history, tonight, *movement, stored, failure);
+                                           }),
+                  "");
+        ASSERT_EQ(stored.kept, NightKept::stored);
+    }
     std::vector<Moved> moved(const LeagueSnapshot& tonight) const {
         std::vector<Moved> all;
         for (int n = 0; n < tonight.node_count; ++n) {
@@ -90,7 +100,7 @@ TEST_F(LeagueMovementTest, NightsInARowMoveEachEmpireFromItsPlaceOnTheLatestEarl
     look_up(*first);  // nothing before the first night
     EXPECT_FALSE(movement->has_earlier);
     expect_moved(moved(*first), {{1, 'A', true, 1, 0, 0}, {1, 'B', true, 3, 0, 0}, {2, 'A', true, 2, 0, 0}});
-    EXPECT_EQ(silent(*first), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(silent(*first), (std::vector<bool>{false, false, true})) << "node 3 has never sent data";
 
     const auto second = night(2);
     look_up(*second);
@@ -162,6 +172,64 @@ TEST_F(LeagueMovementTest, NodesMoveByTheirTotalNetWorth) {
     movement_without_history(*third, *movement);
     expect_nodes(nodes_moved(*third),
                  {{true, 1, 0, 1950, 0}, {true, 2, 0, 950, 0}, {true, 4, 0, 0, 0}, {true, 3, 0, 100, 0}});
+}
+
+// Silence counts the nights in a row without new data: a node that never sent any is silent from
+// its first night, also when it is new to the node list, and a record that loses its date is
+// silent too.
+TEST_F(LeagueMovementTest, SilenceCountsTheNightsSinceTheDataLastChanged) {
+    const DataDate none{0, 0, 0};
+    const DataDate first{2026, 12, 1};
+    // Nodes 1 (never sends), 2 (sends on the 1st, then nothing, then on the 4th), 3 (its date
+    // goes on the 3rd), and from the 2nd node 4, new without data.
+    const std::vector<std::vector<int>> expected_nights = {{1, 0, 0}, {2, 1, 0, 1}, {3, 2, 1, 2}, {4, 0, 2, 3}};
+    for (int day = 1; day <= 4; ++day) {
+        std::vector<TestNode> nodes = {
+            TestNode{1, none, {{'A', "Alpha", 10}}},
+            TestNode{2, day == 4 ? DataDate{2026, 12, 4} : first, {{'A', "Beta", 20}}},
+            TestNode{3, day >= 3 ? none : DataDate{2026, 12, static_cast<std::uint16_t>(day)}, {{'A', "Gamma", 30}}}};
+        if (day >= 2) nodes.push_back(TestNode{4, none, {}});
+        const auto tonight = make_snapshot(CalendarDate{2026, 12, static_cast<std::uint8_t>(day)}, nodes);
+        store_and_look_up(*tonight);
+        SCOPED_TRACE(day);
+        const std::vector<int> want = expected_nights[static_cast<std::size_t>(day - 1)];
+        for (std::size_t n = 0; n < want.size(); ++n) {
+            EXPECT_EQ(movement->silent_nights[n], want[n]) << "node " << nodes[n].number;
+            EXPECT_EQ(movement->silent[n], want[n] > 0) << "node " << nodes[n].number;
+        }
+    }
+}
+
+// A night on which every empire is new, or the league holds less than a tenth of the net worth
+// it held the night before, starts a season: nothing is measured across it, and the nights
+// after it belong to it.
+TEST_F(LeagueMovementTest, AResetGameStartsANewSeason) {
+    struct Night {
+        int day;
+        const char* name;  // of slot A; slot B or C holds Steady, 100
+        std::uint32_t net_worth;
+        char steady_slot;
+        bool new_season;
+        int season_start;
+    };
+    // The 2nd falls below a tenth of the 1st; the 3rd holds a tenth of the 2nd exactly; on the
+    // 5th no empire of the 3rd is there (Steady's slot changed).
+    const Night nights[] = {{1, "Alpha", 1000000, 'B', false, 1},
+                            {2, "Alpha", 1000, 'B', true, 2},
+                            {3, "Alpha", 10, 'B', false, 2},
+                            {5, "Omega", 5000000, 'C', true, 5}};
+    for (const Night& n : nights) {
+        SCOPED_TRACE(n.day);
+        const auto tonight =
+            make_snapshot(CalendarDate{2026, 12, static_cast<std::uint8_t>(n.day)},
+                          {TestNode{1, {2026, 12, 1}, {{'A', n.name, n.net_worth}, {n.steady_slot, "Steady", 100}}}});
+        store_and_look_up(*tonight);
+        EXPECT_EQ(movement->new_season, n.new_season);
+        EXPECT_EQ(movement->season_start.day, n.season_start);
+        const bool nothing_before = n.new_season || n.day == 1;
+        EXPECT_EQ(movement->empires[0][1].is_new, nothing_before) << "Steady is measured within a season only";
+        EXPECT_EQ(movement->nodes[0].is_new, nothing_before);
+    }
 }
 
 TEST_F(LeagueMovementTest, AnEmptyHistoryHasNoEarlierNight) {

@@ -11,6 +11,8 @@ namespace quiven {
 
 namespace {
 
+static_assert(kDataDateTextCapacity > 3 * 5 + 2, "a date of three 16-bit figures fits whole");
+
 // What fits of the text, and its NUL.
 void keep_as_fits(const char* text, std::size_t length, char (&out)[kIsoTextCapacity]) {
     length = std::min(length, sizeof out - 1);
@@ -20,17 +22,35 @@ void keep_as_fits(const char* text, std::size_t length, char (&out)[kIsoTextCapa
 
 }  // namespace
 
+int node_index_of(const LeagueSnapshot& snapshot, int number) {
+    int low = 0, high = snapshot.node_count - 1;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        const int found = snapshot.nodes[middle].number;
+        if (found == number) return middle;
+        if (found < number)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return -1;
+}
+
 void format_iso_date(unsigned year, unsigned month, unsigned day, char (&out)[kIsoTextCapacity]) {
     char text[kIsoTextLongest];
     keep_as_fits(text, write_iso_date(text, year, month, day), out);
 }
 
+void format_data_date(DataDate date, char (&out)[kDataDateTextCapacity]) {
+    char text[kIsoTextLongest];
+    const std::size_t length = write_iso_date(text, date.year, date.month, date.day);
+    std::memcpy(out, text, length);  // a record's figures of 16 bits each fit whole
+    out[length] = '\0';
+}
+
 void format_iso_time(SnapshotTime time, char (&out)[kIsoTextCapacity]) {
     char text[kIsoTextLongest];
-    keep_as_fits(text,
-                 write_iso_time(text, static_cast<unsigned>(time.hour), static_cast<unsigned>(time.minute),
-                                static_cast<unsigned>(time.second)),
-                 out);
+    keep_as_fits(text, write_iso_time(text, time.hour, time.minute, time.second), out);
 }
 
 CalendarDate iso_date_of(const char* text) {

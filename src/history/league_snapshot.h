@@ -58,10 +58,17 @@ struct LeagueSnapshot {
     SnapshotNode nodes[kNodeTableSize];  // in node number order
 };
 
+// The index in snapshot.nodes of the node of that number (they are in number order), or -1.
+int node_index_of(const LeagueSnapshot& snapshot, int number);
+
 // "YYYY-MM-DD" and "HH:MM:SS", as the history stores dates and times.
 constexpr std::size_t kIsoTextCapacity = 16;
 void format_iso_date(unsigned year, unsigned month, unsigned day, char (&out)[kIsoTextCapacity]);
 void format_iso_time(SnapshotTime time, char (&out)[kIsoTextCapacity]);
+// A date of last data as the history stores it, whole whatever its figures: "YYYY-MM-DD" for a
+// real one, up to "65535-65535-65535" for a damaged record.
+constexpr std::size_t kDataDateTextCapacity = 18;
+void format_data_date(DataDate date, char (&out)[kDataDateTextCapacity]);
 // A stored "YYYY-MM-DD" as a date; all zero for a missing (null) one.
 CalendarDate iso_date_of(const char* text);
 

@@ -7,7 +7,7 @@
 namespace quiven {
 
 const char* const kTrendQueries[2] = {
-    "SELECT id, run_date FROM snapshots WHERE run_date <= ?1 ORDER BY run_date DESC LIMIT ?2",
+    "SELECT id, run_date FROM snapshots WHERE run_date <= ?1 AND run_date >= ?3 ORDER BY run_date DESC LIMIT ?2",
     "SELECT number, total_net_worth FROM nodes WHERE snapshot_id = ?1",
 };
 
@@ -25,28 +25,16 @@ struct LatestNights {
 };
 LatestNights g_nights;
 
-// Tonight's node of that number (tonight's nodes are in number order), or -1.
-int tonights_node(const LeagueSnapshot& tonight, int number) {
-    int low = 0, high = tonight.node_count - 1;
-    while (low <= high) {
-        const int middle = (low + high) / 2;
-        const int found = tonight.nodes[middle].number;
-        if (found == number) return middle;
-        if (found < number)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return -1;
-}
-
-bool read_latest_nights(sqlite3* connection, const LeagueSnapshot& tonight, LatestNights& nights) {
+bool read_latest_nights(sqlite3* connection, const TrendNights& span, LatestNights& nights) {
     PreparedStatement latest;
     if (sqlite3_prepare_v2(connection, kTrendQueries[0], -1, &latest.handle, nullptr) != SQLITE_OK) return false;
     char date[kIsoTextCapacity];
-    format_iso_date(tonight.date.year, tonight.date.month, tonight.date.day, date);
+    char season_start[kIsoTextCapacity];
+    format_iso_date(span.last_night.year, span.last_night.month, span.last_night.day, date);
+    format_iso_date(span.season_start.year, span.season_start.month, span.season_start.day, season_start);
     sqlite3_bind_text(latest, 1, date, -1, SQLITE_STATIC);
     sqlite3_bind_int(latest, 2, kTrendNights);
+    sqlite3_bind_text(latest, 3, season_start, -1, SQLITE_STATIC);
     nights.count = 0;
     int step;
     while ((step = sqlite3_step(latest)) == SQLITE_ROW && nights.count < kTrendNights) {
@@ -66,7 +54,7 @@ bool read_totals(sqlite3* connection, const LeagueSnapshot& tonight, const Lates
         sqlite3_bind_int64(totals, 1, nights.night[i].id);
         int step;
         while ((step = sqlite3_step(totals)) == SQLITE_ROW) {
-            const int n = tonights_node(tonight, sqlite3_column_int(totals, 0));
+            const int n = node_index_of(tonight, sqlite3_column_int(totals, 0));
             if (n < 0) continue;
             NodeTrend& trend = trends.nodes[n];
             trend.date[trend.count] = nights.night[i].date;
@@ -81,10 +69,10 @@ bool read_totals(sqlite3* connection, const LeagueSnapshot& tonight, const Lates
 
 }  // namespace
 
-bool look_up_trends(HistoryDatabase& history, const LeagueSnapshot& tonight, NetWorthTrends& trends,
-                    HistoryFailure& failure) {
+bool look_up_trends(HistoryDatabase& history, const LeagueSnapshot& tonight, const TrendNights& span,
+                    NetWorthTrends& trends, HistoryFailure& failure) {
     for (int n = 0; n < tonight.node_count; ++n) trends.nodes[n].count = 0;
-    return (read_latest_nights(history.connection, tonight, g_nights) &&
+    return (read_latest_nights(history.connection, span, g_nights) &&
             read_totals(history.connection, tonight, g_nights, trends)) ||
            history_failed(history, failure);
 }

@@ -13,7 +13,8 @@ namespace quiven {
 // The nights a trend reaches back.
 constexpr int kTrendNights = 30;
 
-// A node's totals on the nights it was in the league, oldest first; its last is tonight's.
+// A node's totals on the nights it was in the league, oldest first; its last is tonight's when
+// tonight was stored.
 struct NodeTrend {
     int count;
     CalendarDate date[kTrendNights];
@@ -24,13 +25,20 @@ struct NetWorthTrends {
     NodeTrend nodes[kNodeTableSize];  // [n] for tonight's snapshot.nodes[n]
 };
 
-// The lookups: the latest snapshots up to a date, and each node's total in one of them.
+// The lookups: the latest snapshots of a season up to a date, and each node's total in one of
+// them.
 extern const char* const kTrendQueries[2];
 
-// Reads the trends of tonight's nodes from the latest kTrendNights snapshots up to tonight's
-// date, which the history must hold already. One query per night, each by key, so that the
-// time taken does not grow with the nights stored.
-bool look_up_trends(HistoryDatabase& history, const LeagueSnapshot& tonight, NetWorthTrends& trends,
-                    HistoryFailure& failure);
+// The nights a trend is drawn from: those of the current season, up to the last one stored
+// (tonight's, unless tonight was not stored).
+struct TrendNights {
+    CalendarDate season_start;
+    CalendarDate last_night;
+};
+
+// Reads the trends of tonight's nodes from the latest kTrendNights snapshots of the span. One
+// query per night, each by key, so that the time taken does not grow with the nights stored.
+bool look_up_trends(HistoryDatabase& history, const LeagueSnapshot& tonight, const TrendNights& span,
+                    NetWorthTrends& trends, HistoryFailure& failure);
 
 }  // namespace quiven

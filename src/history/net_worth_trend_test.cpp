@@ -19,10 +19,12 @@ using testing::TestNode;
 class NetWorthTrendTest : public ::testing::Test {
 protected:
     void store(const LeagueSnapshot& snapshot) { ASSERT_EQ(testing::store_in(directory.path(), snapshot), ""); }
-    void look_up(const LeagueSnapshot& tonight) {
+    // The nights of the season that began on season_start, up to tonight's.
+    void look_up(const LeagueSnapshot& tonight, CalendarDate season_start = CalendarDate{0, 0, 0}) {
+        const TrendNights span{season_start, tonight.date};
         ASSERT_EQ(testing::with_history_in(directory.path(), HistoryAccess::read_only,
                                            [&](HistoryDatabase& history, HistoryFailure& failure) {
-                                               return look_up_trends(history, tonight, *trends, failure);
+                                               return look_up_trends(history, tonight, span, *trends, failure);
                                            }),
                   "");
     }

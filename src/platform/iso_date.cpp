@@ -16,23 +16,31 @@ char* put_figure(char* out, unsigned value, int digits) {
     return out;
 }
 
-std::size_t put_three(char* text, unsigned first, int first_digits, char separator, unsigned second, unsigned third) {
-    char* out = put_figure(text, first, first_digits);
-    *out++ = separator;
-    out = put_figure(out, second, 2);
-    *out++ = separator;
-    out = put_figure(out, third, 2);
-    return static_cast<std::size_t>(out - text);
+// A signed value in at least digits places, its sign among them.
+char* put_signed_figure(char* out, int value, int digits) {
+    if (value >= 0) return put_figure(out, static_cast<unsigned>(value), digits);
+    *out++ = '-';
+    return put_figure(out, 0u - static_cast<unsigned>(value), digits - 1);
 }
 
 }  // namespace
 
 std::size_t write_iso_date(char* text, unsigned year, unsigned month, unsigned day) {
-    return put_three(text, year, 4, '-', month, day);
+    char* out = put_figure(text, year, 4);
+    *out++ = '-';
+    out = put_figure(out, month, 2);
+    *out++ = '-';
+    out = put_figure(out, day, 2);
+    return static_cast<std::size_t>(out - text);
 }
 
-std::size_t write_iso_time(char* text, unsigned hour, unsigned minute, unsigned second) {
-    return put_three(text, hour, 2, ':', minute, second);
+std::size_t write_iso_time(char* text, int hour, int minute, int second) {
+    char* out = put_signed_figure(text, hour, 2);
+    *out++ = ':';
+    out = put_signed_figure(out, minute, 2);
+    *out++ = ':';
+    out = put_signed_figure(out, second, 2);
+    return static_cast<std::size_t>(out - text);
 }
 
 }  // namespace quiven

@@ -13,7 +13,8 @@ constexpr std::size_t kIsoTextLongest = 3 * 10 + 2;
 // The date into text, which has kIsoTextLongest bytes; its length (no NUL is written).
 std::size_t write_iso_date(char* text, unsigned year, unsigned month, unsigned day);
 
-// The time of day into text, which has kIsoTextLongest bytes; its length.
-std::size_t write_iso_time(char* text, unsigned hour, unsigned minute, unsigned second);
+// The time of day into text, which has kIsoTextLongest bytes; its length. A figure below zero
+// takes its sign within its two places, as "%02d" writes it.
+std::size_t write_iso_time(char* text, int hour, int minute, int second);
 
 }  // namespace quiven

@@ -13,7 +13,7 @@ std::string date(unsigned year, unsigned month, unsigned day) {
     return std::string(text, write_iso_date(text, year, month, day));
 }
 
-std::string time_of_day(unsigned hour, unsigned minute, unsigned second) {
+std::string time_of_day(int hour, int minute, int second) {
     char text[kIsoTextLongest];
     return std::string(text, write_iso_time(text, hour, minute, second));
 }
@@ -29,6 +29,7 @@ TEST(IsoDate, FiguresTakeAtLeastTheirDigits) {
     EXPECT_EQ(time_of_day(4, 30, 0), "04:30:00");
     EXPECT_EQ(time_of_day(23, 59, 59), "23:59:59");
     EXPECT_EQ(time_of_day(100, 7, 5), "100:07:05");
+    EXPECT_EQ(time_of_day(-5, -12, INT_MIN), "-5:-12:-2147483648");
 }
 
 }  // namespace

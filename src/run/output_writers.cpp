@@ -1,5 +1,7 @@
 #include "run/output_writers.h"
 
+#include <cstdio>
+
 #include "bulletin/bulletin_document.h"
 #include "bulletin/html_page_file.h"
 #include "bulletin/json_feed.h"
@@ -10,6 +12,7 @@
 #include "history/history_store.h"
 #include "platform/pauses.h"
 #include "platform/screen.h"
+#include "platform/standard_error.h"
 #include "run/tonights_snapshot.h"
 
 namespace quiven {
@@ -133,28 +136,52 @@ WriteResult write_web_page(RunState& run, Console& console, Output page) {
     return result;
 }
 
+// What the history says of tonight, for the log line ("night 2027-01-03, 365 nights"), and on
+// standard error why a night was not stored.
+void note_history(RunState& run, const char* name) {
+    const StoredNight& stored = run.stored_night;
+    char why[kHistoryNoteCapacity - 32] = "";
+    if (stored.kept == NightKept::no_empire) {
+        std::snprintf(why, sizeof why, "tonight not stored: no empire in the league");
+    } else if (stored.kept == NightKept::before_latest) {
+        std::snprintf(why, sizeof why,
+                      "tonight not stored: %04u-%02u-%02u is before the latest night stored, %04u-%02u-%02u",
+                      run.snapshot.date.year, run.snapshot.date.month, run.snapshot.date.day, stored.latest.year,
+                      stored.latest.month, stored.latest.day);
+    }
+    if (why[0] != '\0') {
+        write_standard_error_line(name, ": ", why);
+        std::snprintf(run.history_note, sizeof run.history_note, "%s; %lld nights", why, stored.nights);
+    } else {
+        std::snprintf(run.history_note, sizeof run.history_note, "night %04u-%02u-%02u, %lld nights",
+                      run.snapshot.date.year, run.snapshot.date.month, run.snapshot.date.day, stored.nights);
+    }
+    if (run.written_count < kMostWrittenFiles) {
+        run.written[run.written_count++] = WrittenBulletin{name, 0, run.history_note};
+    }
+}
+
 // A history that cannot be written takes nothing from the bulletins, and keeps what it held.
+// The movement is looked up in the store's transaction, against the latest night of another
+// date; the page's trends end with the latest night stored, tonight's unless it was refused.
 WriteResult write_history(RunState& run, Console&, Output history_output) {
     take_snapshot_once(run);
     const RunSettings& settings = run.settings;
+    const char* name = settings.output(history_output).file_name_as_written;
     HistoryDatabase history{};
     HistoryFailure& failure = run.history_failure;
     failure = HistoryFailure{};
-    const bool stored = open_history(settings.output(history_output).file_name_as_written, HistoryAccess::read_write,
-                                     history, failure) &&
-                        store_snapshot(history, run.snapshot, failure);
-    // The latest snapshot before tonight's date is the earlier one, now that tonight's is in;
-    // the page's trends end with tonight's.
-    const bool wants_movement = settings.json_output() || settings.html_output() ||
-                                writes_output(settings, Output::standings_ansi) ||
-                                writes_output(settings, Output::standings_text);
-    const bool looked_up = stored &&
-                           (!wants_movement || look_up_movement(history, run.snapshot, run.movement, failure)) &&
-                           (!settings.html_output() || look_up_trends(history, run.snapshot, run.trends, failure));
+    run.history_stored = open_history(name, HistoryAccess::read_write, history, failure) &&
+                         store_snapshot(history, run.snapshot, run.movement, run.stored_night, failure);
+    const TrendNights span{run.movement.season_start, run.stored_night.latest};
+    const bool looked_up = run.history_stored && (!settings.html_output() ||
+                                                  look_up_trends(history, run.snapshot, span, run.trends, failure));
     close_history(history);
-    run.movement_known = looked_up && wants_movement;
+    run.movement_known = looked_up;
+    if (run.history_stored) note_history(run, name);
     if (looked_up) return kWritten;
-    return {stored ? WriteOutcome::cannot_read : WriteOutcome::cannot_write, failure.error_number, failure.reason};
+    return {run.history_stored ? WriteOutcome::cannot_read : WriteOutcome::cannot_write, failure.error_number,
+            failure.reason};
 }
 
 // Last: no log line or gauge step of its own, like the page.

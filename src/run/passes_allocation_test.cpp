@@ -176,9 +176,11 @@ TEST(PassesAllocateNothingTest, ThePageWithTheHistorysStandingsAndCharts) {
     std::fclose(terminal);
     set_local_date_for_tests(nullptr);
     EXPECT_EQ(run->trends.nodes[0].count, 2);
-    ASSERT_EQ(run->written_count, 3);
-    EXPECT_STREQ(run->written[2].name, "QUIVEN.HTM");
-    EXPECT_GT(run->written[2].bytes, 100000u);
+    ASSERT_EQ(run->written_count, 4);
+    EXPECT_STREQ(run->written[2].name, "QUIVEN.DB");
+    EXPECT_STREQ(run->written[2].note, "night 2026-12-22, 2 nights");
+    EXPECT_STREQ(run->written[3].name, "QUIVEN.HTM");
+    EXPECT_GT(run->written[3].bytes, 100000u);
 }
 
 }  // namespace

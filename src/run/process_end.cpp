@@ -38,8 +38,7 @@ std::size_t write_start(const LocalClockTime& at, char* text) {
     std::size_t length = write_iso_date(text, static_cast<unsigned>(at.year), static_cast<unsigned>(at.month),
                                         static_cast<unsigned>(at.day));
     text[length++] = ' ';
-    return length + write_iso_time(text + length, static_cast<unsigned>(at.hour), static_cast<unsigned>(at.minute),
-                                   static_cast<unsigned>(at.second));
+    return length + write_iso_time(text + length, at.hour, at.minute, at.second);
 }
 
 // A count in decimal digits.
@@ -90,6 +89,11 @@ void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacit
         append(line, i == 0 ? " " : ", ");
         append_shown(line, run.written[i].name);
         append(line, " (");
+        if (run.written[i].note) {
+            append(line, run.written[i].note);
+            append(line, ")");
+            continue;
+        }
         append_count(line, run.written[i].bytes);
         append(line, " bytes)");
     }

@@ -93,26 +93,35 @@ int gauge_total(const RunState& run) {
 // one written that is not one of the passes; the place after the last one written is left
 // in place. False after a fatal condition.
 bool write_outputs(RunState& run, Console& console, int& place, bool in_passes_only) {
-    bool history_failed = false;
+    // The history's failure waits for the outputs after it, so that the run's files stay one
+    // night's set.
+    Output failed_history = Output::history;
+    WriteResult history_result{WriteOutcome::written, 0, nullptr};
     for (; place < kOutputCount; ++place) {
         const OutputRow& row = output_at_place(place);
         if (!writes_output(run.settings, row.output)) continue;
         if (in_passes_only && !row.in_passes) return true;
-        // A failed history leaves tonight's page still to write, and nothing after it.
-        if (history_failed && row.output != Output::web_page) return false;
-        if (run_output(run, console, row.output)) continue;
-        if (row.failure_ends != FailureEnds::the_run_after_the_page) return false;
-        history_failed = true;
+        const WriteResult result = row.write(run, console, row.output);
+        if (result.outcome == WriteOutcome::written) continue;
+        if (row.failure_ends != FailureEnds::the_run_after_the_rest) {
+            return report_output_failure(run, console, row.output, result);
+        }
+        failed_history = row.output;
+        history_result = result;
     }
-    return !history_failed;
+    return history_result.outcome == WriteOutcome::written ||
+           report_output_failure(run, console, failed_history, history_result);
 }
 
 }  // namespace
 
 bool run_output(RunState& run, Console& console, Output output) {
+    const WriteResult result = output_row(output).write(run, console, output);
+    return result.outcome == WriteOutcome::written || report_output_failure(run, console, output, result);
+}
+
+bool report_output_failure(RunState& run, Console& console, Output output, const WriteResult& result) {
     const OutputRow& row = output_row(output);
-    const WriteResult result = row.write(run, console, output);
-    if (result.outcome == WriteOutcome::written) return true;
     const OutputSetting& setting = run.settings.output(output);
     fatal_file_error(run, console, failure_prefix(result.outcome), setting.file_name, setting.file_name_as_written, "",
                      row.error_box_clears_log, result.error_number);

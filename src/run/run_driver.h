@@ -3,6 +3,7 @@
 
 #include "console/status_screen.h"
 #include "platform/console_model.h"
+#include "run/run_outputs.h"
 #include "run/run_state.h"
 
 namespace quiven {
@@ -24,6 +25,8 @@ bool run_passes(RunState& run, Console& console);
 
 // One output, written by its row's writer; the error box when it fails. False then.
 bool run_output(RunState& run, Console& console, Output output);
+// The error box and the log line's words for an output that failed. False.
+bool report_output_failure(RunState& run, Console& console, Output output, const WriteResult& result);
 
 // Tonight's league into the history, once the bulletins are in place, and the movement since
 // the latest earlier night and (for the page) each node's trend looked up. May allocate.

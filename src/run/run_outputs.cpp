@@ -59,7 +59,7 @@ const OutputRow kOutputs[kOutputCount] = {
      2,
      false,
      true,
-     FailureEnds::the_run_after_the_page,
+     FailureEnds::the_run_after_the_rest,
      write_history},
     {Output::json_document,
      "QUIVENJSON",

@@ -33,7 +33,9 @@ enum class GaugeSteps : unsigned char {
 
 enum class FailureEnds : unsigned char {
     the_run,
-    the_run_after_the_page,  // the history: tonight's page is still written, without its parts
+    // the history: the outputs after it are still written, without its parts (tonight's page,
+    // standings and JSON document, one night's set), and then its failure ends the run
+    the_run_after_the_rest,
 };
 
 constexpr int kMostOtherNames = 3;

@@ -8,6 +8,7 @@
 #include "bulletin/run_settings.h"
 #include "console/progress_gauge.h"
 #include "history/history_database.h"
+#include "history/history_store.h"
 #include "history/league_movement.h"
 #include "history/league_snapshot.h"
 #include "history/net_worth_trend.h"
@@ -26,14 +27,18 @@ namespace quiven {
 // adds, such as "-journal"), and the words of a refusal.
 constexpr int kFailureMessageCapacity = 192;
 
-// The bulletins, the web page, the two standings bulletins and the JSON document.
-constexpr int kMostWrittenFiles = 6;
+// The bulletins, the web page, the history, the two standings bulletins and the JSON document.
+constexpr int kMostWrittenFiles = 7;
 
-// A bulletin the run finished, for the log line: its name as written and its size.
+// A file the run finished, for the log line: its name as written and its size, or what the
+// history says of tonight instead.
 struct WrittenBulletin {
     const char* name;
     std::size_t bytes;
+    const char* note = nullptr;  // "night 2027-01-03, 365 nights", for the history
 };
+
+constexpr std::size_t kHistoryNoteCapacity = 128;
 
 struct RunState {
     RunSettings settings;
@@ -64,12 +69,17 @@ struct RunState {
     int written_count;
     LeagueSnapshot snapshot;  // tonight's league, for the history, the standings and the JSON document
     bool snapshot_taken;
-    // Since the latest earlier snapshot, looked up after storing tonight's, for the standings and
-    // the JSON document.
+    // Since the latest earlier snapshot, looked up as tonight's is stored, for the standings, the
+    // page and the JSON document.
     LeagueMovement movement;
+    StoredNight stored_night;
+    char history_note[kHistoryNoteCapacity];
+    bool history_stored;  // tonight's transaction ended; a failure after it was in reading back
     bool movement_known;
-    NetWorthTrends trends;           // looked up with the movement when the run writes the page
-    HistoryFailure history_failure;  // why the history step failed, for the error's words
+    NetWorthTrends trends;  // looked up with the movement when the run writes the page
+    // Why the history step failed, for the error's words, kept until the standings and the JSON
+    // document are written.
+    HistoryFailure history_failure;
 };
 
 // The one run of the process; zero-filled at start like the rest of static storage.

@@ -1,8 +1,12 @@
-// A node's figures as its report prints them: the sums over its occupied slots, the shares and
-// the averages, for every output that shows them.
+// A node's figures as its report prints them, the rules of a night's figures for every output
+// that shows them: the sums over its occupied slots, the shares and the averages, the net worths
+// as shown, and whether its data is stale.
 #pragma once
 
 #include <cstdint>
+
+#include "league/planet_record.h"
+#include "platform/calendar_date.h"
 
 namespace quiven {
 
@@ -42,5 +46,22 @@ inline std::uint32_t node_net_worth_per_region(const NodeFigures& figures) {
 
 // A total net worth past 9,999,999 thousand is shown in millions.
 inline bool total_net_worth_in_millions(const NodeFigures& figures) { return figures.total_net_worth / 1000 > 9999999; }
+
+// A node's sums over its occupied slots (regions above 0), from which its report's figures come.
+NodeFigures node_sums(const PlanetRecord& planet);
+
+// An empire's net worth as its report's row shows it, in thousands.
+constexpr std::uint32_t shown_empire_net_worth(std::uint32_t net_worth) { return net_worth / 1000; }
+
+// A node's total net worth as its report's totals line shows it: thousands, or millions once
+// the thousands pass seven digits.
+struct ShownNetWorth {
+    std::uint32_t amount;
+    bool in_millions;
+};
+ShownNetWorth shown_node_net_worth(const NodeFigures& figures);
+
+// Stale data is more than two days older than today; a date in the future is not stale.
+bool is_stale_date(const PlanetRecord& planet, CalendarDate today);
 
 }  // namespace quiven

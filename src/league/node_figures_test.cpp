@@ -1,4 +1,4 @@
-#include "bulletin/node_figures.h"
+#include "league/node_figures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bulletin/day_number.h"
+#include "league/day_number.h"
 
 #include <gtest/gtest.h>
 
