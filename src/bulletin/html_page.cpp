@@ -265,7 +265,7 @@ void write_html_index_entry(TextSink& out, const NodeRecord& node, bool home) {
 void write_html_index_end(TextSink& out) { sink_append_literal(out, "</ul>\n</details>\n</nav>\n"); }
 
 void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section,
-                             const HtmlSectionFacts& facts, const NodeTrend* trend, const TrendNights* nights) {
+                             const HtmlSectionFacts& facts, const NodeTrend* trend, const ChartNights* nights) {
     Writer writer{};
     NodeFigures figures{};
     if (facts.planet && facts.planet->year != 0) figures = node_sums(*facts.planet);

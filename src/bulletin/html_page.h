@@ -60,7 +60,7 @@ struct HtmlSectionFacts {
 // With the node's trend from the history, its chart over the league's nights follows the table.
 void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section,
                              const HtmlSectionFacts& facts, const NodeTrend* trend = nullptr,
-                             const TrendNights* nights = nullptr);
+                             const ChartNights* nights = nullptr);
 void write_html_page_end(TextSink& out);
 
 }  // namespace quiven

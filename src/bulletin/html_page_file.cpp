@@ -72,8 +72,8 @@ int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeRepo
     }
     written = written && put_piece(page, write_html_index_end);
     // The history's nodes are the listed entries in order.
-    static TrendNights nights;
-    if (parts && parts->trends) gather_trend_nights(*parts->trends, parts->standings.snapshot.node_count, nights);
+    static ChartNights nights;
+    if (parts && parts->trends) gather_chart_nights(*parts->trends, parts->standings.snapshot.node_count, nights);
     int listed = 0;
     for (int k = 0; written && k < kNodeTableSize; ++k) {
         if (nodes.entries[k].number == 0) continue;

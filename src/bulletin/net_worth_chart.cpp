@@ -74,7 +74,7 @@ void mark(TextSink& out, const char* start, int x, int y, const char* end) {
 
 }  // namespace
 
-void gather_trend_nights(const NetWorthTrends& trends, int node_count, TrendNights& nights) {
+void gather_chart_nights(const NetWorthTrends& trends, int node_count, ChartNights& nights) {
     nights.count = 0;
     for (int n = 0; n < node_count; ++n) {
         const NodeTrend& trend = trends.nodes[n];
@@ -92,7 +92,7 @@ void gather_trend_nights(const NetWorthTrends& trends, int node_count, TrendNigh
     }
 }
 
-void write_net_worth_chart(TextSink& out, const NodeRecord& node, const NodeTrend& trend, const TrendNights& nights) {
+void write_net_worth_chart(TextSink& out, const NodeRecord& node, const NodeTrend& trend, const ChartNights& nights) {
     if (trend.count <= 0) return;
     int highest = 0, lowest = 0;
     for (int i = 1; i < trend.count; ++i) {

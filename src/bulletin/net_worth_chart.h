@@ -11,11 +11,11 @@
 namespace quiven {
 
 // The league's nights that the trends reach, oldest first: every night that any node was in.
-struct TrendNights {
+struct ChartNights {
     int count;
     CalendarDate date[kTrendNights];
 };
-void gather_trend_nights(const NetWorthTrends& trends, int node_count, TrendNights& nights);
+void gather_chart_nights(const NetWorthTrends& trends, int node_count, ChartNights& nights);
 
 // Room that write_net_worth_chart needs at most.
 constexpr std::size_t kNetWorthChartRoom = 1536 + 6 * sizeof(NodeRecord::name) + 24 * kTrendNights;
@@ -27,7 +27,7 @@ constexpr std::size_t kNetWorthChartRoom = 1536 + 6 * sizeof(NodeRecord::name) +
 // are marked, and tonight's. The words give the first and the last night's totals, the highest
 // and the lowest, as the node's report shows a total (thousands, or millions past seven
 // digits), with their nights, the scale and the nights missed.
-void write_net_worth_chart(TextSink& out, const NodeRecord& node, const NodeTrend& trend, const TrendNights& nights);
+void write_net_worth_chart(TextSink& out, const NodeRecord& node, const NodeTrend& trend, const ChartNights& nights);
 
 // Its rules in the page's style sheet: net_worth_chart.css (kNetWorthChartStyle).
 

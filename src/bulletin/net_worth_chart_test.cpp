@@ -22,8 +22,8 @@ NodeTrend trend_of(const std::vector<long long>& totals, std::vector<int> days =
     return trend;
 }
 
-TrendNights nights_of(int count) {
-    TrendNights nights{};
+ChartNights nights_of(int count) {
+    ChartNights nights{};
     for (int day = 1; day <= count; ++day)
         nights.date[nights.count++] = CalendarDate{2026, 12, static_cast<std::uint8_t>(day)};
     return nights;
@@ -36,7 +36,7 @@ NodeRecord node_seven() {
     return node;
 }
 
-std::string chart(const NodeTrend& trend, const TrendNights& nights) {
+std::string chart(const NodeTrend& trend, const ChartNights& nights) {
     return testing::text_written_by([&](TextSink& out) { write_net_worth_chart(out, node_seven(), trend, nights); });
 }
 
@@ -109,8 +109,8 @@ TEST(NetWorthChartTest, TheLeaguesNightsAreEveryNodesNightsInOrder) {
     trends.nodes[0] = trend_of({1, 2}, {3, 5});
     trends.nodes[1] = trend_of({1, 2, 3}, {1, 3, 4});
     trends.nodes[2] = trend_of({1}, {9});  // past the nodes counted
-    TrendNights nights{};
-    gather_trend_nights(trends, 2, nights);
+    ChartNights nights{};
+    gather_chart_nights(trends, 2, nights);
     ASSERT_EQ(nights.count, 4);
     const int days[] = {1, 3, 4, 5};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(nights.date[i].day, days[i]) << i;
