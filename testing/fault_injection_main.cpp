@@ -14,6 +14,8 @@
 //   stop:history-written   the run stops itself once the history's database file takes its first
 //                          write, its journal complete
 //   stop:journal-deleted   the run stops itself once the history's commit has deleted the journal
+//   stop:leftover-locked   the run stops itself once it has opened and locked a temporary file a
+//                          killed run left, before it looks at the name again to remove it
 //
 // Writes and flushes to disk count those of the history and its journal too.
 // QUIVEN_DATE=YYYY-MM-DD is the date the run takes for today, QUIVEN_TIME=HH:MM:SS its time of
@@ -21,11 +23,22 @@
 //
 // QUIVEN_INPUT_FAULT=NAME:N:E makes the N-th low-level read of the input NAME (as the run opens
 // it, "DATA\PLANET.BRE") fail with error number E.
+//
+// QUIVEN_SYSTEM_READ_FAULT=PATH:B:E (POSIX only) fails the system's own read, below the run's
+// seams: once B bytes of the file at PATH (the file it is when the run starts) have been read,
+// every read of it fails with error number E; a read across B returns the bytes up to it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+#include <cerrno>
+#endif
 
 #include "platform/input_fault.h"
 #include "platform/local_date.h"
@@ -34,6 +47,57 @@
 #include "run/process_end.h"
 #include "run/run_driver.h"
 #include "run/run_state.h"
+
+#if !defined(_WIN32)
+// The program is linked with --wrap=read: every read of the run, the adapters' included,
+// comes here first.
+namespace {
+
+bool g_system_read_fault_armed = false;
+dev_t g_system_read_fault_device = 0;
+ino_t g_system_read_fault_inode = 0;
+off_t g_system_read_fault_after = 0;
+int g_system_read_fault_error = 0;
+
+void arm_system_read_fault_from_environment() {
+    const char* fault = std::getenv("QUIVEN_SYSTEM_READ_FAULT");
+    if (!fault) return;
+    const std::string spec = fault;
+    const std::size_t error_colon = spec.rfind(':');
+    const std::size_t bytes_colon = error_colon == std::string::npos ? error_colon : spec.rfind(':', error_colon - 1);
+    if (bytes_colon == std::string::npos) return;
+    struct stat info;
+    if (stat(spec.substr(0, bytes_colon).c_str(), &info) != 0) return;
+    g_system_read_fault_device = info.st_dev;
+    g_system_read_fault_inode = info.st_ino;
+    g_system_read_fault_after = std::atoll(spec.c_str() + bytes_colon + 1);
+    g_system_read_fault_error = std::atoi(spec.c_str() + error_colon + 1);
+    g_system_read_fault_armed = true;
+}
+
+}  // namespace
+
+extern "C" ssize_t __real_read(int descriptor, void* buffer, size_t size);
+
+extern "C" ssize_t __wrap_read(int descriptor, void* buffer, size_t size) {
+    struct stat info;
+    if (g_system_read_fault_armed && fstat(descriptor, &info) == 0 && info.st_dev == g_system_read_fault_device &&
+        info.st_ino == g_system_read_fault_inode) {
+        const off_t position = lseek(descriptor, 0, SEEK_CUR);
+        if (position >= g_system_read_fault_after) {
+            errno = g_system_read_fault_error;
+            return -1;
+        }
+        const size_t left = static_cast<size_t>(g_system_read_fault_after - position);
+        if (size > left) size = left;
+    }
+    return __real_read(descriptor, buffer, size);
+}
+#else
+namespace {
+void arm_system_read_fault_from_environment() {}
+}  // namespace
+#endif
 
 namespace {
 
@@ -55,6 +119,7 @@ void arm_fault_from_environment() {
         if (one == "stop:before-replace") quiven::set_output_stop_for_tests(quiven::OutputStop::before_replace);
         if (one == "stop:history-written") quiven::set_output_stop_for_tests(quiven::OutputStop::history_written);
         if (one == "stop:journal-deleted") quiven::set_output_stop_for_tests(quiven::OutputStop::journal_deleted);
+        if (one == "stop:leftover-locked") quiven::set_output_stop_for_tests(quiven::OutputStop::leftover_locked);
         start = end + 1;
     }
     quiven::set_output_fault_for_tests(failing_write, failing_close);
@@ -95,6 +160,7 @@ int main() {
     fix_time_from_environment();
     arm_fault_from_environment();
     arm_input_fault_from_environment();
+    arm_system_read_fault_from_environment();
     quiven::screen_start();
     const int status = quiven::run_quiven(quiven::the_run, quiven::process_console());
     quiven::end_process_after_run(status, quiven::the_run);

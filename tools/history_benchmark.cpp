@@ -64,7 +64,7 @@ struct FullLeague {
         close_input_file(file);
         run->today = CalendarDate{2026, 12, 21};
         run->started = LocalClockTime{2026, 12, 21, 23, 30, 0};
-        take_tonights_snapshot(*run, run->planet, *snapshot);
+        take_tonights_snapshot(*run, *snapshot);
     }
     ~FullLeague() {
         std::error_code ignored;

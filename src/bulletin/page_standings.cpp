@@ -171,11 +171,12 @@ void movers(TextSink& out, const PageStandings& page, int sign, const char* capt
 
 void silent_boards(TextSink& out, const StandingsContext& c) {
     sink_append_literal(out, "<h3>Boards gone silent</h3>\n");
-    bool any = false;
-    for (int n = 0; n < c.snapshot.node_count; ++n) {
-        if (!c.movement.silent[n]) continue;
-        if (!any) sink_append_literal(out, "<ul>\n");
-        any = true;
+    static int silent[kNodeTableSize];
+    const int count = silent_longest_first(c, silent);
+    const bool any = count > 0;
+    if (any) sink_append_literal(out, "<ul>\n");
+    for (int i = 0; i < count; ++i) {
+        const int n = silent[i];
         const NodeRecord& node = c.nodes.entries[g_order.entry[n]];
         sink_append_literal(out, "<li>");
         node_link_start(out, node.number);
@@ -184,12 +185,19 @@ void silent_boards(TextSink& out, const StandingsContext& c) {
         append_html_league_text(out, node.name, sizeof node.name - 1);
         const DataDate& last = c.snapshot.nodes[n].last_data;
         if (last.year == 0) {
-            sink_append_literal(out, "</a>: no data sent</li>\n");
+            sink_append_literal(out, "</a>: no data sent");
         } else {
             sink_append_literal(out, "</a>: last data ");
             append_html_date(out, CalendarDate{last.year, static_cast<std::uint8_t>(last.month),
                                                static_cast<std::uint8_t>(last.day)});
-            sink_append_literal(out, "</li>\n");
+        }
+        const int nights = c.movement.silent_nights[n];
+        sink_append_literal(out, ", silent ");
+        append_html_number(out, nights);
+        if (nights == 1) {
+            sink_append_literal(out, " night</li>\n");
+        } else {
+            sink_append_literal(out, " nights</li>\n");
         }
     }
     if (any)
@@ -211,6 +219,8 @@ void write_page_standings(TextSink& out, const StandingsContext& context, int ho
         paragraph(out,
                   "Tonight&#39;s places. With the history kept (QuivenHistory), the standings also show "
                   "each place&#39;s move and each net worth&#39;s change since the night before");
+    } else if (context.movement.new_season) {
+        paragraph(out, "New season: every empire is new");
     } else if (context.movement.has_earlier) {
         sink_append_literal(out, "<p>Movement since ");
         append_html_date(out, context.movement.earlier_date);

@@ -49,6 +49,7 @@ struct TwoNodes {
         movement->nodes[0] = NodeMovement{false, 1, 2, 2500000, -999};
         movement->nodes[1] = NodeMovement{false, 2, 1, 0, 0};
         movement->silent[1] = true;
+        movement->silent_nights[1] = 4;
     }
     StandingsContext context(bool has_history) {
         return {*nodes, *planet_file, {2026, 12, 25}, *snapshot, *movement, has_history};
@@ -83,7 +84,8 @@ TEST(PageStandingsTest, TheFirstNightHasNoMoversAndOnlyTheBoardWithoutDataSilent
               " (this board)<td>2,500k<td>new\n"
               "<tr><td>2<td>new<td class=x>Quiet Cove<td class=x><a href=\"#node-4\">4</a><td>0k<td>new\n"
               "</tbody>\n</table>\n"
-              "<h3>Boards gone silent</h3>\n<ul>\n<li><a href=\"#node-4\">4 Quiet Cove</a>: no data sent</li>\n</ul>\n"
+              "<h3>Boards gone silent</h3>\n<ul>\n<li><a href=\"#node-4\">4 Quiet Cove</a>: no data sent, silent 1 "
+              "night</li>\n</ul>\n"
               "</section>\n");
 }
 
@@ -120,7 +122,7 @@ TEST(PageStandingsTest, ALossUnderAThousandKeepsItsSignAndASilentBoardIsListed) 
               std::string::npos);
     EXPECT_NE(html.find("<p>No empire gained tonight.</p>\n<table class=st>\n<caption>The night&#39;s biggest losers"),
               std::string::npos);
-    EXPECT_NE(html.find("<ul>\n<li><a href=\"#node-4\">4 Quiet Cove</a>: no data sent</li>\n</ul>\n"),
+    EXPECT_NE(html.find("<ul>\n<li><a href=\"#node-4\">4 Quiet Cove</a>: no data sent, silent 4 nights</li>\n</ul>\n"),
               std::string::npos);
 }
 

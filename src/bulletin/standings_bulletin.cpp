@@ -1,5 +1,7 @@
 #include "bulletin/standings_bulletin.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -31,6 +33,7 @@ struct StandingsTemplate {
     CompiledFormat silent_board;
     CompiledFormat silent_since;
     CompiledFormat silent_without_data;
+    CompiledFormat silent_nights[2];  // [0] one night, [1] more
     CompiledFormat bottom_line;
     Rule middle_rule;
     Rule bottom_rule;
@@ -61,10 +64,10 @@ constexpr StandingsTemplate standings_template(OutputPass pass) {
     t.change_figure = format("\x1b[1;35m%+'11d\x1b[0;35m%c \x1b[1;34m\xB3\n", "%+'11d%c |\n");
     t.change_word = format("\x1b[0;35m%12s \x1b[1;34m\xB3\n", "%12s |\n");
     t.silent_board = format("\x1b[1;34m\xB3 \x1b[0;36m%5d  \x1b[1;36m%-31.31s ", "| %5d  %-31.31s ");
-    t.silent_since = format("\x1b[0;36mLast data %02d/%02d/%02d                   \x1b[1;34m\xB3\n",
-                            "Last data %02d/%02d/%02d                   |\n");
-    t.silent_without_data = format("\x1b[0;36mNo data sent                         \x1b[1;34m\xB3\n",
-                                   "No data sent                         |\n");
+    t.silent_since = format("\x1b[0;36mLast data %02d/%02d/%02d ", "Last data %02d/%02d/%02d ");
+    t.silent_without_data = format("\x1b[0;36mNo data sent       ", "No data sent       ");
+    t.silent_nights[0] = format("silent %3d night  \x1b[1;34m\xB3\n", "silent %3d night  |\n");
+    t.silent_nights[1] = format("silent %3d nights \x1b[1;34m\xB3\n", "silent %3d nights |\n");
     t.bottom_line = format("\x1b[1;34m%s\x1b[0m\n", "%s\n");
     t.middle_rule = rule(kAnsiMiddleRule, kTextRule);
     t.bottom_rule = rule(kAnsiBottomRule, kTextRule);
@@ -198,10 +201,10 @@ void write_silent_boards(OutputFile& file, const StandingsContext& c) {
         format_to(file, t.note, LineFreeText{"Silent boards need QuivenHistory: no earlier night to compare"});
         return;
     }
-    bool any = false;
-    for (int n = 0; n < c.snapshot.node_count; ++n) {
-        if (!c.movement.silent[n]) continue;
-        any = true;
+    static int silent[kNodeTableSize];
+    const int count = silent_longest_first(c, silent);
+    for (int i = 0; i < count; ++i) {
+        const int n = silent[i];
         const int k = g_order.entry[n];
         format_to(file, t.silent_board, c.nodes.entries[k].number, name_of(c.nodes.entries[k]));
         const DataDate& last = c.snapshot.nodes[n].last_data;
@@ -210,8 +213,10 @@ void write_silent_boards(OutputFile& file, const StandingsContext& c) {
         } else {
             format_to(file, t.silent_since, last.month % 100, last.day % 100, last.year % 100);
         }
+        const int nights = std::min(std::max(c.movement.silent_nights[n], 0), 999);
+        format_to(file, t.silent_nights[nights == 1 ? 0 : 1], nights);
     }
-    if (!any) format_to(file, t.note, LineFreeText{"Every board sent new data"});
+    if (count == 0) format_to(file, t.note, LineFreeText{"Every board sent new data"});
 }
 
 template <const StandingsTemplate& t>
@@ -222,6 +227,8 @@ void write_standings_in(OutputFile& file, const StandingsContext& c) {
     format_to(file, t.date, c.today.month, c.today.day, c.today.year % 100);
     if (!c.has_history) {
         format_to(file, t.note, LineFreeText{"Movement needs QuivenHistory: tonight's places only"});
+    } else if (c.movement.new_season) {
+        format_to(file, t.note, LineFreeText{"New season: every empire is new"});
     } else if (c.movement.has_earlier) {
         const CalendarDate& earlier = c.movement.earlier_date;
         format_to(file, t.movement_since, earlier.month % 100, earlier.day % 100, earlier.year % 100, LineFreeText{""});

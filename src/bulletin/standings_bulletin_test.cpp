@@ -76,6 +76,9 @@ struct SmallLeague {
         movement->nodes[2] = NodeMovement{false, 3, 3, 0, 0};
         movement->silent[1] = true;
         movement->silent[2] = true;
+        // The longest silent first.
+        movement->silent_nights[1] = 3;
+        movement->silent_nights[2] = 12;
     }
 
     std::string bytes(OutputPass pass, bool utf8 = false) {
@@ -170,8 +173,8 @@ const char kWithHistoryText[] = R"x(
 |     2  -1    Red Dawn                           3       2,500k        -100k |
 +-----------------------------------------------------------------------------+
 | Boards Gone Silent                                                          |
-|     3  Harbor Lights                   Last data 12/20/26                   |
-|     4  Quiet Cove                      No data sent                         |
+|     4  Quiet Cove                      No data sent       silent  12 nights |
+|     3  Harbor Lights                   Last data 12/20/26 silent   3 nights |
 +-----------------------------------------------------------------------------+
 )x";
 
@@ -205,8 +208,8 @@ const char kWithHistoryAnsi[] = R"x(
 \e[1;34m│ \e[33m    2  \e[31m-1    \e[1;36mRed Dawn                        \e[0;36m   3 \e[1;31m      2,500\e[0;31mk \e[1;35m       -100\e[0;35mk \e[1;34m│
 ╞═════════════════════════════════════════════════════════════════════════════╡
 \e[1;34m│ \e[33mBoards Gone Silent                                                          \e[34m│
-\e[1;34m│ \e[0;36m    3  \e[1;36mHarbor Lights                   \e[0;36mLast data 12/20/26                   \e[1;34m│
-\e[1;34m│ \e[0;36m    4  \e[1;36mQuiet Cove                      \e[0;36mNo data sent                         \e[1;34m│
+\e[1;34m│ \e[0;36m    4  \e[1;36mQuiet Cove                      \e[0;36mNo data sent       silent  12 nights \e[1;34m│
+\e[1;34m│ \e[0;36m    3  \e[1;36mHarbor Lights                   \e[0;36mLast data 12/20/26 silent   3 nights \e[1;34m│
 \e[1;34m╘═════════════════════════════════════════════════════════════════════════════╛\e[0m
 )x";
 
@@ -244,7 +247,17 @@ TEST(StandingsBulletin, TheFirstNightOfAHistory) {
     EXPECT_EQ(testing::line_of(text, 19),
               "| No earlier night in the history yet                                         |");
     EXPECT_EQ(testing::line_of(text, 25),
-              "|     4  Quiet Cove                      No data sent                         |");
+              "|     4  Quiet Cove                      No data sent       silent   1 night  |");
+}
+
+// A night that starts a season is measured against nothing, and says so.
+TEST(StandingsBulletin, ANewSeason) {
+    SmallLeague league;
+    league.has_history = true;
+    league.movement->has_earlier = true;
+    league.movement->new_season = true;
+    EXPECT_EQ(testing::line_of(league.bytes(OutputPass::text), 1),
+              "| New season: every empire is new                                             |");
 }
 
 // A league larger than the tables: the top 25 of 30 empires, the 5 biggest gainers and losers
@@ -287,6 +300,7 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
     // A board's record may date itself anything; a history someone else made, too.
     league.snapshot->nodes[1].last_data = DataDate{65535, 300, 99};
     league.movement->silent[1] = true;
+    league.movement->silent_nights[1] = 123456;
     league.movement->earlier_date = CalendarDate{2026, 255, 200};
     for (const OutputPass pass : {OutputPass::text, OutputPass::ansi}) {
         const std::string bytes = league.bytes(pass);

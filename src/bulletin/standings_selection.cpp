@@ -36,6 +36,23 @@ void order_standings(const StandingsContext& context, StandingsOrder& order) {
     }
 }
 
+int silent_longest_first(const StandingsContext& context, int (&silent)[kNodeTableSize]) {
+    int count = 0;
+    for (int n = 0; n < context.snapshot.node_count; ++n) {
+        if (context.movement.silent[n]) silent[count++] = n;
+    }
+    // An insertion sort keeps equal silences in order and allocates nothing, as the page's pass
+    // must not.
+    const int* nights = context.movement.silent_nights;
+    for (int i = 1; i < count; ++i) {
+        const int n = silent[i];
+        int j = i;
+        for (; j > 0 && nights[silent[j - 1]] < nights[n]; --j) silent[j] = silent[j - 1];
+        silent[j] = n;
+    }
+    return count;
+}
+
 int pick_movers(const StandingsContext& context, int sign, StandingsEmpire (&movers)[kStandingsGainersAndLosers]) {
     const LeagueMovement& movement = context.movement;
     // Each is the best of those after the one before, so that no list is sorted.

@@ -50,6 +50,10 @@ struct StandingsEmpire {
 // the larger change first, then the higher place. Returns how many.
 int pick_movers(const StandingsContext& context, int sign, StandingsEmpire (&movers)[kStandingsGainersAndLosers]);
 
+// The silent boards, as indexes into tonight's snapshot: the longest silent first, equal
+// silences in the node list's order. Returns how many.
+int silent_longest_first(const StandingsContext& context, int (&silent)[kNodeTableSize]);
+
 // How a row's place moved.
 enum class PlaceMove { unknown, new_here, up, down, same };  // unknown: no history
 PlaceMove place_move(bool has_history, bool is_new, int place, int earlier_place);

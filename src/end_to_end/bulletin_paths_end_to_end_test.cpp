@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -401,6 +402,48 @@ TEST(TemporaryFileSwappedTest, IsNotInstalled) {
         EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
         EXPECT_EQ(league.read(swapped_name), "another file");
     }
+}
+
+// A killed run's temporary file, left for the next run's clean-up.
+constexpr const char* kLeftover = ".BRSCORES.TXT.quiven-Ab3dE9";
+
+// A run lets go of the directory's lock once its clean-up is done: a second run, started while
+// the first is stopped with its temporary file made, does its own clean-up at once. The first
+// run's locked file stays, and both runs end well.
+TEST(LeftoverCleanUpTest, ARunStillGoingLetsTheNextRunCleanUp) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    ProgramResult second;
+    std::vector<std::string> first_temporary;
+    const ProgramResult first = run_stopped_at(league, "before-replace", [&] {
+        first_temporary = temporary_files_in(league.path());
+        league.write(kLeftover, "half a bulletin");
+        second = testing::run_program_for_at_most(quiven_binary(), league.path(), 30);
+        // Looked at before the first run goes on, whose own later clean-up would remove it too.
+        EXPECT_FALSE(league.exists(kLeftover)) << "the second run skipped its clean-up";
+        for (const std::string& name : first_temporary) EXPECT_TRUE(league.exists(name)) << name;
+    });
+    EXPECT_EQ(first.exit_status, 0) << first.standard_error;
+    EXPECT_EQ(first_temporary.size(), 1u);
+    EXPECT_EQ(second.exit_status, 0) << second.standard_error;
+    EXPECT_TRUE(temporary_files_in(league.path()).empty());
+}
+
+// The clean-up removes a leftover only while its name still leads to the file it locked: a file
+// that took the name in between, held locked as a live run holds its own, stays.
+TEST(LeftoverCleanUpTest, AFileThatTookTheLeftoversNameStays) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    league.write(kLeftover, "half a bulletin");
+    league.write("LIVE", "a live run's bulletin");
+    const int live = open(league.file("LIVE").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(live, LOCK_EX | LOCK_NB), 0);
+    const ProgramResult result = run_stopped_at(league, "leftover-locked", [&] {
+        ASSERT_EQ(rename(league.file("LIVE").c_str(), league.file(kLeftover).c_str()), 0);
+    });
+    close(live);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(league.read(kLeftover), "a live run's bulletin");
 }
 
 // A bulletin or the page named after the log a cron line appends standard output or error to

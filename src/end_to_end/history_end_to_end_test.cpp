@@ -3,6 +3,8 @@
 // history as the last good night left it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -374,6 +376,103 @@ TEST(HistoryFaultEndToEnd, SigtermAtAnyCallOnTheHistoryLeavesNoJournal) {
     EXPECT_GT(stored_though_signalled, 0) << "no signal came while the night was being stored";
 }
 
+// The name of the system call on a line strace wrote.
+std::string call_name(const std::string& line) { return line.substr(0, line.find('(')); }
+
+// The system calls in a trace strace wrote, one call a line, but for the allocator's calls for
+// memory: how many of those a run makes, and where, the sanitizers' allocator varies from run to
+// run, so they can be neither counted nor signalled at alike.
+std::vector<std::string> traced_calls(const ScratchDirectory& traces, const std::string& trace) {
+    static const std::set<std::string> memory = {"mmap", "munmap", "mremap", "madvise", "mprotect", "brk"};
+    std::vector<std::string> calls;
+    for (const std::string& line : split_lines(traces.read(trace))) {
+        if (memory.count(call_name(line)) == 0) calls.push_back(line);
+    }
+    return calls;
+}
+
+std::vector<std::string> names_of(const std::vector<std::string>& calls) {
+    std::vector<std::string> names;
+    for (const std::string& line : calls) names.push_back(call_name(line));
+    return names;
+}
+
+// SIGTERM at every system call of the history's transaction (but the memory calls, above),
+// one run for each: a run traced without a signal shows the calls from the hold of the ending
+// signals to its release, and strace signals each later run at the next of them (the call's
+// kind, and its count among that kind). Every run ends by SIGTERM once the commit is in: no
+// journal, a whole history and tonight's night.
+TEST(HistoryFaultEndToEnd, SigtermAtEveryCallOfTheTransactionWaitsForTheCommit) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    ScratchDirectory traces;
+    const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+    const auto traced_run = [&](const ScratchDirectory& league, const std::string& trace,
+                                const std::string& injection) {
+        testing::RunArrangements arrangements;
+        arrangements.arguments = {
+            "-qq",
+            "-e",
+            "signal=none",
+            "-o",
+            traces.file(trace),
+            "-E",
+            "QUIVEN_DATE=2026-12-22",
+            "-E",
+            "ASAN_OPTIONS=" + std::string(sanitizer_options ? sanitizer_options : "") + ":detect_leaks=0"};
+        if (!injection.empty()) arrangements.arguments.insert(arrangements.arguments.end(), {"-e", injection});
+        arrangements.arguments.insert(arrangements.arguments.end(), {fault_injection_binary(), "-q"});
+        arrangements.time_limit_seconds = 60;
+        return testing::run_program_arranged("/usr/bin/strace", league.path(), arrangements);
+    };
+
+    ScratchDirectory unsignalled;
+    set_up_with_yesterday(unsignalled);
+    const ProgramResult whole = traced_run(unsignalled, "whole", "");
+    if (whole.exit_status != 0 && contains(whole.standard_error, "PTRACE")) {
+        GTEST_SKIP() << "this machine does not let strace trace: " << whole.standard_error;
+    }
+    ASSERT_EQ(whole.exit_status, 0) << whole.standard_error;
+    const std::vector<std::string> calls = traced_calls(traces, "whole");
+    const std::vector<std::string> names = names_of(calls);
+    // The hold around the transaction is the one within which the journal is made.
+    std::size_t hold = 0, release = 0;
+    for (std::size_t at = 0; at < calls.size() && release == 0; ++at) {
+        if (calls[at].rfind("rt_sigprocmask(SIG_BLOCK", 0) == 0) hold = at;
+        if (hold != 0 && calls[at].rfind("rt_sigprocmask(SIG_SETMASK", 0) == 0) {
+            bool journal = false;
+            for (std::size_t inside = hold; inside < at; ++inside)
+                journal = journal || contains(calls[inside], "-journal");
+            if (journal)
+                release = at;
+            else
+                hold = 0;
+        }
+    }
+    ASSERT_GT(release, hold + 1) << "no transaction under a hold of the ending signals in the trace";
+
+    for (std::size_t call = hold + 1; call <= release; ++call) {
+        SCOPED_TRACE(calls[call]);
+        int count_of_kind = 0;
+        for (std::size_t before = 0; before <= call; ++before) count_of_kind += names[before] == names[call];
+        ScratchDirectory league;
+        set_up_with_yesterday(league);
+        const ProgramResult result = traced_run(
+            league, "signalled", "inject=" + names[call] + ":signal=SIGTERM:when=" + std::to_string(count_of_kind));
+        // The same calls up to the signalled one: the signal came at this very call.
+        const std::vector<std::string> signalled = names_of(traced_calls(traces, "signalled"));
+        ASSERT_GT(signalled.size(), call);
+        const auto differ =
+            std::mismatch(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(call) + 1, signalled.begin());
+        EXPECT_EQ(differ.first - names.begin(), static_cast<std::ptrdiff_t>(call) + 1)
+            << "the calls differ from the traced run's at " << (differ.first - names.begin()) << ": " << *differ.second
+            << " for " << *differ.first;
+        EXPECT_EQ(result.signal, SIGTERM) << result.standard_error;
+        EXPECT_FALSE(league.exists("QUIVEN.DB-journal"));
+        EXPECT_EQ(integrity(league), Rows{"ok"});
+        EXPECT_EQ(nights(league).size(), 2 * kYesterday.size());
+    }
+}
+
 // A FIFO planted as the journal the moment the commit deletes it is never opened: the run
 // reads its history on and ends, and the next night and the history command end too, with
 // the reason.
@@ -605,6 +704,9 @@ TEST(HistoryFaultEndToEnd, WhatIsNoGoodHistoryIsRefusedAndLeftAsItIs) {
          "its journal is not a regular file"},
         {"a history others can write",
          [](const ScratchDirectory& league) { chmod(league.file("QUIVEN.DB").c_str(), 0666); }, "others can write it"},
+        // Sticky or not, others could plant a journal of their own there for the next open to play back.
+        {"a directory others can write", [](const ScratchDirectory& league) { chmod(league.path().c_str(), 01777); },
+         "others can write its directory"},
         // A history's schema is Quiven's alone: nothing of another's runs inside the run.
         {"a trigger of its own",
          [](const ScratchDirectory& league) {

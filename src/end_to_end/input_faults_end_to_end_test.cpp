@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -90,6 +91,24 @@ INSTANTIATE_TEST_SUITE_P(Inputs, InputReadFaultTest,
                                            // Existing settings that cannot be read would quietly be the defaults.
                                            ReadFault{"Settings", "RESOURCE.DAT", 1, EIO, false}),
                          [](const ::testing::TestParamInfo<ReadFault>& info) { return std::string(info.param.name); });
+
+// The system's own read failing, beneath every seam of the run: EIO once 8 KB of the planet
+// file have been read is "Can't read", never a planet file that ends there.
+TEST(SystemReadFaultTest, EioPartWayThroughThePlanetFileIsCantRead) {
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    testing::League full = testing::full_league();
+    full.host.network_address = "1:261/1000";
+    testing::write_league(league.path(), full);
+    constexpr std::uintmax_t kReadBeforeFault = 8192;
+    ASSERT_GT(std::filesystem::file_size(league.file("DATA/PLANET.BRE")), kReadBeforeFault);
+    const std::set<std::string> before = entries_of(league.path());
+    const ProgramResult result = run_program(
+        testing::fault_injection_binary(), league.path(),
+        {"QUIVEN_SYSTEM_READ_FAULT=DATA/PLANET.BRE:" + std::to_string(kReadBeforeFault) + ":" + std::to_string(EIO)});
+    expect_written_nothing_and_stopped(league, before, result,
+                                       std::string("Can't read DATA\\PLANET.BRE: ") + std::strerror(EIO));
+}
 
 // Mode 000 as a user other than root (root reads it anyway): settings that exist but cannot
 // be opened are "Can't read", a required input that cannot be opened "Can't open" as ever.

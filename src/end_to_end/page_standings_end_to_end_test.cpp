@@ -215,7 +215,7 @@ TEST(PageStandingsEndToEnd, NightsInARowShowTheStandingsBulletinsRowsAndEachNode
     // Node 5 has never sent data: silent from the first night.
     EXPECT_TRUE(contains(standings,
                          "<h3>Boards gone silent</h3>\n<ul>\n<li><a href=\"#node-5\">5 River Bend</a>: no data"
-                         " sent</li>\n</ul>"));
+                         " sent, silent 1 night</li>\n</ul>"));
     EXPECT_EQ(
         chart_of(page, 1).words,
         "Total net worth over 1 night: 1,700k on 12/21/26. The scale runs from 0 at the foot to 1,700k at the top.");
@@ -237,10 +237,11 @@ TEST(PageStandingsEndToEnd, NightsInARowShowTheStandingsBulletinsRowsAndEachNode
                          "<td class=up><span aria-hidden=\"true\">\xE2\x96\xB2</span> up 2<td class=x>"
                          "Borealis"));
     EXPECT_TRUE(contains(standings, "<td class=dn><span aria-hidden=\"true\">\xE2\x96\xBC</span> down 1"));
+    // The longest silent first.
     EXPECT_TRUE(contains(standings,
+                         "<li><a href=\"#node-5\">5 River Bend</a>: no data sent, silent 2 nights</li>\n"
                          "<li><a href=\"#node-2\">2 Caf\xC3\xA9 &lt;Oak&gt;</a>: last data "
-                         "<time datetime=\"2026-12-20\">12/20/26</time></li>\n"
-                         "<li><a href=\"#node-5\">5 River Bend</a>: no data sent</li>"));
+                         "<time datetime=\"2026-12-20\">12/20/26</time>, silent 1 night</li>"));
     EXPECT_TRUE(contains(standings, "<p>No empire lost tonight.</p>"));
 
     write_league(league.path(), small_league(23, 1000000));

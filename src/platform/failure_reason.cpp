@@ -16,6 +16,8 @@ const char* failure_reason_text(int reason) {
             return "others can write it";
         case kReasonJournalNotRegularFile:
             return "its journal is not a regular file";
+        case kReasonOthersCanWriteDirectory:
+            return "others can write its directory";
         default:
             return system_error_text(reason);
     }

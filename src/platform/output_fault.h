@@ -23,6 +23,7 @@ enum class OutputStop {
     before_replace,   // the temporary file is complete and flushed; it is not checked or renamed yet
     history_written,  // the history's database file has taken its first write of the run, its journal on disk
     journal_deleted,  // the history's transaction is committed and its journal just deleted
+    leftover_locked,  // a killed run's temporary file is opened and locked, its name not looked at again yet
 };
 // Armed seam only: at the armed moment the run stops itself (SIGSTOP) until continued; where
 // there is no SIGSTOP it says so on standard error and waits until it is ended.

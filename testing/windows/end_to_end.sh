@@ -96,6 +96,9 @@ case $case_name in
     [ "$(cat "$scratch/status")" = 58 ] || fail "logged run: exit status $(cat "$scratch/status"), not 0x3A"
     grep -qxF "quiven: stopped by Ctrl-C; bulletins not yet replaced keep their previous contents" "$scratch/err" ||
       fail "logged run: standard error: $(cat "$scratch/err")"
+    # The log on standard output gets its dated line, as a run's end gives it one.
+    grep -qE "^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} quiven: stopped by Ctrl-C; bulletins not yet replaced keep their previous contents"$'\r'"?$" \
+      "$scratch/out" || fail "logged run: standard output: $(cat "$scratch/out")"
     expect_yesterday_kept
     ;;
   small_console)

@@ -171,6 +171,12 @@ int check_history_path(const char* dos_name, HistoryAccess access, HistoryPath& 
     WalkedPath walked;
     if (const int error = walk_path(resolved, LinkTrust::running_user_or_root, walked)) return error;
     path.directory = walked.directory;
+    // Where others can write, they can plant a journal of their own (a regular file, which the
+    // next open would play back into the history as a hot journal) or swap the history itself;
+    // a sticky directory stops neither the planting nor a reader's rollback.
+    struct stat directory;
+    if (fstat(path.directory, &directory) != 0) return refuse(path, errno);
+    if ((directory.st_mode & S_IWOTH) != 0) return refuse(path, kReasonOthersCanWriteDirectory);
     const bool writing = access == HistoryAccess::read_write;
     if (!walked.exists && !writing) return refuse(path, ENOENT);
     if (walked.exists && !S_ISREG(walked.file.st_mode)) {

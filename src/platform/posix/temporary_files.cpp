@@ -12,6 +12,7 @@
 
 #include "platform/dos_file.h"
 #include "platform/ending_signals.h"
+#include "platform/output_fault.h"
 #include "platform/temporary_file_name.h"
 #include "platform/temporary_files.h"
 
@@ -57,10 +58,13 @@ void remove_leftovers(int directory) {
         struct stat held;
         struct stat named;
         if (fstat(left, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == user &&
-            flock(left, LOCK_EX | LOCK_NB) == 0 &&
-            fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
-            named.st_ino == held.st_ino) {
-            unlinkat(directory, entry->d_name, 0);
+            flock(left, LOCK_EX | LOCK_NB) == 0) {
+            output_stop_point(OutputStop::leftover_locked);
+            // Another file may have taken the name since it was opened: only the locked one goes.
+            if (fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+                named.st_ino == held.st_ino) {
+                unlinkat(directory, entry->d_name, 0);
+            }
         }
         ::close(left);
     }

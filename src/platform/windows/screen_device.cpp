@@ -4,13 +4,17 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/console_dump.h"
 #include "platform/cp437.h"
 #include "platform/screen_device.h"
 #include "platform/screen_size.h"
+#include "platform/signal_log_line.h"
 #include "platform/standard_error.h"
+#include "platform/standard_output.h"
 #include "platform/windows/interrupted_run.h"
 
 namespace quiven {
@@ -121,22 +125,38 @@ bool write_to_console(HANDLE handle, const char* bytes, std::size_t length, Scre
     return true;
 }
 
+// The dated start of the log line of a run a control event ends, "" until the run has one.
+// The handler runs on a thread of its own, so it composes the line itself.
+char g_signal_log_line_start[32] = "";
+
 // On the control handler's thread, in turn with the paints: the console as the user had it
 // with the cursor below the frame when it is painted, or the event named on standard error
-// when nothing is painted; nothing is painted after it.
+// and as the log line on standard output when nothing is painted; nothing is painted after it.
 void give_console_back_interrupted(const char* event_name) {
+    static const char kKept[] = "; bulletins not yet replaced keep their previous contents";
     EnterCriticalSection(&g_paint_lock);
     if (g_painting && !g_interrupted) restore_console_below_frame();
     // Without a painted console, the log says why the run ended without its screen.
     if (g_report_ending) {
-        write_standard_error_line("quiven: stopped by ", event_name,
-                                  "; bulletins not yet replaced keep their previous contents");
+        write_standard_error_line("quiven: stopped by ", event_name, kKept);
+        if (g_signal_log_line_start[0]) {
+            char line[160];
+            const int length = std::snprintf(line, sizeof line, "%squiven: stopped by %s%s\n", g_signal_log_line_start,
+                                             event_name, kKept);
+            if (length > 0) write_standard_output(line, std::min(static_cast<std::size_t>(length), sizeof line - 1));
+        }
     }
     g_interrupted = true;
     LeaveCriticalSection(&g_paint_lock);
 }
 
 }  // namespace
+
+void set_signal_log_line_start(const char* dated_start) {
+    if (g_lock_ready) EnterCriticalSection(&g_paint_lock);
+    std::snprintf(g_signal_log_line_start, sizeof g_signal_log_line_start, "%s", dated_start);
+    if (g_lock_ready) LeaveCriticalSection(&g_paint_lock);
+}
 
 ScreenDeviceChoice screen_device_choose(bool quiet) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
