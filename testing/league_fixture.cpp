@@ -167,6 +167,13 @@ std::vector<std::string> resource_dat_lines(const RunSettings& settings) {
     if (std::strcmp(settings.standings_text_file_name(), defaults.standings_text_file_name()) != 0) {
         lines.push_back(std::string("QuivenStandText \"") + settings.standings_text_file_name() + "\"");
     }
+    if (settings.news_output) lines.push_back("QuivenNews TRUE");
+    if (settings.feed_output()) {
+        lines.push_back(std::string("QuivenFeed \"") + settings.output(Output::news_feed).file_name + "\"");
+    }
+    if (settings.page_address_as_written[0] != '\0') {
+        lines.push_back(std::string("QuivenPageUrl \"") + settings.page_address_as_written + "\"");
+    }
     return lines;
 }
 

@@ -5,6 +5,7 @@
 
 #include "bulletin/html_page.h"
 #include "bulletin/net_worth_chart.h"
+#include "bulletin/page_news.h"
 #include "bulletin/page_standings.h"
 #include "bulletin/page_style_sheets.h"
 
@@ -47,7 +48,8 @@ bool put_piece(OutputFile& page, Piece write_piece) {
 }  // namespace
 
 int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
-                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node, const HtmlPageParts* parts) {
+                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node, const HtmlPageParts* parts,
+                    const NightNews* news) {
     const NodeTable& nodes = context.nodes;
     int nodes_without_data = 0;
     const NodeRecord* home = home_node > 0 ? &nodes.entries[home_node - 1] : nullptr;
@@ -59,6 +61,7 @@ int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeRepo
                               home,
                               parts ? standings_and_chart_style() : std::string_view()};
     bool written = put_piece(page, [&](TextSink& out) { write_html_page_start(out, start); });
+    if (news) written = written && put_piece(page, [&](TextSink& out) { write_page_news(out, *news); });
     if (parts) {
         const int home_number = home ? home->number : 0;
         written = written &&

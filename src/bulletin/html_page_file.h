@@ -6,6 +6,7 @@
 
 #include "bulletin/node_report.h"
 #include "bulletin/standings_selection.h"
+#include "history/league_news.h"
 #include "history/net_worth_trend.h"
 #include "platform/output_file.h"
 
@@ -19,7 +20,8 @@ namespace quiven {
 // bbs_name (a field of that capacity) names the board; home_node is the home node's place in
 // the node list counted from 1, 0 when none.
 // The run's parts of the page: its time of day, the league standings (tonight's places, with
-// their movement when the run keeps a history) and, with a history, each node's chart.
+// their movement when the run keeps a history) and, with a history, each node's chart. With
+// news, the night's news comes first (news is nullptr when the run tells none).
 struct HtmlPageParts {
     const StandingsContext& standings;
     const NetWorthTrends* trends;  // [n] for the standings' snapshot.nodes[n]; nullptr without a history
@@ -28,6 +30,6 @@ struct HtmlPageParts {
 };
 int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
                     const char* bbs_name, std::size_t bbs_name_capacity, int home_node,
-                    const HtmlPageParts* parts = nullptr);
+                    const HtmlPageParts* parts = nullptr, const NightNews* news = nullptr);
 
 }  // namespace quiven

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bulletin/formatted_output.h"
+#include "bulletin/json_news.h"
 #include "league/node_figures.h"
 #include "platform/iso_date.h"
 
@@ -271,7 +272,7 @@ void write_json_string(OutputFile& file, const char* text) {
 }
 
 void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
-                     std::int16_t home_node) {
+                     std::int16_t home_node, const NightNews* news) {
     // "YYYY-MM-DDTHH:MM:SS".
     char generated[2 * kIsoTextLongest + 2];
     std::size_t length = write_iso_date(generated, tonight.date.year, tonight.date.month, tonight.date.day);
@@ -295,7 +296,12 @@ void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const Leag
     put(file, "  \"standings\": {\n");
     write_empire_standings(file, tonight, movement);
     write_node_standings(file, tonight, movement);
-    put(file, "  }\n}\n");
+    put(file, "  }");
+    if (news) {
+        put(file, ",\n  ");
+        write_json_news(file, *news);
+    }
+    put(file, "\n}\n");
 }
 
 }  // namespace quiven

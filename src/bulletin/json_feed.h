@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "history/league_movement.h"
+#include "history/league_news.h"
 #include "history/league_snapshot.h"
 #include "platform/output_file.h"
 
@@ -18,9 +19,10 @@ constexpr int kJsonFeedSchema = 1;
 void write_json_string(OutputFile& file, const char* text);
 
 // Writes the whole document into file (created, not closed). home_node is the home node's
-// number, 0 when the host names none; movement is nullptr when the run keeps no history. The
-// figures are the node reports' own: shares and averages computed as the reports compute them.
+// number, 0 when the host names none; movement is nullptr when the run keeps no history; news
+// is nullptr when the run tells no news, and the document then has no "news". The figures are
+// the node reports' own: shares and averages computed as the reports compute them.
 void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
-                     std::int16_t home_node);
+                     std::int16_t home_node, const NightNews* news = nullptr);
 
 }  // namespace quiven

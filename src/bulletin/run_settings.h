@@ -18,8 +18,9 @@ enum class Output : unsigned char {
     json_document,
     standings_ansi,  // beside the ANSI bulletin
     standings_text,  // beside the plain-text bulletin
+    news_feed,       // the night's news as an Atom feed
 };
-constexpr int kOutputCount = 7;
+constexpr int kOutputCount = 8;
 
 // One output as the settings leave it. Its name in capitals, as the rules compare names and
 // messages show them, and as RESOURCE.DAT spells it, for finding and creating the file.
@@ -35,16 +36,20 @@ struct RunSettings {
         {true, "QUIVEN.ANS", "QUIVEN.ANS"},        {false, "QUIVEN.TXT", "QUIVEN.TXT"},
         {false, "QUIVEN.HTM", "QUIVEN.HTM"},       {false, "QUIVEN.DB", "QUIVEN.DB"},
         {false, "QUIVEN.JSON", "QUIVEN.JSON"},     {false, "STANDINGS.ANS", "STANDINGS.ANS"},
-        {false, "STANDINGS.TXT", "STANDINGS.TXT"},
+        {false, "STANDINGS.TXT", "STANDINGS.TXT"}, {false, "QUIVEN.XML", "QUIVEN.XML"},
     };
     bool bulletin_format = false;         // can only be turned on
     bool include_index = true;            // can only be turned off
     bool real_name_markers = false;       // can only be turned on
     bool score_column = false;            // can only be turned on
     bool utf8_bulletins = false;          // both bulletins in UTF-8 instead of code page 437
+    bool news_output = false;             // the night's news in the standings, the page and the JSON document
     bool defaults_used = false;           // RESOURCE.DAT could not be opened
     bool names_lead_to_one_file = false;  // the two bulletins' names, spelled apart, name one file
     char last_column_heading[8] = "Net/Reg";
+    // The page's web address, for the feed's ids and links: not a file, so only as written.
+    FileName page_address = "";
+    FileName page_address_as_written = "";
 
     OutputSetting& output(Output which) { return outputs[static_cast<int>(which)]; }
     const OutputSetting& output(Output which) const { return outputs[static_cast<int>(which)]; }
@@ -57,8 +62,10 @@ struct RunSettings {
     bool html_output() const { return output(Output::web_page).on; }
     bool& history_output() { return output(Output::history).on; }  // stored after the bulletins
     bool history_output() const { return output(Output::history).on; }
-    bool& json_output() { return output(Output::json_document).on; }  // written last
+    bool& json_output() { return output(Output::json_document).on; }  // written after the standings
     bool json_output() const { return output(Output::json_document).on; }
+    bool& feed_output() { return output(Output::news_feed).on; }  // written last
+    bool feed_output() const { return output(Output::news_feed).on; }
     // A standings bulletin beside each bulletin written: one switch for both rows.
     bool standings_output() const { return output(Output::standings_ansi).on; }
     void set_standings_output(bool on) { output(Output::standings_ansi).on = output(Output::standings_text).on = on; }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bulletin/formatted_output.h"
+#include "bulletin/news_sentences.h"
 #include "bulletin/node_report.h"
 #include "bulletin/report_frame.h"
 
@@ -77,6 +78,9 @@ constexpr StandingsTemplate standings_template(OutputPass pass) {
 
 constexpr StandingsTemplate kAnsiStandings = standings_template(OutputPass::ansi);
 constexpr StandingsTemplate kTextStandings = standings_template(OutputPass::text);
+
+// A note line's text: the box's 79 columns less its sides and their spaces.
+constexpr std::size_t kNewsColumns = 75;
 
 // "+-[ League Standings ]" and "[ MM/DD/YY ]-+" leave this much of the title rule to fill.
 constexpr std::size_t kTitleFill = kRuleWidth - 22 - 14;
@@ -220,11 +224,25 @@ void write_silent_boards(OutputFile& file, const StandingsContext& c) {
 }
 
 template <const StandingsTemplate& t>
-void write_standings_in(OutputFile& file, const StandingsContext& c) {
+void write_news_line(void* file, std::string_view text) {
+    format_to(*static_cast<OutputFile*>(file), t.note, LeagueText{text});
+}
+
+// "Tonight in the league" and the night's sentences, within the box's 75 columns.
+template <const StandingsTemplate& t>
+void write_news(OutputFile& file, const NightNews& news) {
+    format_to(file, t.section_heading, LineFreeText{kNewsHeading});
+    write_news_lines(news, kNewsColumns, &file, write_news_line<t>);
+    write_rule<t>(file, t.middle_rule);
+}
+
+template <const StandingsTemplate& t>
+void write_standings_in(OutputFile& file, const StandingsContext& c, const NightNews* news) {
     order_standings(c, g_order);
     const int empire_count = g_order.empire_count;
     format_to(file, t.title, LineFreeText{{t.fill_source.text, kTitleFill}});
     format_to(file, t.date, c.today.month, c.today.day, c.today.year % 100);
+    if (news) write_news<t>(file, *news);
     if (!c.has_history) {
         format_to(file, t.note, LineFreeText{"Movement needs QuivenHistory: tonight's places only"});
     } else if (c.movement.new_season) {
@@ -246,11 +264,11 @@ void write_standings_in(OutputFile& file, const StandingsContext& c) {
 
 }  // namespace
 
-void write_standings(OutputFile& file, OutputPass pass, const StandingsContext& context) {
+void write_standings(OutputFile& file, OutputPass pass, const StandingsContext& context, const NightNews* news) {
     if (pass == OutputPass::ansi) {
-        write_standings_in<kAnsiStandings>(file, context);
+        write_standings_in<kAnsiStandings>(file, context, news);
     } else {
-        write_standings_in<kTextStandings>(file, context);
+        write_standings_in<kTextStandings>(file, context, news);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "bulletin/bulletin_test_support.h"
 #include "history/history_test_support.h"
+#include "history/league_news.h"
 #include "testing/league_fixture.h"
 
 namespace quiven {
@@ -81,12 +82,21 @@ struct SmallLeague {
         movement->silent_nights[2] = 12;
     }
 
-    std::string bytes(OutputPass pass, bool utf8 = false) {
+    std::string bytes(OutputPass pass, bool utf8 = false, const NightNews* news = nullptr) {
         CapturedFile capture;
         capture.file->utf8 = utf8;
         const StandingsContext context{*nodes, *planet_file, kChristmas, *snapshot, *movement, has_history};
-        write_standings(*capture.file, pass, context);
+        write_standings(*capture.file, pass, context, news);
         return capture.bytes();
+    }
+
+    // The night's news as the run makes it from the movement.
+    std::unique_ptr<NightNews> news() const {
+        auto made = std::make_unique<NightNews>();
+        NewsFacts facts{};
+        news_facts_of(*snapshot, *movement, facts);
+        make_news(*snapshot, *movement, facts, *made);
+        return made;
     }
 };
 
@@ -232,6 +242,40 @@ TEST(StandingsBulletin, WithLastNightInBothFormsAndInUtf8) {
     EXPECT_EQ(league.bytes(OutputPass::ansi), cp437_bytes(kWithHistoryAnsi));
     EXPECT_EQ(league.bytes(OutputPass::ansi, true), utf8_bytes(kWithHistoryAnsi));
     EXPECT_EQ(league.bytes(OutputPass::text, true), utf8_bytes(kWithHistoryText));
+}
+
+// The news opens the bulletin in its box, a sentence longer than the box on two lines, and
+// leaves every line after it as it was. (The snapshot's boards are all named "Board".)
+TEST(StandingsBulletin, OpensWithTonightsNews) {
+    SmallLeague league;
+    league.with_last_night();
+    const auto news = league.news();
+    const std::string rest =
+        std::string(kWithHistoryText)
+            .substr(std::strlen("\n+-[ League Standings ]-------------------------------------------[ 12/25/26 ]-+"));
+    const std::string expected = R"x(
++-[ League Standings ]-------------------------------------------[ 12/25/26 ]-+
+| Tonight in the league                                                       |
+| Borealis (node 1) takes first place from Red Dawn (node 3).                 |
+| Biggest climb: Borealis (node 1), up 1 place to 1st.                        |
+| Biggest fall: Red Dawn (node 3), down 1 place to 2nd.                       |
+| 1 new empire: Aurora ? (node 1).                                            |
+| 2 boards silent for three nights or more: Board (node 4, 12 nights) and     |
+| Board (node 3, 3 nights).                                                   |
++-----------------------------------------------------------------------------+)x" +
+                                 rest;
+    EXPECT_EQ(league.bytes(OutputPass::text, false, news.get()), cp437_bytes(expected.c_str()));
+    const std::string ansi = league.bytes(OutputPass::ansi, false, news.get());
+    EXPECT_NE(ansi.find("\x1b[1;34m\xB3 \x1b[33mTonight in the league      "), std::string::npos);
+    EXPECT_NE(ansi.find("\x1b[1;34m\xB3 \x1b[0;36m1 new empire: Aurora ? (node 1).     "), std::string::npos);
+
+    // A name the history keeps in UTF-8 comes back as its code page 437 byte, or in UTF-8.
+    NightNews renamed = *news;
+    std::snprintf(renamed.items[3].empires[0].name, kNewsNameCapacity, "Caf\xC3\xA9 Blue");
+    EXPECT_NE(league.bytes(OutputPass::text, false, &renamed).find("| 1 new empire: Caf\x82 Blue (node 1)."),
+              std::string::npos);
+    EXPECT_NE(league.bytes(OutputPass::text, true, &renamed).find("| 1 new empire: Caf\xC3\xA9 Blue (node 1)."),
+              std::string::npos);
 }
 
 // The first night a history holds: everything new, no gainers or losers yet, and silent only the

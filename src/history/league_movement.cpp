@@ -135,6 +135,7 @@ void find_silence(const LeagueSnapshot& tonight, const EarlierNodes& earlier, Le
         }
         movement.silent[n] = silent;
         movement.silent_nights[n] = silent ? earlier_nights + 1 : 0;
+        movement.earlier_silent_nights[n] = earlier_nights;
     }
 }
 
@@ -192,8 +193,10 @@ void forget_earlier(const LeagueSnapshot& tonight, LeagueMovement& movement) {
 }
 
 // The latest snapshot of another date than tonight's, if any; false on a failed step.
-bool find_earlier(LookupStatements& s, const char* date, sqlite3_int64& id, LeagueMovement& movement) {
+bool find_earlier(LookupStatements& s, const char* date, bool before_only, sqlite3_int64& id,
+                  LeagueMovement& movement) {
     for (sqlite3_stmt* query : {s.later.handle, s.earlier.handle}) {
+        if (before_only && query == s.later.handle) continue;
         sqlite3_bind_text(query, 1, date, -1, SQLITE_STATIC);
         const int step = sqlite3_step(query);
         if (step == SQLITE_ROW) {
@@ -226,12 +229,13 @@ bool starts_season(const LeagueSnapshot& tonight, const LeagueMovement& movement
     return matched == 0 || league_total(movement, tonight.node_count) * 10 < earlier_total;
 }
 
-bool look_up(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement, LookupStatements& s) {
+bool look_up(HistoryDatabase& history, const LeagueSnapshot& tonight, bool before_only, LeagueMovement& movement,
+             LookupStatements& s) {
     if (!prepare_all(history.connection, s)) return false;
     char date[kIsoTextCapacity];
     format_iso_date(tonight.date.year, tonight.date.month, tonight.date.day, date);
     sqlite3_int64 earlier_id = 0;
-    if (!find_earlier(s, date, earlier_id, movement)) return false;
+    if (!find_earlier(s, date, before_only, earlier_id, movement)) return false;
     if (!movement.has_earlier) return true;
     sqlite3_bind_int64(s.empire, 1, earlier_id);
     sqlite3_bind_int64(s.node_totals, 1, earlier_id);
@@ -260,6 +264,7 @@ void movement_without_history(const LeagueSnapshot& tonight, LeagueMovement& mov
     for (int n = 0; n < tonight.node_count; ++n) {
         movement.silent[n] = tonight.nodes[n].last_data.year == 0;
         movement.silent_nights[n] = movement.silent[n] ? 1 : 0;
+        movement.earlier_silent_nights[n] = 0;
         for (int e = 0; e < tonight.nodes[n].empire_count; ++e) movement.identity[n][e] = 0;
     }
     rank_tonights_nodes(tonight, movement);
@@ -278,7 +283,14 @@ bool measure_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, L
                       HistoryFailure& failure) {
     movement_without_history(tonight, movement);
     LookupStatements s;
-    return look_up(history, tonight, movement, s) || history_failed(history, failure);
+    return look_up(history, tonight, false, movement, s) || history_failed(history, failure);
+}
+
+bool look_up_stored_movement(HistoryDatabase& history, const LeagueSnapshot& night, LeagueMovement& movement,
+                             HistoryFailure& failure) {
+    movement_without_history(night, movement);
+    LookupStatements s;
+    return look_up(history, night, true, movement, s) || history_failed(history, failure);
 }
 
 }  // namespace quiven

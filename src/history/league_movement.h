@@ -40,6 +40,8 @@ struct LeagueMovement {
     bool silent[kNodeTableSize];
     // The nights in a row, tonight's the last, on which the node was silent; 0 when it is not.
     int silent_nights[kNodeTableSize];
+    // The same on the earlier night, for a board back after silence; 0 when it is new.
+    int earlier_silent_nights[kNodeTableSize];
     NodeMovement nodes[kNodeTableSize];  // [n] for tonight's snapshot.nodes[n]
     // For the store: the history's id of each of tonight's empires that the earlier snapshot
     // holds, 0 for the others.
@@ -67,5 +69,10 @@ bool look_up_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, L
 // (or is making, night by night).
 bool measure_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement,
                       HistoryFailure& failure);
+
+// The same for a night already stored, read back from the history: against the latest night
+// stored before it, so that its movement is the one its own run looked up.
+bool look_up_stored_movement(HistoryDatabase& history, const LeagueSnapshot& night, LeagueMovement& movement,
+                             HistoryFailure& failure);
 
 }  // namespace quiven

@@ -60,4 +60,29 @@ std::size_t cp437_to_utf8(unsigned char byte, char* out) {
     return 3;
 }
 
+std::size_t utf8_to_cp437(const char* text, std::size_t length, unsigned char& byte) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    byte = '?';
+    if (lead < 0x80) {
+        if (lead >= 32 && lead != 127) byte = lead;
+        return 1;
+    }
+    const std::size_t size = lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC0 && lead < 0xE0 ? 2 : 1;
+    if (size == 1 || size > length) return 1;
+    char32_t code = lead & (size == 2 ? 0x1F : 0x0F);
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return i;
+        code = code << 6 | (next & 0x3F);
+    }
+    for (int candidate = 0x80; candidate < 256; ++candidate) {
+        if (kCodePoints[candidate] == code) {
+            byte = static_cast<unsigned char>(candidate);
+            return size;
+        }
+    }
+    // The glyphs of 1 to 31 and 127 stand for control bytes, which league text never keeps.
+    return size;
+}
+
 }  // namespace quiven

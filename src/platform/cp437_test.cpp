@@ -105,5 +105,35 @@ TEST(CodePage437, EveryByteIsOnePrintableDistinctGlyph) {
     }
 }
 
+// Text the history keeps in UTF-8 comes back to the bytes it was made from: every byte from 128
+// up and the printable ASCII ones; control bytes (kept as "?"), stray or cut sequences and
+// characters no byte shows read as "?", one lead byte at a time.
+TEST(CodePage437, Utf8ReadsBackToItsByte) {
+    for (int byte = 32; byte < 256; ++byte) {
+        if (byte == 127) continue;
+        const std::string glyph = utf8_of(static_cast<unsigned char>(byte));
+        unsigned char back = 0;
+        EXPECT_EQ(utf8_to_cp437(glyph.data(), glyph.size(), back), glyph.size()) << byte;
+        EXPECT_EQ(back, byte);
+    }
+    const struct {
+        std::string text;
+        std::size_t read;
+    } unknown[] = {{"\x07", 1},
+                   {"\x7F", 1},
+                   {"\xE2\x82\xAC", 3},
+                   {"\xE2\x94", 1},
+                   {"\xE2\x94"
+                    "A",
+                    2},
+                   {"\x80", 1},
+                   {"\xF0\x9F\x98\x80", 1}};
+    for (const auto& c : unknown) {
+        unsigned char back = 0;
+        EXPECT_EQ(utf8_to_cp437(c.text.data(), c.text.size(), back), c.read) << c.text;
+        EXPECT_EQ(back, '?') << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace quiven

@@ -18,6 +18,7 @@ struct LocalClockTime {
     int hour;
     int minute;
     int second;
+    int utc_offset_minutes = 0;  // local time less UTC: -300 in New York in winter
 };
 // The local date and time of day; with a time fixed by a test, the local date (fixed or not)
 // at that time.

@@ -13,6 +13,7 @@
 #include "platform/pauses.h"
 #include "platform/screen.h"
 #include "platform/standard_error.h"
+#include "run/night_news.h"
 #include "run/tonights_snapshot.h"
 
 namespace quiven {
@@ -127,7 +128,7 @@ WriteResult write_web_page(RunState& run, Console& console, Output page) {
         const HtmlPageParts parts{standings, run.movement_known ? &run.trends : nullptr, run.started.hour,
                                   run.started.minute};
         nodes_without_data = write_html_page(file, run.section_memory, context, run.host.bbs_name,
-                                             sizeof run.host.bbs_name - 1, run.home_node, &parts);
+                                             sizeof run.host.bbs_name - 1, run.home_node, &parts, told_news(run));
     });
     if (result.outcome == WriteOutcome::written && writes_no_bulletin(run.settings)) {
         run.counters.zero_recon_count += nodes_without_data;
@@ -174,8 +175,10 @@ WriteResult write_history(RunState& run, Console&, Output history_output) {
     run.history_stored = open_history(name, HistoryAccess::read_write, history, failure) &&
                          store_snapshot(history, run.snapshot, run.movement, run.stored_night, failure);
     const TrendNights span{run.movement.season_start, run.stored_night.latest};
-    const bool looked_up = run.history_stored && (!settings.html_output() ||
-                                                  look_up_trends(history, run.snapshot, span, run.trends, failure));
+    const bool looked_up =
+        run.history_stored &&
+        (!settings.html_output() || look_up_trends(history, run.snapshot, span, run.trends, failure)) &&
+        (!wants_news(settings) || look_up_news(run, history, failure));
     close_history(history);
     run.movement_known = looked_up;
     if (run.history_stored) note_history(run, name);
@@ -189,7 +192,7 @@ WriteResult write_json_document(RunState& run, Console&, Output document) {
     take_snapshot_once(run);
     const std::int16_t home_node = run.home_node == 0 ? 0 : run.nodes.entries[run.home_node - 1].number;
     return write_own_file(run, document, false, [&](OutputFile& file) {
-        write_json_feed(file, run.snapshot, run.movement_known ? &run.movement : nullptr, home_node);
+        write_json_feed(file, run.snapshot, run.movement_known ? &run.movement : nullptr, home_node, told_news(run));
     });
 }
 
@@ -202,7 +205,7 @@ WriteResult write_standings_bulletin(RunState& run, Console& console, Output sta
     const OutputPass pass = pass_of(standings);
     const WriteResult result = write_own_file(run, standings, run.settings.utf8_bulletins, [&](OutputFile& file) {
         const StandingsContext context{run.nodes, run.planet_file, run.today, run.snapshot, run.movement, has_history};
-        write_standings(file, pass, context);
+        write_standings(file, pass, context, told_news(run));
     });
     if (result.outcome != WriteOutcome::written) return result;
     const bool last = pass == OutputPass::text || !writes_output(run.settings, Output::standings_text);
@@ -210,6 +213,15 @@ WriteResult write_standings_bulletin(RunState& run, Console& console, Output sta
     advance_gauge(console, run.gauge);
     screen_refresh();
     return result;
+}
+
+// After the JSON document: no log line or gauge step of its own, like the page.
+WriteResult write_news_feed_file(RunState& run, Console&, Output feed) {
+    // A history that failed tonight told no news: yesterday's feed stays as it was, its nights
+    // still true, and the history's failure ends the run.
+    if (run.settings.history_output() && !run.movement_known) return kWritten;
+    take_snapshot_once(run);
+    return write_own_file(run, feed, false, [&](OutputFile& file) { write_news_feed(file, run); });
 }
 
 }  // namespace quiven

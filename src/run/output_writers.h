@@ -24,4 +24,8 @@ WriteResult write_json_document(RunState& run, Console& console, Output document
 // A standings bulletin beside its bulletin, after the history took tonight's league.
 WriteResult write_standings_bulletin(RunState& run, Console& console, Output standings);
 
+// The night's news as an Atom feed: tonight's entry and the earlier nights' the history step
+// made again.
+WriteResult write_news_feed_file(RunState& run, Console& console, Output feed);
+
 }  // namespace quiven

@@ -11,6 +11,7 @@
 #include "platform/local_date.h"
 #include "platform/screen.h"
 #include "run/host_identity.h"
+#include "run/night_news.h"
 #include "run/output_clash.h"
 #include "run/process_end.h"
 #include "run/run_outputs.h"
@@ -176,6 +177,7 @@ int prepare_run(RunState& run, Console& console) {
     if (unreadable) return fatal_error(run, console, unreadable, false);
     if (const char* refusal = settings_refusal(run.settings)) return fatal_error(run, console, refusal, false);
     run.today = local_date();
+    if (wants_news(run.settings)) start_news(run);
     outcome = read_node_list(run.nodes, run.counters.node_count, error_number);
     if (outcome != InputOutcome::read) return fatal_input_error(run, console, outcome, "BRNODES.DAT", error_number);
     outcome = read_planet_file(run.planet_file, error_number);

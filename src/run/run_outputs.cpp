@@ -5,7 +5,8 @@
 namespace quiven {
 
 // The run writes the bulletins, then the history, then the page (which shows what the history
-// looked up), the standings (against the latest earlier night) and the JSON document last.
+// looked up), the standings (against the latest earlier night), the JSON document and the
+// feed last.
 const OutputRow kOutputs[kOutputCount] = {
     {Output::ansi_bulletin,
      "QUIVENANSI",
@@ -101,6 +102,20 @@ const OutputRow kOutputs[kOutputCount] = {
      true,
      FailureEnds::the_run,
      write_standings_bulletin},
+    // The night's news for feed readers, after everything else it is made from.
+    {Output::news_feed,
+     "QUIVENFEED",
+     "QuivenFeed file name too long",
+     true,
+     "the feed",
+     {},
+     false,
+     GaugeSteps::none,
+     7,
+     false,
+     true,
+     FailureEnds::the_run,
+     write_news_feed_file},
 };
 
 const OutputRow& output_at_place(int place) {

@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bulletin/atom_feed.h"
 #include "bulletin/output_pass.h"
 #include "bulletin/run_settings.h"
 #include "console/progress_gauge.h"
 #include "history/history_database.h"
 #include "history/history_store.h"
 #include "history/league_movement.h"
+#include "history/league_news.h"
 #include "history/league_snapshot.h"
 #include "history/net_worth_trend.h"
 #include "league/node_table.h"
@@ -27,8 +29,9 @@ namespace quiven {
 // adds, such as "-journal"), and the words of a refusal.
 constexpr int kFailureMessageCapacity = 192;
 
-// The bulletins, the web page, the history, the two standings bulletins and the JSON document.
-constexpr int kMostWrittenFiles = 7;
+// The bulletins, the web page, the history, the two standings bulletins, the JSON document and
+// the feed.
+constexpr int kMostWrittenFiles = 8;
 
 // A file the run finished, for the log line: its name as written and its size, or what the
 // history says of tonight instead.
@@ -80,6 +83,11 @@ struct RunState {
     // Why the history step failed, for the error's words, kept until the standings and the JSON
     // document are written.
     HistoryFailure history_failure;
+    // Tonight's news, made from the movement (without a history, that it needs one), and for the
+    // feed the latest earlier nights', newest first.
+    NightNews news;
+    NightNews earlier_news[kFeedNights - 1];
+    int earlier_news_count;
 };
 
 // The one run of the process; zero-filled at start like the rest of static storage.

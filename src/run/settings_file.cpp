@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "bulletin/atom_feed.h"
 #include "platform/dos_text.h"
 #include "platform/same_file.h"
 #include "run/run_outputs.h"
@@ -10,9 +11,9 @@
 namespace quiven {
 
 const char* const kSettingsKeys[] = {
-    "QUIVENANSI",      "QUIVENTEXT",      "QUIVENHTML",     "QUIVENHISTORY", "QUIVENUTF8",
-    "QUIVENBULLETIN",  "QUIVENINDEX",     "QUIVENREALNAME", "QUIVENSCORE",   "QUIVENSTANDINGS",
-    "QUIVENSTANDANSI", "QUIVENSTANDTEXT", "QUIVENJSON",
+    "QUIVENANSI",  "QUIVENTEXT",     "QUIVENHTML",  "QUIVENHISTORY",   "QUIVENUTF8",      "QUIVENBULLETIN",
+    "QUIVENINDEX", "QUIVENREALNAME", "QUIVENSCORE", "QUIVENSTANDINGS", "QUIVENSTANDANSI", "QUIVENSTANDTEXT",
+    "QUIVENJSON",  "QUIVENNEWS",     "QUIVENFEED",  "QUIVENPAGEURL",
 };
 const int kSettingsKeyCount = static_cast<int>(sizeof kSettingsKeys / sizeof kSettingsKeys[0]);
 
@@ -23,6 +24,7 @@ constexpr std::size_t kPieceCharacters = kLineLimit - 1;
 
 const char kNoOutputAtAll[] = "You disabled ANSI and TEXT output...  You must enable one!";
 const char kRealNameOnOneFile[] = "You can't use QuivenRealName for ANSI & TEXT with a BULLETIN!";
+const char kNotAWebAddress[] = "QuivenPageUrl must be an http:// or https:// web address";
 
 void upper_case_letters(char* text) {
     for (; *text; ++text) *text = upper_case_letter(*text);
@@ -103,6 +105,12 @@ const char* apply_settings_line(const char* line, const char* original_line, boo
     bool standings = settings.standings_output();
     if (contains(line, "QUIVENSTANDINGS") && apply_switch(line, standings)) settings.set_standings_output(standings);
     if (contains(line, "QUIVENUTF8")) apply_switch(line, settings.utf8_bulletins);
+    if (contains(line, "QUIVENNEWS")) apply_switch(line, settings.news_output);
+    // A web address, not a file: only its spelling as written counts.
+    if (contains(line, "QUIVENPAGEURL") && !apply_name_key(line, original_line, cut_by_the_limit, settings.page_address,
+                                                           settings.page_address_as_written)) {
+        return "QuivenPageUrl web address too long";
+    }
     if (contains(line, "QUIVENBULLETIN") && contains(line, "TRUE")) settings.bulletin_format = true;
     if (contains(line, "QUIVENINDEX") && contains(line, "FALSE")) settings.include_index = false;
     if (contains(line, "QUIVENREALNAME") && contains(line, "TRUE")) settings.real_name_markers = true;
@@ -152,6 +160,9 @@ const char* settings_refusal(const RunSettings& settings) {
     if (!settings.text_output() && !settings.ansi_output() && !settings.html_output()) return kNoOutputAtAll;
     if (settings.real_name_markers && settings.bulletin_format && bulletin_names_are_equal(settings)) {
         return kRealNameOnOneFile;
+    }
+    if (settings.page_address_as_written[0] != '\0' && !is_feed_web_address(settings.page_address_as_written)) {
+        return kNotAWebAddress;
     }
     return nullptr;
 }

@@ -369,6 +369,23 @@ async function checkView(browser, page, view) {
                 problems.push(`a node's table reads as ${JSON.stringify(roles)}, not a table of rows and headers`);
             }
         }
+        // Every link within the page leads to an element of it; the night's news, with the
+        // history, names its boards with links to their sections.
+        const links = await tab.evaluate(() => {
+            const inPage = [...document.querySelectorAll('a[href^="#"]')].map((a) => a.getAttribute("href"));
+            const news = document.getElementById("news");
+            return {
+                broken: inPage.filter((href) => !document.getElementById(decodeURIComponent(href.slice(1)))),
+                newsItems: news ? news.querySelectorAll("li").length : 0,
+                newsLinks: news ? [...news.querySelectorAll("a")].map((a) => a.getAttribute("href")) : [],
+            };
+        });
+        for (const href of links.broken.slice(0, 5)) problems.push(`the link ${href} leads nowhere on the page`);
+        if (page.news && links.newsItems === 0) problems.push("no sentence in the night's news");
+        if (!page.news && links.newsItems !== 0) problems.push("the night's news on a page without it");
+        for (const href of links.newsLinks.filter((h) => !/^#node-[0-9]+$/.test(h)).slice(0, 5)) {
+            problems.push(`the news links to ${href}, not a board's section`);
+        }
         if (keyboardViews.has(view)) {
             const keyboard = await keyboardStops(tab);
             figures.keyboardStops = keyboard.stops.length;

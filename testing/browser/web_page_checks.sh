@@ -87,7 +87,7 @@ case $step in
               date=$(date -u -d "2026-11-24 + $night days" +%F)
               make_league "$kind" "$dir" "$date"
               grep -aq QuivenHtml "$dir/RESOURCE.DAT" ||
-                printf 'QuivenHtml TRUE\r\nQuivenHistory TRUE\r\n' >> "$dir/RESOURCE.DAT"
+                printf 'QuivenHtml TRUE\r\nQuivenHistory TRUE\r\nQuivenNews TRUE\r\n' >> "$dir/RESOURCE.DAT"
               (cd "$dir" && QUIVEN_DATE=$date "$dated_quiven" -q > /dev/null)
             done
           fi
@@ -97,8 +97,9 @@ case $step in
             /^\^END/ { inside = 0 }
             inside && /^\| <[A-Y]> / && !(node in shown) { shown[node] = 1; with = with tsep node; tsep = "," }
             END { print "[" all "]", "[" with "]" }' "$dir/BRSCORES.TXT")
-          printf '%s\n  {"name": "%s", "path": "%s", "text": "%s", "sections": %s, "tables": %s}' \
-            "$separator" "$name" "$dir/QUIVEN.HTM" "$dir/BRSCORES.TXT" "$sections" "$tables"
+          printf '%s\n  {"name": "%s", "path": "%s", "text": "%s", "sections": %s, "tables": %s, "news": %s}' \
+            "$separator" "$name" "$dir/QUIVEN.HTM" "$dir/BRSCORES.TXT" "$sections" "$tables" \
+            "$([ -n "$history" ] && echo true || echo false)"
           separator=,
         done
       done

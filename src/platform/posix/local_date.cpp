@@ -8,4 +8,10 @@ std::tm local_time_of(std::time_t time) {
     return local;
 }
 
+std::tm utc_time_of(std::time_t time) {
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    return utc;
+}
+
 }  // namespace quiven

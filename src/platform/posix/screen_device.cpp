@@ -29,10 +29,6 @@ constexpr int kHandlerWaitMilliseconds = 400;
 // How often a frame that waits for a paused terminal looks for a signal come meanwhile.
 constexpr int kSignalLookMilliseconds = 50;
 
-// Signals that report a fault of the run itself. Their handler puts the terminal right as well,
-// but only where nothing else (a sanitizer) has claimed them, so that its report still comes.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
-
 struct SignalName {
     int number;
     const char* name;
@@ -276,6 +272,8 @@ void install_signal_handlers() {
         // A run started with the signal ignored (nohup, a background job) keeps it ignored.
         if (!is_ignored(signal_number)) set_action(signal_number, end_interrupted_run, 0);
     }
+    // The crash signals' handler puts the terminal right as well, but only where nothing else (a
+    // sanitizer) has claimed them, so that its report still comes.
     for (const int signal_number : kCrashSignals) {
         compose_signal_line(signal_number);
         struct sigaction current;
