@@ -16,6 +16,8 @@
 //   stop:journal-deleted   the run stops itself once the history's commit has deleted the journal
 //   stop:leftover-locked   the run stops itself once it has opened and locked a temporary file a
 //                          killed run left, before it looks at the name again to remove it
+//   stop:temporary-made    the run stops itself once it has made a temporary file (POSIX), the
+//                          ending signals held, before it arranges the file's removal
 //
 // Writes and flushes to disk count those of the history and its journal too.
 // QUIVEN_DATE=YYYY-MM-DD is the date the run takes for today, QUIVEN_TIME=HH:MM:SS its time of
@@ -120,6 +122,7 @@ void arm_fault_from_environment() {
         if (one == "stop:history-written") quiven::set_output_stop_for_tests(quiven::OutputStop::history_written);
         if (one == "stop:journal-deleted") quiven::set_output_stop_for_tests(quiven::OutputStop::journal_deleted);
         if (one == "stop:leftover-locked") quiven::set_output_stop_for_tests(quiven::OutputStop::leftover_locked);
+        if (one == "stop:temporary-made") quiven::set_output_stop_for_tests(quiven::OutputStop::temporary_made);
         start = end + 1;
     }
     quiven::set_output_fault_for_tests(failing_write, failing_close);

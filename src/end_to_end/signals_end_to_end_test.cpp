@@ -162,6 +162,39 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalInAPipeTest,
                                            EndingSignal{"SIGSEGV", SIGSEGV, true}),
                          row_name);
 
+// A signal that comes in the moment between a temporary file's creation and the arranging of
+// its removal waits for that arrangement, crash signals sent by another process included, so
+// the file never stays behind.
+class SignalAsATemporaryFileIsMadeTest : public ::testing::TestWithParam<EndingSignal> {};
+
+TEST_P(SignalAsATemporaryFileIsMadeTest, LeavesNoTemporaryFile) {
+    const EndingSignal& row = GetParam();
+    if (row.sanitizer_claims && kAddressSanitizer) GTEST_SKIP() << "the address sanitizer handles " << row.name;
+    ScratchDirectory league;
+    set_up_sample_league(league);
+    const std::set<std::string> before = entries_of(league.path());
+    RunArrangements arrangements{no_core_files, nullptr};
+    arrangements.time_limit_seconds = 60;
+    arrangements.environment = {"QUIVEN_FAULT=stop:temporary-made"};
+    bool stopped = false;
+    arrangements.while_running = [&](int program) {
+        stopped = testing::wait_until_stopped(program);
+        kill(program, row.number);
+        kill(program, SIGCONT);
+    };
+    const ProgramResult result = run_program_arranged(testing::fault_injection_binary(), league.path(), arrangements);
+    ASSERT_TRUE(stopped) << "the run did not stop at its first temporary file";
+    EXPECT_EQ(result.signal, row.number) << result.standard_error;
+    EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
+    EXPECT_EQ(entries_of(league.path()), before) << "a temporary file stayed behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalAsATemporaryFileIsMadeTest,
+                         ::testing::Values(EndingSignal{"SIGTERM", SIGTERM, false},
+                                           EndingSignal{"SIGABRT", SIGABRT, false},
+                                           EndingSignal{"SIGSEGV", SIGSEGV, true}),
+                         row_name);
+
 TEST(StoppedRunTest, GivesTheTerminalBackWhileStoppedAndRepaintsWhenContinued) {
     if (!testing::tmux_available()) GTEST_SKIP() << "tmux is not installed";
     ScratchDirectory league;

@@ -24,6 +24,7 @@ enum class OutputStop {
     history_written,  // the history's database file has taken its first write of the run, its journal on disk
     journal_deleted,  // the history's transaction is committed and its journal just deleted
     leftover_locked,  // a killed run's temporary file is opened and locked, its name not looked at again yet
+    temporary_made,   // a temporary file is made, the ending signals held, its removal not yet arranged
 };
 // Armed seam only: at the armed moment the run stops itself (SIGSTOP) until continued; where
 // there is no SIGSTOP it says so on standard error and waits until it is ended.

@@ -30,6 +30,10 @@ void hold_ending_signals() {
     sigset_t ending;
     sigemptyset(&ending);
     add_run_ending_signals(ending);
+    // A crash signal sent by another process waits too, or one sent between a temporary file's
+    // creation and its registration would leave the file behind. A real fault while held still
+    // ends the run at once (the kernel does not hold it back).
+    for (const int signal_number : kCrashSignals) sigaddset(&ending, signal_number);
     sigprocmask(SIG_BLOCK, &ending, &g_mask_before_hold);
 }
 

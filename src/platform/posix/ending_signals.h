@@ -12,4 +12,7 @@ namespace quiven {
 // the run ignores it, so that a closed pipe is a write error the run reports.
 void add_run_ending_signals(sigset_t& signals);
 
+// Signals that report a fault of the run itself, which another process can also send with kill.
+inline constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
+
 }  // namespace quiven

@@ -117,6 +117,7 @@ int create_temporary_file(int directory, bool readable, const char* target, char
         hold_ending_signals();
         descriptor = openat(directory, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         error = errno;
+        if (descriptor >= 0) output_stop_point(OutputStop::temporary_made);
         if (descriptor >= 0) register_temporary_file_at(directory, name);
         release_ending_signals();
     }
