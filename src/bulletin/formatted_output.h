@@ -225,8 +225,16 @@ QUIVEN_FORCE_INLINE inline void write_shown_bytes(char* out, const char* data, s
     }
 }
 
-// length bytes of a text with each "\n" as "\r\n"; returns the end of what it wrote.
+// length bytes of a text with each "\n" as "\r\n"; returns the end of what it wrote. A short text
+// (every %c) is looked at byte by byte, as a call to find its line ends would cost more.
 QUIVEN_FORCE_INLINE inline char* write_text_bytes(char* out, const char* data, std::size_t length) {
+    if (length < 8) {
+        for (std::size_t i = 0; i < length; ++i) {
+            if (data[i] == '\n') *out++ = '\r';
+            *out++ = data[i];
+        }
+        return out;
+    }
     const char* const end = data + length;
     for (;;) {
         const auto rest = static_cast<std::size_t>(end - data);
