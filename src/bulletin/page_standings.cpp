@@ -226,8 +226,7 @@ void silent_boards(TextSink& out, const StandingsContext& c) {
             sink_append_literal(out, "</a>: no data sent");
         } else {
             sink_append_literal(out, "</a>: last data ");
-            append_html_date(out, CalendarDate{last.year, static_cast<std::uint8_t>(last.month),
-                                               static_cast<std::uint8_t>(last.day)});
+            append_html_date(out, last.year, last.month, last.day);
         }
         const int nights = c.movement.silent_nights[n];
         sink_append_literal(out, ", silent ");
