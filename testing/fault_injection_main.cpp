@@ -64,16 +64,16 @@ int g_system_read_fault_error = 0;
 void arm_system_read_fault_from_environment() {
     const char* fault = std::getenv("QUIVEN_SYSTEM_READ_FAULT");
     if (!fault) return;
-    const std::string spec = fault;
-    const std::size_t error_colon = spec.rfind(':');
-    const std::size_t bytes_colon = error_colon == std::string::npos ? error_colon : spec.rfind(':', error_colon - 1);
+    const std::string armed = fault;
+    const std::size_t error_colon = armed.rfind(':');
+    const std::size_t bytes_colon = error_colon == std::string::npos ? error_colon : armed.rfind(':', error_colon - 1);
     if (bytes_colon == std::string::npos) return;
     struct stat info;
-    if (stat(spec.substr(0, bytes_colon).c_str(), &info) != 0) return;
+    if (stat(armed.substr(0, bytes_colon).c_str(), &info) != 0) return;
     g_system_read_fault_device = info.st_dev;
     g_system_read_fault_inode = info.st_ino;
-    g_system_read_fault_after = std::atoll(spec.c_str() + bytes_colon + 1);
-    g_system_read_fault_error = std::atoi(spec.c_str() + error_colon + 1);
+    g_system_read_fault_after = std::atoll(armed.c_str() + bytes_colon + 1);
+    g_system_read_fault_error = std::atoi(armed.c_str() + error_colon + 1);
     g_system_read_fault_armed = true;
 }
 
