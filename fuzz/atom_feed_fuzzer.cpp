@@ -142,7 +142,8 @@ public:
     explicit XmlReader(std::string_view xml) : xml_(xml) {}
 
     std::vector<Element> elements;
-    std::string skeleton;  // the tags as written, the text read with its markup characters as "?"
+    // The tags as written, the text read with its markup characters as "?" (but the contents').
+    std::string skeleton;
 
     void read() {
         constexpr std::string_view declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
@@ -215,7 +216,7 @@ private:
             if (raw.find("]]>") != std::string_view::npos) fail();
             const std::string text = read_references(raw);
             elements[static_cast<std::size_t>(index)].text += text;
-            skeleton += tamed(text);
+            if (own_name != "content") skeleton += tamed(text);  // HTML, its skeleton apart
             at_ = text_end;
             if (xml_.substr(at_, 2) == "</") {
                 at_ += 2;
