@@ -221,7 +221,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         output_start_in_memory(bulletin);
         write_standings(bulletin, pass, context, league.tells_news ? &league.news : nullptr);
         if (bulletin.failed) fail();  // a few hundred lines at most
-        const std::string_view written = output_buffered(bulletin);
+        std::string_view written = output_buffered(bulletin);
+        if (pass == OutputPass::ansi) {
+            // The ANSI form opens on a clear screen, which takes no column.
+            constexpr std::string_view kClearScreen = "\x1b[2J";
+            if (written.substr(0, kClearScreen.size()) != kClearScreen) fail();
+            written.remove_prefix(kClearScreen.size());
+        }
         check_lines(written, pass == OutputPass::ansi);
         if (pass == OutputPass::text) {
             check_figures(written, league);

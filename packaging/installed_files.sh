@@ -38,8 +38,17 @@ check_installed() {
   grep -qx "ExecStart=$program -q" "$docs/examples/quiven.service" ||
     fail "the service does not start $program quietly"
   grep -qx "WorkingDirectory=/home/bbs/empire" "$docs/examples/quiven.service" &&
-    grep -qx "ReadWritePaths=/home/bbs/empire" "$docs/examples/quiven.service" ||
+    grep -qE "^ReadWritePaths=/home/bbs/empire( |$)" "$docs/examples/quiven.service" ||
     fail "the service cannot write bulletins into the game's directory it runs in"
+  # Every directory outside the game's that the example settings name a file in is writable
+  # to the service (the words of its comments included: they are the sysop's next step).
+  local writable directory
+  writable=" $(sed -n 's/^ReadWritePaths=//p' "$docs/examples/quiven.service") "
+  for directory in $(grep -o '"/[^"]*"' "$docs/RESOURCE.DAT" | tr -d '"' | xargs -n 1 dirname | sort -u); do
+    directory=$(tr '[:upper:]' '[:lower:]' <<< "$directory")
+    [[ $writable == *" $directory "* || $writable == *" -$directory "* ]] ||
+      fail "the example settings write into $directory, which the service cannot write"
+  done
   cmp -s "$docs/README.md" "$source_dir/README.md" || fail "README.md differs"
   # Every key the settings page describes has its own line in the example settings, and
   # the example shows the service's writable path a bulletin in the board's text directory needs.
@@ -50,10 +59,14 @@ check_installed() {
     grep -qi "^$key " "$docs/RESOURCE.DAT" || fail "the example settings have no $key line"
   done
   grep -q '"/home/bbs/text/QUIVEN.ANS"' "$docs/RESOURCE.DAT" &&
-    grep -q "ReadWritePaths=/home/bbs/empire /home/bbs/text" "$docs/RESOURCE.DAT" ||
+    grep -q "ReadWritePaths=/home/bbs/empire -/home/bbs/text" "$docs/RESOURCE.DAT" ||
     fail "the example settings do not show a bulletin in the board's text directory"
-  zcat "$docs/changelog.gz" | head -n 1 | grep -q '^quiven (1\.8) ' ||
-    fail "the changelog does not start with version 1.8"
+  # The changelog's newest entry is the release the program says it is.
+  local version
+  version=$("$root/bin/quiven" --version | sed -n '1s/^quiven \([0-9.]*\) (commit [0-9a-z]*)$/\1/p')
+  [ -n "$version" ] || fail "--version does not give the release and the commit: $("$root/bin/quiven" --version)"
+  zcat "$docs/changelog.gz" | head -n 1 | grep -qF "quiven ($version) " ||
+    fail "the changelog does not start with version $version"
   zcat "$root/share/man/man1/quiven.1.gz" | grep -q 'Quiven 1\.8' || fail "the man page does not name the version"
   grep -q '^License: GPL-3+ with GCC-exception-3.1' "$docs/copyright" &&
     grep -q '^License: LGPL-2.1+' "$docs/copyright" ||

@@ -17,12 +17,15 @@ rm -rf "$scratch" && mkdir -p "$scratch" || exit 1
 debs=("$scratch"/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made ${debs[*]}"; exit 1; }
 deb=${debs[0]}
-[ "$(basename "$deb")" = "quiven_1.8_$(dpkg --print-architecture).deb" ] ||
+# The release the build tree was configured for, which names the package and is its version.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+[ -n "$version" ] || fail "the build tree's CMakeCache.txt gives no project version"
+[ "$(basename "$deb")" = "quiven_${version}_$(dpkg --print-architecture).deb" ] ||
   fail "the package is named $(basename "$deb")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quiven ] || fail "Package: $(field Package)"
-[ "$(field Version)" = 1.8 ] || fail "Version: $(field Version)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
 [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
 [[ $(field Depends) =~ (^|, )libc6\ \(\>=\ [0-9.]+\) ]] || fail "Depends: $(field Depends)"

@@ -3,6 +3,7 @@
 # two different directories, made at different times, with one SOURCE_DATE_EPOCH: the two
 # .debs must be the same bytes, the program must give that date as its build date and be
 # hardened, and lintian must find no error, no warning and no hardening tag in the package.
+# A third copy, one release newer, must make a package dpkg orders after it and installs over it.
 # Arguments: CMAKE CPACK SOURCE_DIR SCRATCH.
 set -uo pipefail
 cmake=$1 cpack=$2 source_dir=$3 scratch=$4
@@ -40,6 +41,18 @@ wait "$first"; first_status=$?
 wait "$second"; second_status=$?
 [ "$first_status" -eq 0 ] && [ "$second_status" -eq 0 ] || exit 1
 
+# The next release: the version one higher where it is set, and the changelog's entry for it.
+newer=$scratch/newer/quiven
+mkdir -p "$newer" && tar -C "${copies[0]}" --exclude='./build*' --exclude=./package -cf - . | tar -C "$newer" -xf - ||
+  { echo "FAIL: cannot copy the source to $newer"; exit 1; }
+current=$(sed -n 's/^project(quiven VERSION \([0-9.]*\) .*/\1/p' "$newer/CMakeLists.txt")
+next=${current%.*}.$((${current##*.} + 1))
+sed -i "s/^project(quiven VERSION $current /project(quiven VERSION $next /" "$newer/CMakeLists.txt" &&
+  awk -v next_entry="## $next (Mon, 04 Jan 2027)" '/^## / && !done { print next_entry "\n\n- The next release.\n"; done = 1 } { print }' \
+    "$newer/doc/changelog.md" > "$newer/changelog.md" && mv "$newer/changelog.md" "$newer/doc/changelog.md" ||
+  { echo "FAIL: cannot make release $next in $newer"; exit 1; }
+build "$newer" 022 || exit 1
+
 debs=("${copies[0]}"/package/*.deb "${copies[1]}"/package/*.deb)
 [ ${#debs[@]} -eq 2 ] && [ -f "${debs[0]}" ] && [ -f "${debs[1]}" ] || { echo "FAIL: packages ${debs[*]}"; exit 1; }
 if ! cmp -s "${debs[0]}" "${debs[1]}"; then
@@ -69,6 +82,30 @@ grep -q 'GNU_RELRO' <<< "$headers" && grep -q 'BIND_NOW' <<< "$headers" || fail 
 symbols=$(nm --dynamic --undefined-only "$program")
 grep -q '__stack_chk_fail' <<< "$symbols" || fail "the program has no stack protector"
 grep -q '__[a-z]*_chk@' <<< "$symbols" || fail "the program calls no fortified function"
+
+# The newer package is ordered after this one and replaces it: installed over it in a scratch
+# root, dpkg knows the newer version alone and the program it put in place says so.
+newer_deb=$(echo "$newer"/package/*.deb)
+old_version=$(dpkg-deb -f "${debs[0]}" Version) new_version=$(dpkg-deb -f "$newer_deb" Version)
+[ "$old_version" = "$current" ] && [ "$new_version" = "$next" ] ||
+  fail "the packages are versions $old_version and $new_version, not $current and $next"
+dpkg --compare-versions "$new_version" gt "$old_version" || fail "dpkg does not order $new_version after $old_version"
+root=$scratch/dpkg-root
+admin=$root/var/lib/dpkg
+rm -rf "$root" && mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" && touch "$admin/status" || exit 1
+install_deb() {
+  # The scratch root holds none of the package's dependencies.
+  dpkg --root="$root" --log="$scratch/dpkg.log" --force-depends --force-not-root -i "$1" > "$scratch/dpkg.out" 2>&1 ||
+    fail "dpkg cannot install $1: $(cat "$scratch/dpkg.out")"
+}
+install_deb "${debs[0]}"
+install_deb "$newer_deb"
+installed=$(dpkg-query --admindir="$admin" -W -f='${Version} ${db:Status-Abbrev}' quiven)
+[ "$installed" = "$next ii " ] || fail "after the upgrade dpkg knows quiven as \"$installed\", not \"$next ii \""
+"$root/usr/bin/quiven" --version | head -n 1 | grep -q "^quiven $next (commit " ||
+  fail "the upgraded program is not $next: $("$root/usr/bin/quiven" --version)"
+zcat "$root/usr/share/doc/quiven/changelog.gz" | head -n 1 | grep -qF "quiven ($next) " ||
+  fail "the upgraded changelog does not start with $next"
 
 # Information tags are shown too (-I): the hardening ones are among them.
 report=$(lintian -I "${debs[0]}" 2> "$scratch/lintian.errors")

@@ -223,6 +223,12 @@ void write_silent_boards(OutputFile& file, const StandingsContext& c) {
     if (count == 0) format_to(file, t.note, LineFreeText{"Every board sent new data"});
 }
 
+// The ANSI standings open on a clear screen, as a framed node section does, so that the title
+// stays on a caller's 80x25 screen; the xterm-like terminals of UTF-8 callers need the cursor
+// sent home too.
+constexpr CompiledFormat kClearScreen = compile_format("\x1b[2J");
+constexpr CompiledFormat kClearScreenInUtf8 = compile_format("\x1b[2J\x1b[H");
+
 template <const StandingsTemplate& t>
 void write_news_line(void* file, std::string_view text) {
     format_to(*static_cast<OutputFile*>(file), t.note, LeagueText{text});
@@ -240,6 +246,7 @@ template <const StandingsTemplate& t>
 void write_standings_in(OutputFile& file, const StandingsContext& c, const NightNews* news) {
     order_standings(c, g_order);
     const int empire_count = g_order.empire_count;
+    if constexpr (&t == &kAnsiStandings) format_to(file, file.utf8 ? kClearScreenInUtf8 : kClearScreen);
     format_to(file, t.title, LineFreeText{{t.fill_source.text, kTitleFill}});
     format_to(file, t.date, c.today.month, c.today.day, c.today.year % 100);
     if (news) write_news<t>(file, *news);

@@ -239,8 +239,10 @@ TEST(StandingsBulletin, WithLastNightInBothFormsAndInUtf8) {
     SmallLeague league;
     league.with_last_night();
     EXPECT_EQ(league.bytes(OutputPass::text), cp437_bytes(kWithHistoryText));
-    EXPECT_EQ(league.bytes(OutputPass::ansi), cp437_bytes(kWithHistoryAnsi));
-    EXPECT_EQ(league.bytes(OutputPass::ansi, true), utf8_bytes(kWithHistoryAnsi));
+    // The ANSI form opens on a clear screen, as a framed node section does: in UTF-8 with the
+    // cursor sent home too.
+    EXPECT_EQ(league.bytes(OutputPass::ansi), "\x1b[2J" + cp437_bytes(kWithHistoryAnsi));
+    EXPECT_EQ(league.bytes(OutputPass::ansi, true), "\x1b[2J\x1b[H" + utf8_bytes(kWithHistoryAnsi));
     EXPECT_EQ(league.bytes(OutputPass::text, true), utf8_bytes(kWithHistoryText));
 }
 

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "run/release_version.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 
@@ -56,9 +58,12 @@ TEST_F(CommandLineEndToEndTest, HelpVersionAndBadArgumentsLeaveTheLeagueAlone) {
         const char* on_standard_error;   // "" for nothing
     } cases[] = {
         {{"-h"}, 0, "Usage: quiven [-q] [-C DIR] [--]", ""},
-        {{"--help"}, 0, "Usage: quiven [-q] [-C DIR] [--]\n       quiven -h | -V\n       quiven history ...", ""},
-        {{"-V"}, 0, "quiven 1.8\ncompiled with ", ""},
-        {{"--version"}, 0, "quiven 1.8\n", ""},
+        {{"--help"},
+         0,
+         "Usage: quiven [-q] [-C DIR] [--]\n       quiven --check [-C DIR]\n       quiven -h | -V\n",
+         ""},
+        {{"-V"}, 0, "quiven ", ""},
+        {{"--version"}, 0, "quiven ", ""},
         {{"-x"}, 2, "", "quiven: unknown argument -x\nUsage: quiven [-q] [-C DIR] [--]"},
         {{"--", "-h"}, 2, "", "quiven: unknown argument -h\nUsage:"},
         {{"-q", "-x"}, 2, "", "quiven: unknown argument -x\nUsage:"},
@@ -96,11 +101,14 @@ TEST_F(CommandLineEndToEndTest, HelpNamesEveryOptionAndTheManualPage) {
     }
 }
 
-TEST_F(CommandLineEndToEndTest, VersionNamesTheCompilerAndTheBuildDate) {
+TEST_F(CommandLineEndToEndTest, VersionNamesTheReleaseTheCommitTheCompilerAndTheBuildDate) {
     const ProgramResult result = run_with(league.path(), {"-V"});
     const std::vector<std::string> lines = testing::split_lines(result.standard_output);
     ASSERT_EQ(lines.size(), 2u) << result.standard_output;
-    EXPECT_EQ(lines[0], "quiven 1.8");
+    // The release's number, which the screen's fixed "1.8" does not tell, and git's name of the
+    // commit (twelve hex digits), or "unknown" for a build from a copy without git.
+    EXPECT_EQ(lines[0], std::string("quiven ") + kReleaseVersion + " (commit " + kBuildCommit + ")");
+    EXPECT_TRUE(std::regex_match(kBuildCommit, std::regex("[0-9a-f]{12}|unknown"))) << kBuildCommit;
     EXPECT_TRUE(contains(lines[1], "compiled with ")) << lines[1];
     EXPECT_TRUE(contains(lines[1], std::string(" on ") + __DATE__)) << lines[1];  // built with this suite
 }

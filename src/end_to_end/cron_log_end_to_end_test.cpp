@@ -1,8 +1,11 @@
 // What a scheduler's log keeps of a run: the dump with lit and unlit marks told apart, and
 // one line with the time, what was written or why the run stopped.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "platform/shown_text.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
+#include "testing/yesterdays_bulletins.h"
 
 namespace quiven {
 namespace {
@@ -194,6 +198,55 @@ TEST_F(CronLogTest, TheDumpShowsLitMarksFilledAndUnlitMarksHollow) {
             seen += line.substr(edge + std::string("│ ").size(), 3);
         }
         EXPECT_EQ(seen, c.marks);
+    }
+}
+
+// Cron's `>> quiven.log 2>&1` makes standard output and standard error one file: each night
+// adds one dated line to it, also when the night fails or a signal ends it.
+TEST(SharedCronLogTest, EachNightAddsOneDatedLine) {
+    const struct {
+        const char* what;
+        bool without_identity;    // BBS.CFG removed
+        bool slowed_and_stopped;  // SIGTERM once the run writes its first bulletin
+        const char* line;         // the night's line after the time stamp, a regular expression
+    } cases[] = {
+        {"a good night", false, false,
+         "quiven: wrote BRSCORES\\.ANS \\(\\d+ bytes\\), BRSCORES\\.TXT \\(\\d+ bytes\\)"},
+        {"a failed night", true, false, "quiven: stopped: Can't open BBS\\.CFG: No such file or directory"},
+        {"a night ended by a signal", false, true,
+         "quiven: stopped by SIGTERM; bulletins not yet replaced keep their previous contents"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory league;
+        testing::set_up_sample_league(league);
+        if (c.slowed_and_stopped) testing::slow_down(league);
+        if (c.without_identity) std::filesystem::remove(league.file("BBS.CFG"));
+        const std::string earlier = "2025-03-14 04:30:01 quiven: wrote BRSCORES.ANS (81234 bytes)\n";
+        league.write("quiven.log", earlier);
+        const int log = open(league.file("quiven.log").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(log, 0);
+        testing::RunArrangements arrangements;
+        arrangements.arguments = {"-q"};
+        arrangements.in_child = [log] {
+            dup2(log, STDOUT_FILENO);
+            dup2(log, STDERR_FILENO);
+        };
+        bool signalled = !c.slowed_and_stopped;
+        if (c.slowed_and_stopped) {
+            arrangements.while_running = [&](int program) {
+                signalled = testing::wait_for_temporary_bulletin(league) && kill(program, SIGTERM) == 0;
+            };
+        }
+        testing::run_program_arranged(testing::quiven_binary(), league.path(), arrangements);
+        close(log);
+        ASSERT_TRUE(signalled);
+        const std::string logged = league.read("quiven.log");
+        ASSERT_EQ(logged.rfind(earlier, 0), 0u) << logged;
+        const std::string night = logged.substr(earlier.size());
+        EXPECT_TRUE(
+            std::regex_match(night, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )" + std::string(c.line) + "\n")))
+            << night;
     }
 }
 

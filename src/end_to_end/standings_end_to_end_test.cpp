@@ -156,7 +156,7 @@ TEST(StandingsEndToEnd, WithoutAHistoryAndInUtf8WithNamesOfOnesOwn) {
     EXPECT_EQ(columns(line_with(text, "Borealis")), (Columns{"1", "--", "Borealis", "1", "2,000k", "no history"}));
     EXPECT_TRUE(contains(text, "|     2  --    Caf\xC3\xA9 Oak "));
     const std::string ansi = league.read("League.ans");
-    EXPECT_EQ(ansi.rfind("\x1b[0;1;34m\xE2\x95\x92\xE2\x95\x90[ \x1b[36mLeague Standings", 0), 0u);
+    EXPECT_EQ(ansi.rfind("\x1b[2J\x1b[H\x1b[0;1;34m\xE2\x95\x92\xE2\x95\x90[ \x1b[36mLeague Standings", 0), 0u);
     EXPECT_TRUE(contains(ansi, "Caf\xC3\xA9 Oak"));
     EXPECT_FALSE(contains(ansi, "Caf\x82"));
 }
@@ -193,6 +193,23 @@ TEST(StandingsEndToEnd, AStandingsNameOverAnotherFileOfTheRunIsRefusedBeforeAnyO
     write_league(off.path(), small_league(22, 2000000, {"QuivenText TRUE", "QuivenStandText \"QUIVEN.TXT\""}));
     EXPECT_EQ(run_on(off, "2026-12-22").exit_status, 0);
     EXPECT_FALSE(off.exists("STANDINGS.ANS"));
+}
+
+// With the bulletins in the board's text directory, the standings are written beside them,
+// not into the game's directory.
+TEST(StandingsEndToEnd, AreWrittenBesideBulletinsInAnotherDirectory) {
+    ScratchDirectory league;
+    ScratchDirectory text;
+    write_league(league.path(),
+                 small_league(22, 2000000,
+                              {"QuivenAnsi \"" + text.file("QUIVEN.ANS") + "\"",
+                               "QuivenText \"" + text.file("QUIVEN.TXT") + "\"", "QuivenStandings TRUE"}));
+    const ProgramResult result = run_on(league, "2026-12-22");
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_TRUE(contains(text.read("STANDINGS.TXT"), "League Standings"));
+    EXPECT_EQ(text.read("STANDINGS.ANS").rfind("\x1b[2J\x1b[0;1;34m", 0), 0u);
+    EXPECT_FALSE(league.exists("STANDINGS.ANS"));
+    EXPECT_FALSE(league.exists("STANDINGS.TXT"));
 }
 
 // A standings bulletin that cannot be written keeps yesterday's and leaves no temporary file;

@@ -339,6 +339,15 @@ bool read_history_schema_version(HistoryDatabase& history, long long& version, H
     return true;
 }
 
+bool read_history_state(HistoryDatabase& history, HistoryState& state, HistoryFailure& failure) {
+    state = HistoryState{0, 0, -1};
+    if (!read_history_schema_version(history, state.version, failure)) return false;
+    if (state.version == 0) return true;
+    if (!query_integer(history, "SELECT count(*) FROM snapshots", state.nights, failure)) return false;
+    return state.version < 2 ||
+           query_integer(history, "SELECT count(DISTINCT season_start) FROM snapshots", state.seasons, failure);
+}
+
 bool check_history_schema(HistoryDatabase& history, HistoryFailure& failure) {
     SchemaState state{};
     if (!read_history_schema_version(history, state.version, failure)) return false;

@@ -56,6 +56,16 @@ bool read_history_schema_version(HistoryDatabase& history, long long& version, H
 // Checks, on a history opened to read, that it is one this program can read.
 bool check_history_schema(HistoryDatabase& history, HistoryFailure& failure);
 
+// What a history holds: its schema, its nights and its seasons (a schema-1 history keeps no
+// seasons: -1). The version is read first, so that another database is refused as a run
+// would refuse it.
+struct HistoryState {
+    long long version;  // 0: an empty file, no night stored yet
+    long long nights;
+    long long seasons;
+};
+bool read_history_state(HistoryDatabase& history, HistoryState& state, HistoryFailure& failure);
+
 // The current schema's statements, as a new history is given them, and schema 1's, as its
 // histories hold it.
 extern const char kHistorySchema[];

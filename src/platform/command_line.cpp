@@ -6,17 +6,25 @@
 
 namespace quiven {
 
+namespace {
+
+constexpr int kCheckOption = 1000;  // --check has no letter of its own
+
+}  // namespace
+
 CommandLine read_command_line_options(int argc, char** argv) {
     static const option kLongOptions[] = {
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
         {"directory", required_argument, nullptr, 'C'},
         {"quiet", no_argument, nullptr, 'q'},
+        {"check", no_argument, nullptr, kCheckOption},
         {nullptr, 0, nullptr, 0},
     };
     CommandLine line{CommandLineRequest::run, nullptr, nullptr, false, false};
     bool help = false;
     bool version = false;
+    bool check = false;
     opterr = 0;  // the run words the complaint itself
     optind = 0;  // 0 starts over, forgetting a previous reading
     for (;;) {
@@ -31,6 +39,8 @@ CommandLine read_command_line_options(int argc, char** argv) {
             line.directory = optarg;
         } else if (option == 'q') {
             line.quiet = true;
+        } else if (option == kCheckOption) {
+            check = true;
         } else {
             // The word given, not getopt's idea of it: "-x" of "-hx" is still in argv.
             const int index = optind > previous_index ? optind - 1 : previous_index;
@@ -49,6 +59,8 @@ CommandLine read_command_line_options(int argc, char** argv) {
         line.request = CommandLineRequest::help;
     } else if (version) {
         line.request = CommandLineRequest::version;
+    } else if (check) {
+        line.request = CommandLineRequest::check;
     }
     return line;
 }

@@ -4,7 +4,7 @@
 
 namespace quiven {
 
-enum class CommandLineRequest { run, help, version, bad_usage };
+enum class CommandLineRequest { run, check, help, version, bad_usage };
 
 struct CommandLine {
     CommandLineRequest request;
@@ -20,7 +20,7 @@ struct CommandLine {
 // (lines end "\n" as on Linux); elsewhere as main got them.
 void take_program_arguments(int& argc, char**& argv);
 
-// -h/--help, -V/--version, -C DIR/--directory=DIR, -q/--quiet; no arguments is a plain run;
+// -h/--help, -V/--version, --check, -C DIR/--directory=DIR, -q/--quiet; no arguments is a plain run;
 // "--" ends the options. Help and version win over anything else given with them, except an
 // argument not understood. On Windows "/?" is also help.
 CommandLine read_command_line(int argc, char** argv);

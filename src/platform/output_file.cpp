@@ -101,6 +101,13 @@ bool output_close(OutputFile& file, bool commit) {
     return replace_target_with_temporary(file);
 }
 
+void output_discard(OutputFile& file) {
+    if (!file.open) return;
+    // A failed file is never installed: its close removes the temporary file.
+    output_note_failure(file, 0);
+    output_close(file, true);
+}
+
 void output_flush(OutputFile& file) {
     if (file.in_memory) {
         file.text.overflowed = true;

@@ -93,4 +93,8 @@ inline std::string_view output_buffered(const OutputFile& file) { return sink_te
 // is no failure.
 bool output_close(OutputFile& file, bool commit);
 
+// Closes a file that is not to replace its target: the target stays as it was and the
+// temporary file is removed (for a check that a file could be written).
+void output_discard(OutputFile& file);
+
 }  // namespace quiven

@@ -34,4 +34,9 @@ bool names_standard_output_or_error(const char* dos_name) {
     return false;
 }
 
+bool standard_output_and_error_are_one_file() {
+    return identify_standard_stream(1, g_first) && identify_standard_stream(2, g_second) &&
+           same_identity(g_first, g_second);
+}
+
 }  // namespace quiven

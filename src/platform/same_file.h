@@ -14,4 +14,8 @@ bool names_same_file(const char* dos_name, const char* other_dos_name);
 // the log a cron line appends to, which a bulletin must not replace.
 bool names_standard_output_or_error(const char* dos_name);
 
+// True when standard output and standard error go to one regular file: cron's
+// `>> quiven.log 2>&1`, where both streams' lines meet in one log.
+bool standard_output_and_error_are_one_file();
+
 }  // namespace quiven

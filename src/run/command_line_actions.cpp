@@ -3,23 +3,26 @@
 #include <cstdio>
 
 #include "console/banner_texts.h"
-#include "console/program_version.h"
 #include "platform/process_exit.h"
 #include "platform/run_identity.h"
 #include "platform/standard_error.h"
 #include "platform/system_error_text.h"
 #include "platform/working_directory.h"
+#include "run/release_version.h"
 
 namespace quiven {
 
 const char kUsageText[] =
     "Usage: quiven [-q] [-C DIR] [--]\n"
+    "       quiven --check [-C DIR]\n"
     "       quiven -h | -V\n"
     "       quiven history ...  (quiven history -h tells more)\n"
     "Writes the league's score bulletins, as RESOURCE.DAT names them, from the game's files in\n"
     "the current directory.\n"
     "\n"
     "  -C, --directory=DIR  run in DIR, the game's directory\n"
+    "      --check          write nothing: say what a night would write where, and whether it\n"
+    "                       can, what in RESOURCE.DAT is not a setting, and the history's state\n"
     "  -q, --quiet          neither paint the screen nor print it at the end: only the log\n"
     "                       line, and a fatal error's line on standard error\n"
     "  -h, --help           show this help and exit\n"
@@ -49,7 +52,8 @@ void carry_out_command_line(const CommandLine& line) {
         exit_process(0);
     }
     if (line.request == CommandLineRequest::version) {
-        std::printf("quiven %s\ncompiled with %s on %s\n", kProgramVersion, kCompilerDescription, kBuildDate);
+        std::printf("quiven %s (commit %s)\ncompiled with %s on %s\n", kReleaseVersion, kBuildCommit,
+                    kCompilerDescription, kBuildDate);
         exit_process(0);
     }
     if (line.directory) {

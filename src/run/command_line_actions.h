@@ -9,7 +9,7 @@ namespace quiven {
 // The usage, as --help prints it on standard output and a bad argument on standard error.
 extern const char kUsageText[];
 
-// Returns only when a run is to follow, in the requested directory. Otherwise ends the
+// Returns only when a run or a check of the setup is to follow, in the requested directory. Otherwise ends the
 // process: help and version with status 0, a bad argument with 2, a directory that cannot be
 // entered with 1 (each complaint one line on standard error).
 void carry_out_command_line(const CommandLine& line);

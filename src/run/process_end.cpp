@@ -6,6 +6,7 @@
 #include "platform/iso_date.h"
 #include "platform/local_date.h"
 #include "platform/process_exit.h"
+#include "platform/same_file.h"
 #include "platform/screen.h"
 #include "platform/shown_text.h"
 #include "platform/signal_log_line.h"
@@ -99,12 +100,15 @@ void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacit
     }
 }
 
-void prepare_signal_log_line(const RunState& run) {
+void prepare_dated_lines(const RunState& run) {
     char dated_start[kStartLongest + 2];
     const std::size_t length = write_start(run.started, dated_start);
     dated_start[length] = ' ';
     dated_start[length + 1] = '\0';
     set_signal_log_line_start(dated_start);
+    // Where standard output and standard error are one log (cron's `>> quiven.log 2>&1`),
+    // every line standard error adds to it is dated as the log line is.
+    if (standard_output_and_error_are_one_file()) date_standard_error_lines(dated_start);
 }
 
 void end_process_after_run(int status, const RunState& run) {
@@ -112,7 +116,9 @@ void end_process_after_run(int status, const RunState& run) {
     // error box will be seen.
     screen_refresh_now();
     const bool failed = run.failure_message[0] != '\0';
-    if (failed && (!screen_is_painting() || !standard_error_is_a_terminal())) {
+    // In a log that holds both streams the dated log line says it once.
+    const bool said_by_the_log_line = standard_output_and_error_are_one_file();
+    if (failed && !said_by_the_log_line && (!screen_is_painting() || !standard_error_is_a_terminal())) {
         const char* reason = reason_of_failure(run);
         write_standard_error_line("quiven: ", run.failure_message_as_written, reason ? ": " : nullptr, reason);
     }

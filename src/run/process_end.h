@@ -13,8 +13,9 @@ namespace quiven {
 constexpr std::size_t kLogLineCapacity = kMostWrittenFiles * shown_text_capacity(kFileNameCapacity + 32) + 64;
 
 // Once the run's start is known: a signal that ends the run from now on writes the log line
-// too, dated as the run's log line is.
-void prepare_signal_log_line(const RunState& run);
+// too, dated as the run's log line is; and where standard output and standard error are one
+// file, every line standard error gets is dated so too.
+void prepare_dated_lines(const RunState& run);
 
 // The line a log keeps after the dump: "YYYY-MM-DD HH:MM:SS quiven: " and the run's start,
 // then the bulletins written with their sizes ("wrote A.ANS (123 bytes), B.TXT (45 bytes)"),

@@ -10,6 +10,7 @@
 #include "league/node_list.h"
 #include "platform/local_date.h"
 #include "platform/screen.h"
+#include "platform/standard_error.h"
 #include "run/host_identity.h"
 #include "run/night_news.h"
 #include "run/output_clash.h"
@@ -149,6 +150,27 @@ ParameterMarks parameter_marks(const RunSettings& settings) {
     };
 }
 
+namespace {
+
+// A misspelled key sets nothing: the sysop hears of it on standard error, and the run goes on.
+// Not on the terminal the screen is painted on, which would be torn by it (--check says it).
+void warn_of_unknown_setting_words(const UnknownSettingWords& unknown) {
+    if (screen_is_painting() && standard_error_is_a_terminal()) return;
+    const int kept = unknown.count < kUnknownSettingWordsKept ? unknown.count : kUnknownSettingWordsKept;
+    for (int i = 0; i < kept; ++i) {
+        char where[48];
+        std::snprintf(where, sizeof where, "RESOURCE.DAT line %d: ", unknown.kept[i].line);
+        write_standard_error_line("quiven: ", where, unknown.kept[i].word, " is not a setting");
+    }
+    if (unknown.count > kept) {
+        char more[64];
+        std::snprintf(more, sizeof more, "RESOURCE.DAT has %d more words that are not settings", unknown.count - kept);
+        write_standard_error_line("quiven: ", more);
+    }
+}
+
+}  // namespace
+
 int prepare_run(RunState& run, Console& console) {
     run.failure_message[0] = '\0';
     run.failure_message_as_written[0] = '\0';
@@ -158,7 +180,7 @@ int prepare_run(RunState& run, Console& console) {
     run.snapshot_taken = false;
     run.movement_known = false;
     run.started = local_clock_time();
-    prepare_signal_log_line(run);
+    prepare_dated_lines(run);
     console_clear(console);
     run.counters.zero_recon_count = 0;
     console_set_cursor_visible(console, false);
@@ -169,11 +191,12 @@ int prepare_run(RunState& run, Console& console) {
     // reads took in, whatever happens to the files meanwhile.
     int error_number = 0;
     const char* unreadable = nullptr;
-    InputOutcome outcome = read_settings(run.settings, error_number, unreadable);
+    InputOutcome outcome = read_settings(run.settings, error_number, unreadable, &run.unknown_setting_words);
     // Settings that exist but cannot be read would quietly be the defaults.
     if (outcome == InputOutcome::cannot_open || outcome == InputOutcome::cannot_read) {
         return fatal_input_error(run, console, InputOutcome::cannot_read, "RESOURCE.DAT", error_number);
     }
+    if (!run.checking_setup) warn_of_unknown_setting_words(run.unknown_setting_words);
     if (unreadable) return fatal_error(run, console, unreadable, false);
     if (const char* refusal = settings_refusal(run.settings)) return fatal_error(run, console, refusal, false);
     run.today = local_date();

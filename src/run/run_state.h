@@ -22,6 +22,7 @@
 #include "platform/output_file.h"
 #include "run/host_identity.h"
 #include "run/run_counters.h"
+#include "run/settings_file.h"
 
 namespace quiven {
 
@@ -45,6 +46,8 @@ constexpr std::size_t kHistoryNoteCapacity = 128;
 
 struct RunState {
     RunSettings settings;
+    UnknownSettingWords unknown_setting_words;  // words of RESOURCE.DAT that look like keys and are none
+    bool checking_setup;                        // quiven --check: prepare_run alone, said on standard output
     NodeTable nodes;
     RunCounters counters;
     ProgressGauge gauge;

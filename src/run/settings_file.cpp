@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #include "bulletin/atom_feed.h"
 #include "platform/dos_text.h"
@@ -127,15 +128,95 @@ bool is_line_end(const char* piece, std::size_t length) {
            (length == 2 && piece[0] == '\r' && piece[1] == '\n');
 }
 
+// The length of a name's directory part, up to and including its last "\\" or "/"; 0 for a
+// name in the current directory.
+std::size_t directory_part(const char* name) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; name[i]; ++i) {
+        if (name[i] == '\\' || name[i] == '/') length = i + 1;
+    }
+    return length;
+}
+
+// name becomes the same name in the directory of beside; false, with name left alone, when
+// that would not fit.
+bool move_beside(char (&name)[kFileNameCapacity + 1], const char* beside) {
+    const std::size_t directory = directory_part(beside);
+    const std::size_t length = std::strlen(name);
+    if (directory + length > kFileNameCapacity) return false;
+    std::memmove(name + directory, name, length + 1);
+    std::memcpy(name, beside, directory);
+    return true;
+}
+
+// A standings bulletin named without a directory (its default name, say) goes where its
+// bulletin goes, so that a bulletin written into the board's text directory has its standings
+// beside it. A name with a directory of its own stays as written.
+const char* place_standings_beside_their_bulletins(RunSettings& settings) {
+    for (const Output standings : {Output::standings_ansi, Output::standings_text}) {
+        OutputSetting& own = settings.output(standings);
+        const OutputSetting& bulletin = settings.output(bulletin_beside(standings));
+        if (directory_part(own.file_name) != 0) continue;
+        if (!move_beside(own.file_name, bulletin.file_name) ||
+            !move_beside(own.file_name_as_written, bulletin.file_name_as_written)) {
+            return standings == Output::standings_ansi ? "QuivenStandAnsi file name too long"
+                                                       : "QuivenStandText file name too long";
+        }
+    }
+    return nullptr;
+}
+
+bool is_letter_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+bool holds_a_key(const char* upper_word) {
+    for (int i = 0; i < kSettingsKeyCount; ++i) {
+        if (contains(upper_word, kSettingsKeys[i])) return true;
+    }
+    return false;
+}
+
+// Notes the unknown words of a piece of a line (in capitals and as written) outside double
+// quotes; in_quotes carries a quote still open into the line's next piece.
+void note_unknown_words(const char* line, const char* original_line, int line_number, bool& in_quotes,
+                        UnknownSettingWords& unknown) {
+    static constexpr char kPrefix[] = "QUIVEN";
+    for (std::size_t i = 0; line[i];) {
+        if (line[i] == '"') in_quotes = !in_quotes;
+        if (in_quotes || !is_letter_or_digit(line[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (is_letter_or_digit(line[end])) ++end;
+        const std::size_t length = end - i;
+        char word[kLineLimit];
+        std::memcpy(word, line + i, length);
+        word[length] = '\0';
+        if (length > sizeof kPrefix - 1 && std::strncmp(word, kPrefix, sizeof kPrefix - 1) == 0 && !holds_a_key(word)) {
+            if (unknown.count < kUnknownSettingWordsKept) {
+                auto& kept = unknown.kept[unknown.count];
+                kept.line = line_number;
+                std::memcpy(kept.word, original_line + i, length);
+                kept.word[length] = '\0';
+            }
+            ++unknown.count;
+        }
+        i = end;
+    }
+}
+
 }  // namespace
 
-const char* load_settings(InputFile& file, RunSettings& settings) {
+const char* load_settings(InputFile& file, RunSettings& settings, UnknownSettingWords* unknown) {
     // Each piece is read before the one ahead of it is applied: whether the limit cut a piece
     // shows only in what follows it.
     char pieces[2][kLineLimit] = {};
     std::size_t lengths[2] = {};
     char line[kLineLimit];
     int current = 0;
+    int line_number = 1;
+    bool in_quotes = false;
+    if (unknown) unknown->count = 0;
     bool have_piece = read_line(file, pieces[current], kLineLimit, &lengths[current]);
     while (have_piece) {
         const int ahead = 1 - current;
@@ -146,13 +227,19 @@ const char* load_settings(InputFile& file, RunSettings& settings) {
                                       !is_line_end(pieces[ahead], lengths[ahead]);
         std::memcpy(line, original_line, sizeof line);
         upper_case_letters(line);
+        if (unknown) note_unknown_words(line, original_line, line_number, in_quotes, *unknown);
         if (const char* message = apply_settings_line(line, original_line, cut_by_the_limit, settings)) {
             return message;
+        }
+        // A piece that ends its line ends it for the count, and for an open quote.
+        if (std::memchr(original_line, '\n', lengths[current])) {
+            ++line_number;
+            in_quotes = false;
         }
         current = ahead;
         have_piece = have_ahead;
     }
-    return nullptr;
+    return place_standings_beside_their_bulletins(settings);
 }
 
 const char* settings_refusal(const RunSettings& settings) {
@@ -167,10 +254,13 @@ const char* settings_refusal(const RunSettings& settings) {
     return nullptr;
 }
 
-InputOutcome read_settings(RunSettings& settings, int& error_number, const char*& message) {
+InputOutcome read_settings(RunSettings& settings, int& error_number, const char*& message,
+                           UnknownSettingWords* unknown) {
     message = nullptr;
-    const InputOutcome outcome = read_input_file("RESOURCE.DAT", false, error_number,
-                                                 [&](InputFile& file) { message = load_settings(file, settings); });
+    if (unknown) unknown->count = 0;
+    const InputOutcome outcome = read_input_file("RESOURCE.DAT", false, error_number, [&](InputFile& file) {
+        message = load_settings(file, settings, unknown);
+    });
     if (outcome == InputOutcome::absent) settings.defaults_used = true;
     settings.names_lead_to_one_file =
         names_same_file(settings.ansi_file_name_as_written(), settings.text_file_name_as_written());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -97,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                      [](RunSettings& s) { s.ansi_output() = false; }},
         SettingsCase{"a quoted name is stored in capitals and turns the output on",
                      "QuivenANSI FALSE\r\nQuivenANSI \"c:\\bbs\\sc\x81res.ans\" ; scores\r\n",
-                     [](RunSettings& s) { set_name(s.ansi_file_name(), "C:\\BBS\\SC\x81RES.ANS"); }},
+                     [](RunSettings& s) {
+                         set_name(s.ansi_file_name(), "C:\\BBS\\SC\x81RES.ANS");
+                         // The standings go beside the bulletin.
+                         set_name(s.standings_ansi_file_name(), "C:\\BBS\\STANDINGS.ANS");
+                     }},
         SettingsCase{"a word wins over a quoted name, also one inside it",
                      "QuivenANSI FALSE\r\nQuivenANSI \"TRUEBLUE.ANS\"\r\nQuivenText \"falsehood.txt\"\r\n"
                      "QuivenText \"x.txt\" true\r\n",
@@ -476,6 +481,77 @@ TEST(SettingsFileNames, KeepTheSpellingAsWrittenBesideTheCapitals) {
         EXPECT_STREQ(got.ansi_file_name_as_written(), c.ansi_as_written);
         EXPECT_STREQ(got.text_file_name(), c.text_capitals);
         EXPECT_STREQ(got.text_file_name_as_written(), c.text_as_written);
+    }
+}
+
+// A standings bulletin named without a directory goes where its bulletin goes; one named with
+// a directory of its own stays there.
+TEST(SettingsFileNames, StandingsGoBesideTheirBulletins) {
+    const std::string long_directory = "/" + std::string(60, 'd') + "/";
+    const struct {
+        std::string lines;
+        const char* standings_ansi_as_written;
+        const char* standings_text_as_written;
+        const char* stop;  // the message that stops the run, or nullptr
+    } cases[] = {
+        {"", "STANDINGS.ANS", "STANDINGS.TXT", nullptr},
+        {"QuivenAnsi \"/home/bbs/text/Quiven.ans\"\r\nQuivenText \"Text\\Quiven.txt\"\r\n",
+         "/home/bbs/text/STANDINGS.ANS", "Text\\STANDINGS.TXT", nullptr},
+        // The example's lines, which name the default names, do the same.
+        {"QuivenAnsi \"/home/bbs/text/QUIVEN.ANS\"\r\nQuivenStandAnsi \"League.ans\"\r\n", "/home/bbs/text/League.ans",
+         "STANDINGS.TXT", nullptr},
+        {"QuivenAnsi \"/home/bbs/text/QUIVEN.ANS\"\r\nQuivenStandAnsi \"other/League.ans\"\r\n", "other/League.ans",
+         "STANDINGS.TXT", nullptr},
+        // 62 characters of directory and 20 of name are more than a name holds.
+        {"QuivenAnsi \"" + long_directory + "Q.ANS\"\r\nQuivenStandAnsi \"" + std::string(16, 's') + ".ANS\"\r\n", "",
+         "", "QuivenStandAnsi file name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const char* stop = nullptr;
+        const RunSettings got = load_from(c.lines, &stop);
+        if (c.stop) {
+            EXPECT_STREQ(stop, c.stop);
+            continue;
+        }
+        EXPECT_EQ(stop, nullptr);
+        EXPECT_STREQ(got.standings_ansi_file_name_as_written(), c.standings_ansi_as_written);
+        EXPECT_STREQ(got.standings_text_file_name_as_written(), c.standings_text_as_written);
+        std::string capitals = c.standings_ansi_as_written;
+        for (char& letter : capitals) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        EXPECT_EQ(got.standings_ansi_file_name(), capitals);
+    }
+}
+
+// The words that look like keys and are none, with their lines: outside double quotes, of
+// letters and digits, beginning with QUIVEN in any case, longer than it, holding no key.
+TEST(SettingsUnknownWords, AreFoundWithTheirLines) {
+    const struct {
+        std::string lines;
+        std::vector<std::string> found;  // "LINE WORD"
+    } cases[] = {
+        {"QuivenHistroy TRUE\r\nQuivenStanding TRUE\r\n", {"1 QuivenHistroy", "2 QuivenStanding"}},
+        // A key inside a longer word still works, so it is no unknown word; nor are a quoted
+        // name, QUIVEN alone and a word that only holds it later.
+        {"QuivenAnsiX TRUE\r\nQuivenText \"QuivenScores.txt\"\r\nQuiven's settings, AQuivenFoo\r\n", {}},
+        {"; quiven2 and QUIVENHTM\n\nx \"open quote QuivenNo\r\nQuivenYes\r\n",
+         {"1 quiven2", "1 QUIVENHTM", "4 QuivenYes"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        testing::ScratchDirectory scratch;
+        scratch.write("RESOURCE.DAT", c.lines);
+        InputFile file;
+        ASSERT_TRUE(open_input_file(file, scratch.file("RESOURCE.DAT").c_str(), false));
+        RunSettings settings;
+        UnknownSettingWords unknown{};
+        load_settings(file, settings, &unknown);
+        close_input_file(file);
+        std::vector<std::string> found;
+        for (int i = 0; i < unknown.count; ++i) {
+            found.push_back(std::to_string(unknown.kept[i].line) + " " + unknown.kept[i].word);
+        }
+        EXPECT_EQ(found, c.found);
     }
 }
 

@@ -246,7 +246,8 @@ print(db.execute("PRAGMA integrity_check").fetchone()[0])' "$run/LONGHISTORYNAME
   resources)
     # The version resource carries the version --version says, and the manifest asks for the
     # UTF-8 code page, long paths and no elevation, and names the Windows releases.
-    version=$("$wine" "$build/quiven.exe" --version | head -1 | sed 's/^quiven //')
+    # "quiven 1.8.1 (commit ...)": the release, without the commit.
+    version=$("$wine" "$build/quiven.exe" --version | head -1 | sed 's/^quiven \([^ ]*\).*/\1/')
     "$wine" "$build/show_resources.exe" "$build/quiven.exe" | tr -d '\r' >"$scratch/resources"
     case $version in *.*.*) four=$version.0 ;; *) four=$version.0.0 ;; esac
     for line in "fixed $four" "FileVersion $version" "ProductVersion $version" "OriginalFilename quiven.exe"; do
@@ -395,7 +396,11 @@ print(db.execute("PRAGMA integrity_check").fetchone()[0])' "$run/LONGHISTORYNAME
     status=$?
     [ "$status" = 1 ] || fail "exit status $status"
     [ "$(head -1 "$run/quiven.log")" = "last night" ] || fail "the log was replaced: $(head -2 "$run/quiven.log")"
-    grep -qxF "quiven: Can't write QUIVEN.LOG over the log" "$run/quiven.log" || fail "log: $(cat "$run/quiven.log")"
+    # The log holds both streams: the night is one dated line, the failure said once.
+    [ "$(tail -n +2 "$run/quiven.log" | grep -c .)" = 1 ] &&
+      tail -n +2 "$run/quiven.log" |
+      grep -qE "^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} quiven: stopped: Can't write QUIVEN.LOG over the log$" ||
+      fail "log: $(cat "$run/quiven.log")"
     ;;
   *)
     echo "no such case: $case_name" >&2

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "platform/posix/ending_signals.h"
+#include "platform/standard_error.h"
 #include "platform/temporary_files.h"
 #include "platform/terminal_painter.h"
 
@@ -194,7 +195,13 @@ extern "C" void end_interrupted_run(int signal_number) {
     give_terminal_back();
     if (g_interrupt_descriptor < 0 && g_report_ending_signal && signal_number > 0 && signal_number < NSIG) {
         const SignalLine& line = g_signal_lines[signal_number];
-        write_within(STDERR_FILENO, line.text, line.length, kHandlerWaitMilliseconds);
+        std::size_t prefix_length = 0;
+        const char* prefix = standard_error_line_prefix(prefix_length);
+        // A dated standard error is one log with standard output: the log line says it once.
+        if (prefix_length == 0 || !g_signal_log_lines_ready) {
+            if (prefix_length > 0) write_within(STDERR_FILENO, prefix, prefix_length, kHandlerWaitMilliseconds);
+            write_within(STDERR_FILENO, line.text, line.length, kHandlerWaitMilliseconds);
+        }
         if (g_signal_log_lines_ready) {
             const SignalLogLine& log_line = g_signal_log_lines[signal_number];
             write_within(STDOUT_FILENO, log_line.text, log_line.length, kHandlerWaitMilliseconds);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/shown_text.h"
@@ -16,6 +17,9 @@ void write_standard_error_line(const char* first, const char* second, const char
     // log of UTF-8 stays UTF-8.
     char line[1024];
     std::size_t length = 0;
+    const char* prefix = standard_error_line_prefix(length);
+    std::memcpy(line, prefix, length);
+    line[length] = '\0';
     for (const char* part : {first, second, third, fourth}) {
         if (part) length = append_shown_text(part, line, sizeof line, length);
     }

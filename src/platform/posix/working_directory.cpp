@@ -7,4 +7,6 @@ namespace quiven {
 
 int change_directory(const char* path) { return chdir(path) == 0 ? 0 : errno; }
 
+bool current_directory(char* path, std::size_t capacity) { return getcwd(path, capacity) != nullptr; }
+
 }  // namespace quiven

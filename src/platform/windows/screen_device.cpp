@@ -138,7 +138,12 @@ void give_console_back_interrupted(const char* event_name) {
     if (g_painting && !g_interrupted) restore_console_below_frame();
     // Without a painted console, the log says why the run ended without its screen.
     if (g_report_ending) {
-        write_standard_error_line("quiven: stopped by ", event_name, kKept);
+        // A dated standard error is one log with standard output: the log line says it once.
+        std::size_t prefix_length = 0;
+        standard_error_line_prefix(prefix_length);
+        if (prefix_length == 0 || !g_signal_log_line_start[0]) {
+            write_standard_error_line("quiven: stopped by ", event_name, kKept);
+        }
         if (g_signal_log_line_start[0]) {
             char line[160];
             const int length = std::snprintf(line, sizeof line, "%squiven: stopped by %s%s\n", g_signal_log_line_start,

@@ -14,4 +14,10 @@ int change_directory(const char* path) {
     return SetCurrentDirectoryW(wide) ? 0 : static_cast<int>(GetLastError());
 }
 
+bool current_directory(char* path, std::size_t capacity) {
+    wchar_t wide[kPathCapacity];
+    const DWORD length = GetCurrentDirectoryW(kPathCapacity, wide);
+    return length > 0 && length < kPathCapacity && utf8_from_wide_path(wide, path, capacity);
+}
+
 }  // namespace quiven
