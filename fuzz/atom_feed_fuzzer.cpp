@@ -111,8 +111,8 @@ std::string read_references(std::string_view text) {
         } else if (name.size() >= 2 && name[0] == '#') {
             const bool hex = name[1] == 'x';
             const std::string digits(name.substr(hex ? 2 : 1));
-            if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
-                                      std::string::npos)
+            if (digits.empty() ||
+                digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
                 fail();
             append_utf8(out, std::stoul(digits, nullptr, hex ? 16 : 10));
         } else {
@@ -161,8 +161,8 @@ private:
 
     static bool is_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
     static bool is_name_character(char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' ||
-               c == '_' || c == '-' || c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '_' ||
+               c == '-' || c == '.';
     }
     void skip_space() {
         while (at_ < xml_.size() && is_space(xml_[at_])) ++at_;
@@ -309,7 +309,8 @@ std::string read_content(std::string_view html, std::string_view page_address, i
     std::size_t at = 0;
     while (at < html.size()) {
         const std::size_t tag = html.find('<', at);
-        const std::string_view text = html.substr(at, tag == std::string_view::npos ? std::string_view::npos : tag - at);
+        const std::string_view text =
+            html.substr(at, tag == std::string_view::npos ? std::string_view::npos : tag - at);
         if (text.find('>') != std::string_view::npos || text.find('"') != std::string_view::npos) fail();
         if (!text.empty() && !in_paragraph) fail();  // every word in a sentence's paragraph
         skeleton += tamed(read_references(text));
@@ -331,8 +332,7 @@ std::string read_content(std::string_view html, std::string_view page_address, i
             constexpr std::string_view link = "<a href=\"";
             if (whole.substr(0, link.size()) != link || in_link || !in_paragraph || page_address.empty()) fail();
             const std::string_view href = whole.substr(link.size(), whole.size() - link.size() - 2);
-            if (whole.substr(whole.size() - 2) != "\">" || href.substr(0, page_address.size()) != page_address)
-                fail();
+            if (whole.substr(whole.size() - 2) != "\">" || href.substr(0, page_address.size()) != page_address) fail();
             const std::string_view fragment = href.substr(page_address.size());
             if (fragment.substr(0, 6) != "#node-" || fragment.size() < 7 ||
                 fragment.find_first_not_of("0123456789", 6) != std::string_view::npos)
@@ -387,7 +387,7 @@ void take_feed(const std::uint8_t* data, const FuzzLeague& league, FeedInput& fe
     const NodeRecord& first = league.run.nodes.entries[0];
     feed.name = std::string(first.city, strnlen(first.city, sizeof first.city));
     // A page's address with a path, a query and a port in upper case, or none.
-    feed.page_address = (data[0] & 1) == 0 ? ""
+    feed.page_address = (data[0] & 1) == 0   ? ""
                         : (data[3] & 1) != 0 ? "https://bbs.example.org/league/index.html?night=1"
                                              : "http://BBS.Example.org:8080/";
     if (!is_feed_web_address(feed.page_address) && feed.page_address[0] != '\0') fail();

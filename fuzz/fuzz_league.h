@@ -21,10 +21,10 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/shown_text.h"
 #include "history/league_movement.h"
 #include "history/league_news.h"
 #include "history/net_worth_trend.h"
+#include "platform/shown_text.h"
 #include "run/run_state.h"
 #include "run/tonights_snapshot.h"
 

@@ -318,9 +318,9 @@ JsonChecker::Texts expected_texts(const FuzzLeague& league) {
     return texts;
 }
 
-constexpr const char32_t* kKindNames[quiven::kNewsKinds] = {
-    U"season_start", U"new_leader", U"milestone", U"biggest_climb",
-    U"biggest_fall", U"new_empires", U"boards_silent", U"boards_back"};
+constexpr const char32_t* kKindNames[quiven::kNewsKinds] = {U"season_start",  U"new_leader",   U"milestone",
+                                                            U"biggest_climb", U"biggest_fall", U"new_empires",
+                                                            U"boards_silent", U"boards_back"};
 
 // The news's kinds: none of them twice, in the order the news tells them, as many as the
 // night's items.
@@ -333,9 +333,7 @@ void check_news_kinds(const JsonChecker& checker, const FuzzLeague& league) {
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         int kind = 0;
         while (kind < quiven::kNewsKinds && kinds[i] != kKindNames[kind]) ++kind;
-        if (kind == quiven::kNewsKinds || kind <= last ||
-            kind != static_cast<int>(league.news.items[i].kind))
-            fail();
+        if (kind == quiven::kNewsKinds || kind <= last || kind != static_cast<int>(league.news.items[i].kind)) fail();
         last = kind;
     }
 }
