@@ -1,5 +1,5 @@
-// A league (fuzz_league.h) written as the web page, with the standings and the charts when
-// the input gives it a history. The board's name is the first node's city.
+// A league (fuzz_league.h) written as the web page, with the standings (their movement and the
+// charts when the input gives it a history). The board's name is the first node's city.
 //
 // Properties: the page is valid UTF-8 without a control character but its line ends; its
 // elements are balanced (void elements and the end tags HTML lets a page leave out aside); every
@@ -213,10 +213,10 @@ bool write_page(FuzzLeague& league, std::string& page) {
     const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.today, nullptr};
     const StandingsContext standings{run.nodes,    run.planet_file, run.today,
                                      run.snapshot, league.movement, league.has_history};
-    const HtmlPageHistory history{standings, league.trends};
+    const HtmlPageParts parts{standings, league.has_history ? &league.trends : nullptr, run.started.hour,
+                              run.started.minute};
     const NodeRecord& first = run.nodes.entries[0];
-    write_html_page(file, section_memory, context, first.city, sizeof first.city, league.home_node,
-                    league.has_history ? &history : nullptr);
+    write_html_page(file, section_memory, context, first.city, sizeof first.city, league.home_node, &parts);
     if (file.failed) return false;
     const std::string_view written = output_buffered(file);
     page.assign(written.data(), written.size());

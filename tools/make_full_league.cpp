@@ -1,15 +1,20 @@
 // Writes a full league for timing the whole program and for the web page's browser checks:
 //
-//   make_full_league [--hostile-names | --no-data] [--date YYYY-MM-DD] [--nodes N] DIRECTORY
+//   make_full_league [--hostile-names | --long-names | --no-data] [--date YYYY-MM-DD [--nodes-away]] [--nodes N]
+//   DIRECTORY
 //
 // 255 nodes (or the first N) of 25 empires each, the sample league's settings (both bulletins, bulletin format
 // with the index) and a BBS.CFG whose address is one of the league's.
 //   --hostile-names  texts that must reach a page only as text: markup, quotes, escape
 //                    sequences, control bytes, and names of 30 characters with no space to
 //                    break at, in the board's, nodes' and empires' names
+//   --long-names     every node's and empire's name as long as its field allows, 30
+//                    characters, in words
 //   --no-data        no node has sent data: every node's planet record is empty
 //   --date           the data is of that day, and the figures move with it, so that the
 //                    leagues of a few nights in a row make a history with changes
+//   --nodes-away     with --date, a few nodes (never the home node) are away from the node
+//                    list on some days, so that a history has nights they missed
 //   --nodes          the league's first N nodes alone (8 to 255)
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +22,7 @@
 #include <exception>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "testing/league_fixture.h"
 
@@ -58,6 +64,33 @@ void give_hostile_names(League& league) {
     }
 }
 
+// "Node 007 of the Long Names BBS" and "Empire C of Node 007 Long Name": 30 characters each.
+void give_long_names(League& league) {
+    for (auto& node : league.nodes) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Node %03d of the Long Names BBS", node.number % 1000);
+        node.name = name;
+    }
+    for (auto& [number, planet] : league.planets) {
+        for (int slot = 0; slot < quiven::kEmpireSlots; ++slot) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Empire %c of Node %03d Long Name", 'A' + slot, number % 1000);
+            planet.slots[slot].name = name;
+        }
+    }
+}
+
+// The nodes away tonight: one in thirteen, by its number and the day, so that a history of
+// nights has gaps; never the home node.
+void leave_nodes_out(League& league, int day) {
+    std::vector<quiven::testing::FixtureNode> kept;
+    for (const auto& node : league.nodes) {
+        if ((node.number * 5 + day) % 13 == 0 && node.address != league.host.network_address) continue;
+        kept.push_back(node);
+    }
+    league.nodes = kept;
+}
+
 void clear_data(League& league) {
     for (auto& [number, planet] : league.planets) planet = quiven::testing::FixturePlanet{};
 }
@@ -75,15 +108,17 @@ void move_figures(League& league, int day) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: make_full_league [--hostile-names | --no-data] [--date YYYY-MM-DD] [--nodes N] DIRECTORY\n");
+    std::fprintf(
+        stderr,
+        "usage: make_full_league [--hostile-names | --long-names | --no-data] [--date YYYY-MM-DD [--nodes-away]] "
+        "[--nodes N] DIRECTORY\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool hostile = false, no_data = false;
+    bool hostile = false, long_names = false, no_data = false, nodes_away = false;
     int year = 2026, month = 12, day = 20;
     bool dated = false;
     int nodes = 255;
@@ -91,6 +126,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--hostile-names") == 0) {
             hostile = true;
+        } else if (std::strcmp(argv[i], "--nodes-away") == 0) {
+            nodes_away = true;
+        } else if (std::strcmp(argv[i], "--long-names") == 0) {
+            long_names = true;
         } else if (std::strcmp(argv[i], "--no-data") == 0) {
             no_data = true;
         } else if (std::strcmp(argv[i], "--date") == 0 && i + 1 < argc) {
@@ -105,7 +144,7 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (!directory || (hostile && no_data)) return usage();
+    if (!directory || hostile + long_names + no_data > 1 || (nodes_away && !dated)) return usage();
     try {
         League league = quiven::testing::full_league(
             static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month), static_cast<std::uint16_t>(day));
@@ -116,7 +155,9 @@ int main(int argc, char** argv) {
         league.planets.erase(league.planets.upper_bound(nodes), league.planets.end());
         if (dated) move_figures(league, day);
         if (hostile) give_hostile_names(league);
+        if (long_names) give_long_names(league);
         if (no_data) clear_data(league);
+        if (nodes_away) leave_nodes_out(league, day);
         quiven::testing::write_league(directory, league);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_full_league: %s\n", error.what());

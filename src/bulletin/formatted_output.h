@@ -177,18 +177,97 @@ QUIVEN_FORCE_INLINE inline std::size_t padding_for(const Field& field, std::size
     return width > length ? width - length : 0;
 }
 
+// length bytes from data: most are a few bytes (a figure, a name), and two overlapping copies of
+// a fixed size beat a call to memcpy.
+QUIVEN_FORCE_INLINE inline char* copy_bytes(char* out, const char* data, std::size_t length) {
+    if (length >= 8 && length <= 16) {
+        std::memcpy(out, data, 8);
+        std::memcpy(out + length - 8, data + length - 8, 8);
+    } else if (length >= 4 && length < 8) {
+        std::memcpy(out, data, 4);
+        std::memcpy(out + length - 4, data + length - 4, 4);
+    } else if (length < 4) {
+        for (std::size_t i = 0; i < length; ++i) out[i] = data[i];
+    } else {
+        std::memcpy(out, data, length);
+    }
+    return out + length;
+}
+
+// shown_text_byte on each byte of one word at once, without a branch per byte: a league's names
+// are most of a report's bytes.
+template <typename Word>
+QUIVEN_FORCE_INLINE inline void write_shown_word(char* out, const char* data) {
+    constexpr Word kEach = static_cast<Word>(~Word{0}) / 0xFF;  // 0x01 in every byte
+    constexpr Word kTop = 0x80 * kEach;
+    Word word;
+    std::memcpy(&word, data, sizeof word);
+    const Word low = word & (0x7F * kEach);
+    const Word at_least_32 = (low + 0x60 * kEach) & kTop;  // no byte carries into the next
+    const Word del = (low + kEach) & kTop;
+    const Word kept = (word & kTop) | (at_least_32 & ~del);
+    const Word replaced = static_cast<Word>(((~kept & kTop) >> 7) * 0xFF);
+    word = static_cast<Word>((word & ~replaced) | ('?' * kEach & replaced));
+    std::memcpy(out, &word, sizeof word);
+}
+
+// length bytes of a league's text, each as shown_text_byte gives it, a word at a time; the last
+// word overlaps the one before it, which gives the same bytes again.
+QUIVEN_FORCE_INLINE inline void write_shown_bytes(char* out, const char* data, std::size_t length) {
+    if (length >= 8) {
+        for (std::size_t at = 0; at + 8 < length; at += 8) write_shown_word<std::uint64_t>(out + at, data + at);
+        write_shown_word<std::uint64_t>(out + length - 8, data + length - 8);
+    } else if (length >= 4) {
+        write_shown_word<std::uint32_t>(out, data);
+        write_shown_word<std::uint32_t>(out + length - 4, data + length - 4);
+    } else {
+        for (std::size_t i = 0; i < length; ++i) out[i] = shown_text_byte(data[i]);
+    }
+}
+
+// length bytes of a text with each "\n" as "\r\n"; returns the end of what it wrote. A short text
+// (every %c) is looked at byte by byte, as a call to find its line ends would cost more.
+QUIVEN_FORCE_INLINE inline char* write_text_bytes(char* out, const char* data, std::size_t length) {
+    if (length < 8) {
+        for (std::size_t i = 0; i < length; ++i) {
+            if (data[i] == '\n') *out++ = '\r';
+            *out++ = data[i];
+        }
+        return out;
+    }
+    const char* const end = data + length;
+    for (;;) {
+        const auto rest = static_cast<std::size_t>(end - data);
+        const auto* line_end = static_cast<const char*>(std::memchr(data, '\n', rest));
+        if (!line_end) return copy_bytes(out, data, rest);
+        const auto run = static_cast<std::size_t>(line_end - data);
+        out = copy_bytes(out, data, run);
+        *out++ = '\r';
+        *out++ = '\n';
+        data += run + 1;
+    }
+}
+
 // A text, cut to the precision and padded with spaces to the width.
 QUIVEN_FORCE_INLINE inline char* write_text(char* out, const Field& field, const char* data, std::size_t length,
                                             Argument::Kind kind) {
     if (field.precision >= 0) length = std::min(length, static_cast<std::size_t>(field.precision));
     const std::size_t padding = padding_for(field, length);
     if (!field.left_align) out = pad(out, ' ', padding, field);
-    for (std::size_t i = 0; i < length; ++i) {
-        if (kind == Argument::Kind::text && data[i] == '\n') *out++ = '\r';
-        *out++ = kind == Argument::Kind::league_text ? shown_text_byte(data[i]) : data[i];
+    if (kind == Argument::Kind::text) {
+        out = write_text_bytes(out, data, length);
+    } else if (kind == Argument::Kind::league_text) {
+        write_shown_bytes(out, data, length);
+        out += length;
+    } else {
+        out = copy_bytes(out, data, length);
     }
     return field.left_align ? pad(out, ' ', padding, field) : out;
 }
+
+// A number's text is copied in blocks of this many bytes, which take a few moves where a copy of
+// its own length would be a call; the buffers it is made in keep a block past its start readable.
+constexpr std::size_t kNumberBlock = 32;
 
 // A number's text (its digits, commas and point; or "inf" or "nan") after its sign, padded to the
 // width with spaces, or with zeros after the sign when the field asks for them and it has digits.
@@ -200,26 +279,77 @@ QUIVEN_FORCE_INLINE inline char* write_number(char* out, const Field& field, boo
     if (!field.left_align && !zeros) out = pad(out, ' ', padding, field);
     if (sign != '\0') *out++ = sign;
     if (zeros) out = pad(out, '0', padding, field);
-    for (std::size_t i = 0; i < length; ++i) *out++ = text[i];
+    // Blocks of a fixed size, the last overlapping the one before it: a copy of a size not known
+    // when the program is compiled would be a call.
+    if (length <= kNumberBlock) {
+        std::memcpy(out, text, kNumberBlock);
+    } else {
+        for (std::size_t at = 0; at + kNumberBlock < length; at += kNumberBlock)
+            std::memcpy(out + at, text + at, kNumberBlock);
+        std::memcpy(out + length - kNumberBlock, text + length - kNumberBlock, kNumberBlock);
+    }
+    out += length;
     return field.left_align ? pad(out, ' ', padding, field) : out;
+}
+
+// "00" to "99": the whole part's digits are made two at a time, which halves the divisions.
+struct DigitPairs {
+    char text[200];
+};
+constexpr DigitPairs make_digit_pairs() {
+    DigitPairs pairs{};
+    for (int value = 0; value < 100; ++value) {
+        pairs.text[2 * value] = static_cast<char>('0' + value / 10);
+        pairs.text[2 * value + 1] = static_cast<char>('0' + value % 10);
+    }
+    return pairs;
+}
+inline constexpr DigitPairs kDigitPairs = make_digit_pairs();
+
+// The digits of value (below 1000 where more digits follow: then all three), ending at end;
+// returns where they start. Unsigned is the narrowest type that holds the units, as a division
+// of 32 bits is cheaper than one of 64.
+template <typename Unsigned>
+QUIVEN_FORCE_INLINE inline char* write_digits(char* end, Unsigned value, bool all_three) {
+    if (all_three || value >= 100) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs.text + 2 * (value % 100), 2);
+        value /= 100;
+        if (all_three || value != 0) *--end = static_cast<char>('0' + value);
+        return end;
+    }
+    if (value >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs.text + 2 * value, 2);
+        return end;
+    }
+    *--end = static_cast<char>('0' + value);
+    return end;
 }
 
 // units as a number, the last decimals of its digits after a point, with a comma between groups
 // of three digits of the whole part when the field asks for them.
-QUIVEN_FORCE_INLINE inline char* write_units(char* out, const Field& field, bool negative, unsigned long long units,
-                                             int decimals) {
-    char text[27];  // 20 digits, 6 commas and a point
-    char* first = text + sizeof text;
+template <typename Unsigned>
+QUIVEN_FORCE_INLINE inline char* write_units_as(char* out, const Field& field, bool negative, Unsigned units,
+                                                int decimals) {
+    // 20 digits, 6 commas and a point, then room for write_number's block to be read whole.
+    char text[27 + kNumberBlock];
+    char* const last = text + 27;
+    char* first = last;
     for (int n = 0; n < decimals; ++n, units /= 10) *--first = static_cast<char>('0' + units % 10);
     if (decimals > 0) *--first = '.';
-    for (; field.group_thousands && units >= 1000; units /= 1000) {
-        auto group = static_cast<unsigned>(units % 1000);
-        for (int i = 0; i < 3; ++i, group /= 10) *--first = static_cast<char>('0' + group % 10);
-        *--first = ',';
+    for (; units >= 1000; units /= 1000) {
+        first = write_digits(first, static_cast<Unsigned>(units % 1000), true);
+        if (field.group_thousands) *--first = ',';
     }
-    do *--first = static_cast<char>('0' + units % 10);
-    while ((units /= 10) != 0);
-    return write_number(out, field, negative, first, static_cast<std::size_t>(text + sizeof text - first));
+    first = write_digits(first, units, false);
+    return write_number(out, field, negative, first, static_cast<std::size_t>(last - first));
+}
+
+QUIVEN_FORCE_INLINE inline char* write_units(char* out, const Field& field, bool negative, unsigned long long units,
+                                             int decimals) {
+    if (units <= UINT32_MAX) return write_units_as<std::uint32_t>(out, field, negative, units, decimals);
+    return write_units_as<unsigned long long>(out, field, negative, units, decimals);
 }
 
 QUIVEN_FORCE_INLINE inline char* write_integer(char* out, const Field& field, long long value) {
@@ -233,7 +363,7 @@ QUIVEN_FORCE_INLINE inline char* write_integer(char* out, const Field& field, lo
     const char* const end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
     const bool negative = text[0] == '-';
     const char* const point = std::find<const char*>(text + negative, end, '.');
-    char grouped[kLongestNumber];
+    char grouped[kLongestNumber + kNumberBlock];
     char* next = grouped;
     for (const char* digit = text + negative; digit != end; ++digit) {
         *next++ = *digit;
@@ -243,24 +373,35 @@ QUIVEN_FORCE_INLINE inline char* write_integer(char* out, const Field& field, lo
     return write_number(out, field, negative, grouped, static_cast<std::size_t>(next - grouped));
 }
 
+// scaled x 2^-shift (shift above 0) rounded half to even by the bits shifted out.
+template <typename Unsigned>
+QUIVEN_FORCE_INLINE inline unsigned long long rounded_units(Unsigned scaled, int shift) {
+    const Unsigned units = scaled >> shift;
+    const Unsigned rest = scaled - (units << shift);
+    const Unsigned half = Unsigned{1} << (shift - 1);
+    return static_cast<unsigned long long>(units) + (rest > half || (rest == half && (units & 1) != 0));
+}
+
 // A value below 2^52 is m x 2^-shift with integers m below 2^53 and shift above 0, so
 // m x 10^decimals is exact in 128 bits, and the bits shifted out round it half to even (past a
-// shift of 84 they are all of it, below one half).
+// shift of 84 they are all of it, below one half). With at most 3 decimals (10^3 < 2^11) it is
+// exact in 64 bits, which is cheaper to shift, and every figure of a bulletin takes that way.
 QUIVEN_FORCE_INLINE inline char* write_fixed(char* out, const Field& field, double value) {
     __extension__ using Wide = unsigned __int128;
+    constexpr std::uint64_t kScales[] = {1, 10, 100, 1000};
     const int decimals = field.precision < 0 ? 6 : field.precision;
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = bits >> 63 != 0;
     const auto biased_exponent = static_cast<int>(bits >> 52 & 2047);
     const int shift = std::min(1075 - std::max(biased_exponent, 1), 127);
-    Wide scaled = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{biased_exponent != 0} << 52;
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{biased_exponent != 0} << 52;
+    if (decimals <= 3 && shift > 0 && shift < 64)
+        return write_units(out, field, negative, rounded_units(mantissa * kScales[decimals], shift), decimals);
+    Wide scaled = mantissa;
     for (int i = 0; i < decimals; ++i) scaled *= 10;
-    const Wide units = shift > 0 ? scaled >> shift : ~Wide{0};
-    if (units >= UINT64_MAX) return write_fixed_by_to_chars(out, field, value, decimals);
-    const Wide rest = scaled - (units << shift);
-    const Wide half = Wide{1} << (shift - 1);
-    const bool up = rest > half || (rest == half && (units & 1) != 0);
-    return write_units(out, field, bits >> 63 != 0, static_cast<unsigned long long>(units) + up, decimals);
+    if (shift <= 0 || scaled >> shift >= UINT64_MAX) return write_fixed_by_to_chars(out, field, value, decimals);
+    return write_units(out, field, negative, rounded_units(scaled, shift), decimals);
 }
 
 // The field for one argument; the directive as written when the argument is not of its kind.

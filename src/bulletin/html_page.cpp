@@ -78,8 +78,8 @@ constexpr char kPictureStart[] = "<pre class=\"z\" aria-hidden=\"true\">";
 constexpr std::size_t kTableRowRoom = 6 * kEmpireNameCapacity + 256;
 constexpr std::size_t kTableRoom = 2048 + kEmpireSlots * kTableRowRoom;
 
-// A figure's unit and a share's "%" are elements of their own, which the picture's rows colour
-// as the bulletin does.
+// A figure and its unit ("k", "M", or none): the unit in an element of its own, which the
+// picture's rows colour as the bulletin does.
 void figure_cell(Writer& writer, std::uint32_t value, const char* unit) {
     writer.literal("<td>");
     writer.grouped(value);
@@ -96,8 +96,8 @@ void share_cell(Writer& writer, double share) {
 }
 
 // The node's figures as the bulletin's box gives them (the optional end tags of cells and
-// rows left out, for a smaller page), a row per empire, the averages and the
-// totals, with the same sums, shares and truncations (node_figures.h). With the box cut
+// rows left out, for a smaller page), a row per empire headed by its name, the averages and
+// the totals, with the same sums, shares and truncations (node_figures.h). With the box cut
 // (picture), the table is its rows on a wide screen, between the lines above them, in the
 // caption, and those below, after the table.
 void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& facts, const NodeFigures& figures,
@@ -118,9 +118,9 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         writer.literal("</pre>");
     }
     writer.literal(
-        "</caption>\n<thead><tr><th scope=col>#<th scope=col>Empire"
-        "<th scope=col>Regions<th scope=col>Share<th scope=col>Net worth"
-        "<th scope=col>Share<th scope=col>");
+        "</caption>\n<thead><tr><th scope=col>Slot<th scope=col>Empire"
+        "<th scope=col>Regions<th scope=col>Share of regions<th scope=col>Net worth"
+        "<th scope=col>Share of net worth<th scope=col>");
     // The bulletin's heading is padded to its column's width.
     const char* heading = facts.last_column_heading;
     std::size_t heading_capacity = 7;
@@ -134,9 +134,9 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         const std::uint32_t regions = planet.regions[i];
         if (regions == 0) continue;
         const std::uint32_t net_worth = planet.net_worth[i];
-        writer.literal("<tr><th scope=row><i>");
+        writer.literal("<tr><td><i>");
         *writer.next++ = static_cast<char>('A' + i);
-        writer.literal("</i><td class=x>");
+        writer.literal("</i><th scope=row class=x>");
         writer.league_text(planet.empire_name[i], kEmpireNameCapacity);
         figure_cell(writer, regions, "");
         share_cell(writer, share_of(regions, figures.total_regions));
@@ -183,17 +183,18 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
 
 }  // namespace
 
-void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_name, std::size_t bbs_name_capacity,
-                           std::string_view extra_style) {
+void write_html_page_start(TextSink& out, const HtmlPageStart& start) {
     Writer writer{};
     if (!begin_html_piece(out,
-                          sizeof kPageStart + sizeof kStyleStart + sizeof kHtmlPageStyle + extra_style.size() +
-                              sizeof kHtmlPagePrintStyle + sizeof kStyleEnd + 12 * bbs_name_capacity + 1024,
+                          sizeof kPageStart + sizeof kStyleStart + sizeof kHtmlPageStyle + start.extra_style.size() +
+                              sizeof kHtmlPagePrintStyle + sizeof kStyleEnd + 12 * start.bbs_name_capacity +
+                              kNodeLineRoom + 1024,
                           writer))
         return;
     // BBS.CFG's line keeps its line end, which is no part of the name.
+    const char* const bbs_name = start.bbs_name;
     std::size_t name_length = 0;
-    while (name_length < bbs_name_capacity && bbs_name[name_length] != '\0' && bbs_name[name_length] != '\r' &&
+    while (name_length < start.bbs_name_capacity && bbs_name[name_length] != '\0' && bbs_name[name_length] != '\r' &&
            bbs_name[name_length] != '\n') {
         ++name_length;
     }
@@ -204,6 +205,7 @@ void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_na
         else
             writer.literal("League scores, ");
     };
+    const CalendarDate today = start.today;
     writer.literal(kPageStart);
     writer.literal("<title>");
     title();
@@ -211,17 +213,33 @@ void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_na
     writer.literal("</title>\n");
     writer.literal(kStyleStart);
     writer.literal(kHtmlPageStyle);
-    if (!extra_style.empty()) writer.bytes(extra_style.data(), extra_style.size());
+    if (!start.extra_style.empty()) writer.bytes(start.extra_style.data(), start.extra_style.size());
     writer.literal(kHtmlPagePrintStyle);
     writer.literal(kStyleEnd);
-    writer.literal("<main>\n<h1 id=\"top\">");
+    // The first stop of the keyboard: past the standings, which can be a long way down.
+    writer.literal("<p class=skip><a href=\"#nodes\">Skip to the index of nodes</a></p>\n<main>\n<h1 id=\"top\">");
     title();
     writer.time_element(today.year, today.month, today.day, Writer::four_digit_year);
-    writer.literal("</h1>\n");
+    writer.literal(", run at <time datetime=\"");
+    writer.two_digits(start.hour);
+    writer.literal(":");
+    writer.two_digits(start.minute);
+    writer.literal("\">");
+    writer.two_digits(start.hour);
+    writer.literal(":");
+    writer.two_digits(start.minute);
+    writer.literal("</time></h1>\n");
     writer.literal(
         "<p>Each node's figures as its bulletin gives them. A node's data is stale when it is more "
         "than two days older than the run. Net worth and score are in thousands (k) or, in a "
         "node's total, millions (M).</p>\n");
+    if (start.home) {
+        writer.literal("<p class=me>Your board: <a href=\"#");
+        node_anchor(writer, *start.home);
+        writer.literal("\">");
+        node_title(writer, *start.home);
+        writer.literal("</a></p>\n");
+    }
     sink_commit(out, writer.next);
 }
 
@@ -247,7 +265,7 @@ void write_html_index_entry(TextSink& out, const NodeRecord& node, bool home) {
 void write_html_index_end(TextSink& out) { sink_append_literal(out, "</ul>\n</details>\n</nav>\n"); }
 
 void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section,
-                             const HtmlSectionFacts& facts, const NodeTrend* trend) {
+                             const HtmlSectionFacts& facts, const NodeTrend* trend, const ChartNights* nights) {
     Writer writer{};
     NodeFigures figures{};
     if (facts.planet && facts.planet->year != 0) figures = node_sums(*facts.planet);
@@ -272,21 +290,23 @@ void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_
     // With a table the picture is for the eye only: a screen reader reads the table. A section
     // that is not the box the table's rows belong in is shown whole beside it.
     if (!cut) {
+        // Without a table the picture is all there is: it wraps on a narrow screen rather than
+        // scroll (html_page.css), so that it needs no keyboard stop of its own.
         if (table)
             writer.literal(kPictureStart);
-        else  // a picture a phone scrolls sideways: the keyboard must reach it too
-            writer.literal("<pre tabindex=\"0\">");
+        else
+            writer.literal("<pre>");
         AnsiAttributes colours;
         translate_ansi(writer, ansi_section, colours);
         writer.literal("</pre>\n");
     }
     if (table) node_table(writer, node, facts, figures, cut ? &picture : nullptr);
-    if (trend) {
+    if (trend && nights) {
         sink_commit(out, writer.next);
-        write_net_worth_chart(out, *trend);
+        write_net_worth_chart(out, node, *trend, *nights);
         writer.next = out.bytes + out.length;
     }
-    writer.literal("<p><a href=\"#top\">Back to the index</a></p>\n</section>\n");
+    writer.literal("<p><a href=\"#nodes\">Back to the index</a></p>\n</section>\n");
     sink_commit(out, writer.next);
 }
 

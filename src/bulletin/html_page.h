@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bulletin/net_worth_chart.h"
 #include "history/net_worth_trend.h"
 #include "league/node_table.h"
 #include "league/planet_record.h"
@@ -15,19 +16,30 @@
 
 namespace quiven {
 
-// The page is written in pieces into a TextSink, in this order: the start, the index (its
-// start, one entry per node, its end), one section per node, the end. The caller hands the
+// The page is written in pieces into a TextSink, in this order: the start, the standings
+// (page_standings.h), the index (its start, one entry per node, its end), one section per node,
+// the end. The caller hands the
 // sink's text on between pieces; a piece that does not fit sets overflowed.
 
 // Room that write_html_node_section needs at most for an ANSI section of length bytes.
 constexpr std::size_t html_section_capacity(std::size_t ansi_length) { return 512 + 16 * ansi_length; }
 
-// Everything up to the index: document head, one style sheet, heading and the run's date.
-// The title and the heading name the board (its name from BBS.CFG, as a field of that
-// capacity; an empty name leaves it out) and the run's date.
-// Rules of the page's other parts (extra_style) join the style sheet, before its print rules.
-void write_html_page_start(TextSink& out, CalendarDate today, const char* bbs_name, std::size_t bbs_name_capacity,
-                           std::string_view extra_style = {});
+// Everything up to the standings and the index: document head, one style sheet, a link past
+// the standings to the index, the heading and a legend. The title and the heading name the
+// board (its name from BBS.CFG, as a field of that capacity; an empty name leaves it out) and
+// the run's date; the heading also its time of day. The home node, when there is one, is linked
+// below the legend. Rules of the page's other parts (extra_style) join the style sheet, before
+// its print rules.
+struct HtmlPageStart {
+    CalendarDate today;
+    int hour;  // the run's time of day
+    int minute;
+    const char* bbs_name;
+    std::size_t bbs_name_capacity;
+    const NodeRecord* home;  // nullptr when the board is no node of the league
+    std::string_view extra_style;
+};
+void write_html_page_start(TextSink& out, const HtmlPageStart& start);
 void write_html_index_start(TextSink& out);
 // A link to the node's section, whose id ("node-" and the node number) stays the same from
 // run to run; the home node's entry says it is this board.
@@ -45,9 +57,10 @@ struct HtmlSectionFacts {
     bool score_column;           // the last column: score, or net worth per region
     const char* last_column_heading;
 };
-// With the node's trend from the history, its chart follows the table.
+// With the node's trend from the history, its chart over the league's nights follows the table.
 void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section,
-                             const HtmlSectionFacts& facts, const NodeTrend* trend = nullptr);
+                             const HtmlSectionFacts& facts, const NodeTrend* trend = nullptr,
+                             const ChartNights* nights = nullptr);
 void write_html_page_end(TextSink& out);
 
 }  // namespace quiven

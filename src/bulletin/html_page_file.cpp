@@ -12,8 +12,8 @@
 namespace quiven {
 namespace {
 
-// The style sheet's rules for the history's parts, joined once.
-std::string_view history_style() {
+// The style sheet's rules for the standings and the charts, joined once.
+std::string_view standings_and_chart_style() {
     static char joined[sizeof kPageStandingsStyle + sizeof kNetWorthChartStyle];
     static const std::size_t length = [] {
         std::memcpy(joined, kPageStandingsStyle, sizeof kPageStandingsStyle - 1);
@@ -48,17 +48,25 @@ bool put_piece(OutputFile& page, Piece write_piece) {
 }  // namespace
 
 int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
-                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node, const HtmlPageHistory* history,
+                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node, const HtmlPageParts* parts,
                     const NightNews* news) {
     const NodeTable& nodes = context.nodes;
     int nodes_without_data = 0;
-    bool written = put_piece(page, [&](TextSink& out) {
-        write_html_page_start(out, context.today, bbs_name, bbs_name_capacity,
-                              history ? history_style() : std::string_view());
-    });
+    const NodeRecord* home = home_node > 0 ? &nodes.entries[home_node - 1] : nullptr;
+    const HtmlPageStart start{context.today,
+                              parts ? parts->hour : 0,
+                              parts ? parts->minute : 0,
+                              bbs_name,
+                              bbs_name_capacity,
+                              home,
+                              parts ? standings_and_chart_style() : std::string_view()};
+    bool written = put_piece(page, [&](TextSink& out) { write_html_page_start(out, start); });
     if (news) written = written && put_piece(page, [&](TextSink& out) { write_page_news(out, *news); });
-    if (history)
-        written = written && put_piece(page, [&](TextSink& out) { write_page_standings(out, history->standings); });
+    if (parts) {
+        const int home_number = home ? home->number : 0;
+        written = written &&
+                  put_piece(page, [&](TextSink& out) { write_page_standings(out, parts->standings, home_number); });
+    }
     written = written && put_piece(page, write_html_index_start);
     for (int k = 0; written && k < kNodeTableSize; ++k) {
         const NodeRecord& node = nodes.entries[k];
@@ -67,10 +75,12 @@ int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeRepo
     }
     written = written && put_piece(page, write_html_index_end);
     // The history's nodes are the listed entries in order.
+    static ChartNights nights;
+    if (parts && parts->trends) gather_chart_nights(*parts->trends, parts->standings.snapshot.node_count, nights);
     int listed = 0;
     for (int k = 0; written && k < kNodeTableSize; ++k) {
         if (nodes.entries[k].number == 0) continue;
-        const NodeTrend* trend = history ? &history->trends.nodes[listed] : nullptr;
+        const NodeTrend* trend = parts && parts->trends ? &parts->trends->nodes[listed] : nullptr;
         ++listed;
         output_start_in_memory(section_memory);
         const NodeReportOutcome outcome = write_node_report_body(section_memory, OutputPass::ansi, context, k);
@@ -83,8 +93,9 @@ int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeRepo
         const PlanetRecord* planet = planet_record(context.planet_file, k);
         const HtmlSectionFacts facts{planet, planet && is_stale_date(*planet, context.today), k + 1 == home_node,
                                      context.settings.score_column, context.settings.last_column_heading};
-        written = put_piece(
-            page, [&](TextSink& out) { write_html_node_section(out, nodes.entries[k], section, facts, trend); });
+        written = put_piece(page, [&](TextSink& out) {
+            write_html_node_section(out, nodes.entries[k], section, facts, trend, &nights);
+        });
     }
     if (written) put_piece(page, write_html_page_end);
     return nodes_without_data;

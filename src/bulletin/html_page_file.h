@@ -19,15 +19,17 @@ namespace quiven {
 // says they sent no data, for a run that writes no bulletin to count them by.
 // bbs_name (a field of that capacity) names the board; home_node is the home node's place in
 // the node list counted from 1, 0 when none.
-// With the history's parts, the page opens with the league standings and each node's section
-// has its chart; with news, the night's news comes first (news is nullptr when the run tells
-// none).
-struct HtmlPageHistory {
+// The run's parts of the page: its time of day, the league standings (tonight's places, with
+// their movement when the run keeps a history) and, with a history, each node's chart. With
+// news, the night's news comes first (news is nullptr when the run tells none).
+struct HtmlPageParts {
     const StandingsContext& standings;
-    const NetWorthTrends& trends;  // [n] for the standings' snapshot.nodes[n]
+    const NetWorthTrends* trends;  // [n] for the standings' snapshot.nodes[n]; nullptr without a history
+    int hour;
+    int minute;
 };
 int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
                     const char* bbs_name, std::size_t bbs_name_capacity, int home_node,
-                    const HtmlPageHistory* history = nullptr, const NightNews* news = nullptr);
+                    const HtmlPageParts* parts = nullptr, const NightNews* news = nullptr);
 
 }  // namespace quiven

@@ -32,8 +32,8 @@ TEST(HtmlPageTest, NodeNamesAreEscapedAndShownAsTheBulletinShowsThem) {
               "<li><a href=\"#node-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</a></li>\n"
               "<section id=\"node-7\" aria-labelledby=\"h-7\">\n"
               "<h2 id=\"h-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</h2>\n"
-              "<pre tabindex=\"0\"><i class=d>box\n</i></pre>\n"
-              "<p><a href=\"#top\">Back to the index</a></p>\n</section>\n");
+              "<pre><i class=d>box\n</i></pre>\n"
+              "<p><a href=\"#nodes\">Back to the index</a></p>\n</section>\n");
     // A full name field, with no NUL before the next field, ends at its capacity.
     NodeRecord full = node_named(255, "");
     std::memset(full.name, 'N', sizeof full.name);
@@ -52,7 +52,7 @@ TEST(HtmlPageTest, APieceThatDoesNotFitIsLeftOutAndMarksTheBufferIncomplete) {
                             HtmlSectionFacts{nullptr, false, false, false, "Net/Reg"});
     EXPECT_TRUE(out.overflowed);
     EXPECT_EQ(out.length, before);
-    write_html_page_start(out, {2026, 1, 2}, "Board", 5);
+    write_html_page_start(out, HtmlPageStart{{2026, 1, 2}, 23, 5, "Board", 5, nullptr, {}});
     EXPECT_EQ(out.length, before);
 }
 
@@ -81,7 +81,13 @@ TEST_P(StyleSheetTest, EveryTextColourOfTheStyleSheetMeetsAaContrastOnItsBackgro
     TextSink out = text_sink_over(memory, sizeof memory);
     const bool with_history = GetParam();
     const std::string history_rules = std::string(kPageStandingsStyle) + kNetWorthChartStyle;
-    write_html_page_start(out, {2026, 1, 2}, "Board", 5, with_history ? history_rules : std::string_view());
+    write_html_page_start(out, HtmlPageStart{{2026, 1, 2},
+                                             23,
+                                             5,
+                                             "Board",
+                                             5,
+                                             nullptr,
+                                             with_history ? std::string_view(history_rules) : std::string_view()});
     ASSERT_FALSE(out.overflowed);
     const std::string page(out.bytes, out.length);
     EXPECT_EQ(page.find(history_rules) != std::string::npos, with_history);
@@ -138,7 +144,7 @@ PlanetRecord planet_with_one_empire(int slot) {
 TEST(HtmlPageTest, ThePictureBesideATableTakesNoColoursClass) {
     static char memory[64 * 1024];
     TextSink out = text_sink_over(memory, sizeof memory);
-    write_html_page_start(out, {2026, 1, 2}, "Board", 5);
+    write_html_page_start(out, HtmlPageStart{{2026, 1, 2}, 23, 5, "Board", 5, nullptr, {}});
     const PlanetRecord planet = planet_with_one_empire(0);
     write_html_node_section(out, node_named(1, "One"), "\x1b[33mbox\r\n",
                             HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
@@ -177,7 +183,7 @@ TEST(HtmlPageTest, ABoxsRowsAreItsTablesAndItsOtherLinesPicturesAroundIt) {
     EXPECT_NE(section.find("<pre class=\"z\" aria-hidden=\"true\">title\nheadings\nrule\n</pre></caption>", caption),
               std::string::npos)
         << section;
-    EXPECT_NE(section.find("<tr><th scope=row><i>B</i><td class=x><td>10<td>100.0<i>%</i><td>5<i>k</i>"
+    EXPECT_NE(section.find("<tr><td><i>B</i><th scope=row class=x><td>10<td>100.0<i>%</i><td>5<i>k</i>"
                            "<td>100.0<i>%</i><td>500</td>\n"),
               std::string::npos)
         << section;

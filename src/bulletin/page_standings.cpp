@@ -11,12 +11,26 @@ namespace {
 
 StandingsOrder g_order;
 
-void table_start(TextSink& out, const char* caption, const char* name_heading) {
-    sink_append_literal(out, "<table>\n<caption>");
+// The page's standings: tonight's order, the board's own rows marked.
+struct PageStandings {
+    const StandingsContext& c;
+    int home_number;  // 0 when the board is no node of the league
+};
+
+// Without a history a table holds tonight's places alone: no move, no change.
+void table_start(TextSink& out, const PageStandings& page, const char* caption, const char* name_heading) {
+    if (page.c.has_history)
+        sink_append_literal(out, "<table class=st>\n<caption>");
+    else
+        sink_append_literal(out, "<table class=sp>\n<caption>");
     sink_append(out, caption, std::strlen(caption));
-    sink_append_literal(out, "</caption>\n<thead><tr><th scope=col>Rank<th scope=col>Move<th scope=col>");
+    sink_append_literal(out, "</caption>\n<thead><tr><th scope=col>Rank");
+    if (page.c.has_history) sink_append_literal(out, "<th scope=col>Move");
+    sink_append_literal(out, "<th scope=col>");
     sink_append(out, name_heading, std::strlen(name_heading));
-    sink_append_literal(out, "<th scope=col>Node<th scope=col>Net worth<th scope=col>Change</thead>\n<tbody>\n");
+    sink_append_literal(out, "<th scope=col>Node<th scope=col>Net worth");
+    if (page.c.has_history) sink_append_literal(out, "<th scope=col>Change");
+    sink_append_literal(out, "</thead>\n<tbody>\n");
 }
 
 void table_end(TextSink& out) { sink_append_literal(out, "</tbody>\n</table>\n"); }
@@ -33,10 +47,14 @@ void node_link_start(TextSink& out, int number) {
     sink_append_literal(out, "\">");
 }
 
-// The rank, and how far it moved: an arrow for the eye, words for everyone.
-void place_cells(TextSink& out, bool has_history, bool is_new, int place, int earlier_place) {
-    sink_append_literal(out, "<tr><td>");
+// The row's start and its rank, and how far it moved: an arrow for the eye, words for everyone.
+void place_cells(TextSink& out, bool has_history, bool home, bool is_new, int place, int earlier_place) {
+    if (home)
+        sink_append_literal(out, "<tr class=me><td>");
+    else
+        sink_append_literal(out, "<tr><td>");
     append_html_number(out, place);
+    if (!has_history) return;
     switch (place_move(has_history, is_new, place, earlier_place)) {
         case PlaceMove::unknown:
             sink_append_literal(out, "<td>unknown");
@@ -58,10 +76,28 @@ void place_cells(TextSink& out, bool has_history, bool is_new, int place, int ea
     }
 }
 
+// The node's number, a link to its section that is never empty, its name beside it (name), and
+// the words that mark this board's rows.
+void node_cell(TextSink& out, const NodeRecord& node, bool name, bool home) {
+    sink_append_literal(out, "<td class=x>");
+    node_link_start(out, node.number);
+    append_html_number(out, node.number);
+    sink_append_literal(out, "</a>");
+    if (name) {
+        sink_append_literal(out, " ");
+        append_html_league_text(out, node.name, sizeof node.name - 1);
+    }
+    if (home) sink_append_literal(out, " (this board)");
+}
+
 void figure_cells(TextSink& out, const StandingsFigures& figures, bool has_history, bool is_new, std::int64_t change) {
     sink_append_literal(out, "<td>");
     append_html_grouped(out, figures.net_worth);
     sink_append(out, &figures.unit, 1);
+    if (!has_history) {
+        sink_append_literal(out, "\n");
+        return;
+    }
     sink_append_literal(out, "<td>");
     const ShownChange shown = shown_change(has_history, is_new, change);
     if (shown.word) {
@@ -75,60 +111,61 @@ void figure_cells(TextSink& out, const StandingsFigures& figures, bool has_histo
     sink_append_literal(out, "\n");
 }
 
-void empire_row(TextSink& out, const StandingsContext& c, StandingsEmpire empire) {
+void empire_row(TextSink& out, const PageStandings& page, StandingsEmpire empire) {
+    const StandingsContext& c = page.c;
     StandingsFigures figures{};
     if (!empire_figures(c, g_order, empire, figures)) return;
     const EmpireMovement& moved = c.movement.empires[empire.node][empire.empire];
-    place_cells(out, c.has_history, moved.is_new, moved.place, moved.earlier_place);
+    const NodeRecord& node = c.nodes.entries[g_order.entry[empire.node]];
+    const bool home = page.home_number != 0 && node.number == page.home_number;
+    place_cells(out, c.has_history, home, moved.is_new, moved.place, moved.earlier_place);
     sink_append_literal(out, "<td class=x>");
     append_html_league_text(out, figures.name, figures.name_capacity);
-    sink_append_literal(out, "<td>");
-    node_link_start(out, figures.node_number);
-    append_html_number(out, figures.node_number);
-    sink_append_literal(out, "</a>");
+    node_cell(out, node, true, home);
     figure_cells(out, figures, c.has_history, moved.is_new, moved.net_worth_change);
 }
 
-void top_empires(TextSink& out, const StandingsContext& c) {
+void top_empires(TextSink& out, const PageStandings& page) {
     if (g_order.empire_count == 0) {
         paragraph(out, "No empires in the league tonight");
         return;
     }
-    table_start(out, "The league&#39;s top 25 empires", "Empire");
+    table_start(out, page, "The league&#39;s top 25 empires", "Empire");
     for (int place = 1; place <= g_order.empire_count && place <= kStandingsTopEmpires; ++place) {
-        empire_row(out, c, StandingsEmpire{g_order.empire_node[place - 1], g_order.empire_index[place - 1]});
+        empire_row(out, page, StandingsEmpire{g_order.empire_node[place - 1], g_order.empire_index[place - 1]});
     }
     table_end(out);
 }
 
-void nodes_by_net_worth(TextSink& out, const StandingsContext& c) {
+void nodes_by_net_worth(TextSink& out, const PageStandings& page) {
+    const StandingsContext& c = page.c;
     if (c.snapshot.node_count == 0) return;
-    table_start(out, "The nodes by total net worth", "Node name");
+    table_start(out, page, "The nodes by total net worth", "Node name");
     for (int place = 1; place <= c.snapshot.node_count; ++place) {
         const int n = g_order.node[place - 1];
         const NodeMovement& moved = c.movement.nodes[n];
         StandingsFigures figures{};
         node_figures(c, g_order, n, figures);
-        place_cells(out, c.has_history, moved.is_new, moved.place, moved.earlier_place);
+        const NodeRecord& node = c.nodes.entries[g_order.entry[n]];
+        const bool home = page.home_number != 0 && node.number == page.home_number;
+        place_cells(out, c.has_history, home, moved.is_new, moved.place, moved.earlier_place);
         sink_append_literal(out, "<td class=x>");
-        node_link_start(out, figures.node_number);
         append_html_league_text(out, figures.name, figures.name_capacity);
-        sink_append_literal(out, "</a><td>");
-        append_html_number(out, figures.node_number);
+        node_cell(out, node, false, home);
         figure_cells(out, figures, c.has_history, moved.is_new, moved.net_worth_change);
     }
     table_end(out);
 }
 
-void movers(TextSink& out, const StandingsContext& c, int sign, const char* caption, const char* none) {
+void movers(TextSink& out, const PageStandings& page, int sign, const char* caption, const char* none) {
     StandingsEmpire picked[kStandingsGainersAndLosers];
-    const int count = pick_movers(c, sign, picked);
+    const int count = pick_movers(page.c, sign, picked);
     if (count == 0) {
         paragraph(out, none);
         return;
     }
-    table_start(out, caption, "Empire");
-    for (int i = 0; i < count; ++i) empire_row(out, c, picked[i]);
+    table_start(out, page, caption, "Empire");
+    for (int i = 0; i < count; ++i) empire_row(out, page, picked[i]);
     table_end(out);
 }
 
@@ -171,13 +208,18 @@ void silent_boards(TextSink& out, const StandingsContext& c) {
 
 }  // namespace
 
-void write_page_standings(TextSink& out, const StandingsContext& context) {
+void write_page_standings(TextSink& out, const StandingsContext& context, int home_number) {
     const std::size_t start = out.length;
     order_standings(context, g_order);
+    const PageStandings page{context, home_number};
     sink_append_literal(out,
                         "<section id=\"standings\" aria-labelledby=\"h-standings\">\n"
                         "<h2 id=\"h-standings\">League standings</h2>\n");
-    if (context.movement.new_season) {
+    if (!context.has_history) {
+        paragraph(out,
+                  "Tonight&#39;s places. With the history kept (QuivenHistory), the standings also show "
+                  "each place&#39;s move and each net worth&#39;s change since the night before");
+    } else if (context.movement.new_season) {
         paragraph(out, "New season: every empire is new");
     } else if (context.movement.has_earlier) {
         sink_append_literal(out, "<p>Movement since ");
@@ -186,13 +228,13 @@ void write_page_standings(TextSink& out, const StandingsContext& context) {
     } else {
         paragraph(out, "First night in the history: every empire is new");
     }
-    top_empires(out, context);
-    nodes_by_net_worth(out, context);
-    if (context.movement.has_earlier) {
-        movers(out, context, 1, "The night&#39;s biggest gainers", "No empire gained tonight");
-        movers(out, context, -1, "The night&#39;s biggest losers", "No empire lost tonight");
+    top_empires(out, page);
+    nodes_by_net_worth(out, page);
+    if (context.has_history && context.movement.has_earlier) {
+        movers(out, page, 1, "The night&#39;s biggest gainers", "No empire gained tonight");
+        movers(out, page, -1, "The night&#39;s biggest losers", "No empire lost tonight");
     }
-    silent_boards(out, context);
+    if (context.has_history) silent_boards(out, context);
     sink_append_literal(out, "</section>\n");
     // All or nothing, as every piece of the page.
     if (out.overflowed) out.length = start;

@@ -51,51 +51,76 @@ struct TwoNodes {
         movement->silent[1] = true;
         movement->silent_nights[1] = 4;
     }
-    StandingsContext context() { return {*nodes, *planet_file, {2026, 12, 25}, *snapshot, *movement, true}; }
+    StandingsContext context(bool has_history) {
+        return {*nodes, *planet_file, {2026, 12, 25}, *snapshot, *movement, has_history};
+    }
 };
 
-std::string standings(TwoNodes& league, std::size_t capacity = 64 * 1024) {
+std::string standings(TwoNodes& league, std::size_t capacity = 64 * 1024, bool has_history = true, int home = 0) {
     static char memory[64 * 1024];
     TextSink out = text_sink_over(memory, capacity);
-    write_page_standings(out, league.context());
+    write_page_standings(out, league.context(has_history), home);
     return out.overflowed ? "(overflowed)" + std::string(out.bytes, out.length) : std::string(out.bytes, out.length);
 }
 
-// A board that has never sent data is silent from the first night on.
+// A board that has never sent data is silent from the first night on. The node's number is its
+// link, never empty, with its name beside it; the board's own rows are marked.
 TEST(PageStandingsTest, TheFirstNightHasNoMoversAndOnlyTheBoardWithoutDataSilent) {
     TwoNodes league(false);
-    EXPECT_EQ(standings(league),
+    EXPECT_EQ(standings(league, 64 * 1024, true, 3),
               "<section id=\"standings\" aria-labelledby=\"h-standings\">\n"
               "<h2 id=\"h-standings\">League standings</h2>\n"
               "<p>First night in the history: every empire is new.</p>\n"
-              "<table>\n<caption>The league&#39;s top 25 empires</caption>\n"
+              "<table class=st>\n<caption>The league&#39;s top 25 empires</caption>\n"
               "<thead><tr><th scope=col>Rank<th scope=col>Move<th scope=col>Empire<th scope=col>Node"
               "<th scope=col>Net worth<th scope=col>Change</thead>\n<tbody>\n"
-              "<tr><td>1<td>new<td class=x>&lt;script&gt;&amp;<td><a href=\"#node-3\">3</a><td>2,500k<td>new\n"
+              "<tr class=me><td>1<td>new<td class=x>&lt;script&gt;&amp;<td class=x><a href=\"#node-3\">3</a> "
+              "Harbor &quot;Lights&quot; (this board)<td>2,500k<td>new\n"
               "</tbody>\n</table>\n"
-              "<table>\n<caption>The nodes by total net worth</caption>\n"
+              "<table class=st>\n<caption>The nodes by total net worth</caption>\n"
               "<thead><tr><th scope=col>Rank<th scope=col>Move<th scope=col>Node name<th scope=col>Node"
               "<th scope=col>Net worth<th scope=col>Change</thead>\n<tbody>\n"
-              "<tr><td>1<td>new<td class=x><a href=\"#node-3\">Harbor &quot;Lights&quot;</a><td>3<td>2,500k<td>new\n"
-              "<tr><td>2<td>new<td class=x><a href=\"#node-4\">Quiet Cove</a><td>4<td>0k<td>new\n"
+              "<tr class=me><td>1<td>new<td class=x>Harbor &quot;Lights&quot;<td class=x><a href=\"#node-3\">3</a>"
+              " (this board)<td>2,500k<td>new\n"
+              "<tr><td>2<td>new<td class=x>Quiet Cove<td class=x><a href=\"#node-4\">4</a><td>0k<td>new\n"
               "</tbody>\n</table>\n"
               "<h3>Boards gone silent</h3>\n<ul>\n<li><a href=\"#node-4\">4 Quiet Cove</a>: no data sent, silent 1 "
               "night</li>\n</ul>\n"
               "</section>\n");
 }
 
+// Without a history, tonight's places alone: no move, no change, no movers or silent boards. A
+// node without a name keeps a link that says its number.
+TEST(PageStandingsTest, WithoutAHistoryTonightsPlacesAlone) {
+    TwoNodes league(false);
+    std::memset(league.nodes->entries[3].name, 0, sizeof league.nodes->entries[3].name);
+    const std::string html = standings(league, 64 * 1024, false);
+    EXPECT_NE(html.find("<table class=sp>\n<caption>The league&#39;s top 25 empires</caption>\n"
+                        "<thead><tr><th scope=col>Rank<th scope=col>Empire<th scope=col>Node"
+                        "<th scope=col>Net worth</thead>\n<tbody>\n"
+                        "<tr><td>1<td class=x>&lt;script&gt;&amp;<td class=x><a href=\"#node-3\">3</a> "
+                        "Harbor &quot;Lights&quot;<td>2,500k\n"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<tr><td>2<td class=x><td class=x><a href=\"#node-4\">4</a><td>0k\n"), std::string::npos)
+        << html;
+    for (const char* absent : {"Move", "Change", "<td>new", "<h3>", "<a href=\"#node-4\"></a>"}) {
+        EXPECT_EQ(html.find(absent), std::string::npos) << absent;
+    }
+}
+
 TEST(PageStandingsTest, ALossUnderAThousandKeepsItsSignAndASilentBoardIsListed) {
     TwoNodes league(true);
     const std::string html = standings(league);
     EXPECT_NE(html.find("<p>Movement since <time datetime=\"2026-12-24\">12/24/26</time>"), std::string::npos);
-    EXPECT_NE(html.find("<tr><td>1<td>same<td class=x>&lt;script&gt;&amp;<td><a href=\"#node-3\">3</a>"
-                        "<td>2,500k<td>-0k\n"),
+    EXPECT_NE(html.find("<tr><td>1<td>same<td class=x>&lt;script&gt;&amp;<td class=x><a href=\"#node-3\">3</a>"
+                        " Harbor &quot;Lights&quot;<td>2,500k<td>-0k\n"),
               std::string::npos);
     EXPECT_NE(html.find("<tr><td>1<td class=up><span aria-hidden=\"true\">\xE2\x96\xB2</span> up 1<td class=x>"),
               std::string::npos);
     EXPECT_NE(html.find("<tr><td>2<td class=dn><span aria-hidden=\"true\">\xE2\x96\xBC</span> down 1<td class=x>"),
               std::string::npos);
-    EXPECT_NE(html.find("<p>No empire gained tonight.</p>\n<table>\n<caption>The night&#39;s biggest losers"),
+    EXPECT_NE(html.find("<p>No empire gained tonight.</p>\n<table class=st>\n<caption>The night&#39;s biggest losers"),
               std::string::npos);
     EXPECT_NE(html.find("<ul>\n<li><a href=\"#node-4\">4 Quiet Cove</a>: no data sent, silent 4 nights</li>\n</ul>\n"),
               std::string::npos);

@@ -105,13 +105,15 @@ void expect_page_shows_bulletin(const MadePage& made, std::size_t expected_secti
     ASSERT_EQ(sections.size(), expected_sections);
     const std::size_t index_end = made.page.find("</nav>");
     ASSERT_NE(index_end, std::string::npos);
+    const std::size_t index_start = made.page.find("<nav");
+    const std::string index = made.page.substr(index_start, index_end - index_start);
     std::size_t previous_link = 0;
     std::size_t previous_section = index_end;
     for (const auto& section : sections) {
         const std::string id = "node-" + std::to_string(section.node_number);
-        EXPECT_EQ(count_of(made.page, "href=\"#" + id + "\""), 1u) << id;
+        EXPECT_EQ(count_of(index, "href=\"#" + id + "\""), 1u) << id;
         EXPECT_EQ(count_of(made.page, "id=\"" + id + "\""), 1u) << id;
-        const std::size_t link = made.page.find("href=\"#" + id + "\"");
+        const std::size_t link = made.page.find("href=\"#" + id + "\"", index_start);
         const std::size_t start = made.page.find("<section id=\"" + id + "\"");
         ASSERT_NE(start, std::string::npos) << id;
         EXPECT_TRUE(link > previous_link && link < index_end) << id << ": links in node order, in the index";
@@ -137,7 +139,7 @@ void expect_page_shows_bulletin(const MadePage& made, std::size_t expected_secti
         EXPECT_EQ(pictures[0], first_lines(shown, 3)) << id;
         EXPECT_EQ(pictures[1], last_lines(shown, 4)) << id;
         const auto lines = static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n'));
-        EXPECT_EQ(count_of(markup.substr(0, markup.find("</tbody>")), "<tr><th scope=row>"), lines - 3 - 4) << id;
+        EXPECT_EQ(count_of(markup.substr(0, markup.find("</tbody>")), "<tr><td><i>"), lines - 3 - 4) << id;
     }
 }
 
@@ -154,12 +156,26 @@ TEST(HtmlPageTest, TheSampleLeaguesPageShowsEachNodesAnsiSection) {
     const std::string iso_today = todays_time_element().substr(16, 10);
     EXPECT_NE(made.page.find("<title>Northern Star Exchange league scores, " + iso_today + "</title>"),
               std::string::npos);
-    EXPECT_NE(made.page.find("<h1 id=\"top\">Northern Star Exchange league scores, " + todays_time_element()),
+    EXPECT_NE(made.page.find("<h1 id=\"top\">Northern Star Exchange league scores, " + todays_time_element() +
+                             ", run at <time datetime=\""),
               std::string::npos);
-    EXPECT_EQ(count_of(made.page, "(this board)"), 2u);
+    // The first link goes past the standings to the index; the home node's is next, below the
+    // legend, and its rows in the standings are marked too.
+    EXPECT_NE(made.page.find("<body>\n<p class=skip><a href=\"#nodes\">Skip to the index of nodes</a></p>\n<main>"),
+              std::string::npos);
+    EXPECT_NE(made.page.find("<p class=me>Your board: <a href=\"#node-2\">2 Northern Star Exchange</a></p>"),
+              std::string::npos);
+    const std::size_t standings = made.page.find("<section id=\"standings\"");
+    ASSERT_NE(standings, std::string::npos) << "the standings, tonight's places, without a history too";
+    EXPECT_LT(standings, made.page.find("<nav"));
+    EXPECT_EQ(
+        count_of(made.page.substr(standings, made.page.find("</section>", standings) - standings), "(this board)"),
+        count_of(made.page, "<tr class=me>"));
+    EXPECT_GT(count_of(made.page, "<tr class=me>"), 1u) << "the board's node and its empires";
     EXPECT_NE(made.page.find("<a href=\"#node-2\">2 Northern Star Exchange</a> (this board)</li>"), std::string::npos);
     EXPECT_NE(made.page.find("<h2 id=\"h-2\">2 Northern Star Exchange (this board)</h2>"), std::string::npos);
-    EXPECT_EQ(count_of(made.page, "<a href=\"#top\">Back to the index</a>"), 10u);
+    EXPECT_EQ(count_of(made.page, "<a href=\"#nodes\">Back to the index</a>"), 10u);
+    EXPECT_NE(made.page.find("<h2 id=\"nodes\">"), std::string::npos);
     for (const char* outside : {"<script", "style=", "src=", "<link", "http:", "https:", "\x1b", "\r"}) {
         EXPECT_EQ(made.page.find(outside), std::string::npos) << outside;
     }
@@ -274,13 +290,13 @@ TEST(HtmlPageTest, AFullLeaguesPageShowsEachNodesAnsiSectionAndNoMarkupOfItsText
     for (const char* markup : {"<script", "<b>", "<img", "blink"}) {
         EXPECT_EQ(count_of(made.page, markup), 0u) << markup;
     }
-    EXPECT_EQ(count_of(made.page, "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), 4u)
-        << "in the index, the section's heading, its table's caption and the box's title in it";
+    EXPECT_EQ(count_of(made.page, "&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), 5u)
+        << "in the standings, the index, the section's heading, its table's caption and the box's title in it";
     EXPECT_EQ(count_of(made.page, "Tom&#39;s &amp; &lt;b&gt;Jerry&#39;s&lt;/b&gt;"), 1u);
     EXPECT_EQ(count_of(made.page, "&lt;img src=x onerror=&#39;y&#39;&gt;&amp;amp;"), 1u)
         << "in the table, the box's row";
-    EXPECT_EQ(count_of(made.page, "Rub?out BBS"), 4u)
-        << "in the index, the section's heading, its table's caption and the box's title in it";
+    EXPECT_EQ(count_of(made.page, "Rub?out BBS"), 5u)
+        << "in the standings, the index, the section's heading, its table's caption and the box's title in it";
     EXPECT_EQ(count_of(made.page, "Del?? Empire"), 1u) << "in the table, the box's row";
     for (const char* raw : {"\x7F", "⌂"}) EXPECT_EQ(count_of(made.page, raw), 0u) << raw;
     EXPECT_EQ(count_of(made.page, "We haven&#39;t detected any intelligent life on"), 1u);
@@ -329,13 +345,13 @@ std::map<int, std::vector<std::string>> text_bulletin_figures(const std::string&
     return figures;
 }
 
-// The same from the page's tables: each row's header cell when it is a letter, and its figure
-// cells (the name's cell, class "x", left out), which end where the next cell or row begins;
+// The same from the page's tables: each row's slot letter, and its figure cells (the name, the
+// row's header, left out), which end where the next cell or row begins;
 // a unit or a "%" is an element of its own.
 std::map<int, std::vector<std::string>> page_table_figures(const std::string& page) {
     std::map<int, std::vector<std::string>> figures;
     const std::regex section("<section id=\"node-([0-9]+)\"");
-    const std::regex cell("<th scope=row><i>([A-Y])</i><td|<td>((?:[^<\n]|</?i>)*)");
+    const std::regex cell("<td><i>([A-Y])</i><th|<td>((?:[^<\n]|</?i>)*)");
     for (auto at = std::sregex_iterator(page.begin(), page.end(), section); at != std::sregex_iterator(); ++at) {
         const int node = std::stoi((*at)[1]);
         const std::size_t start = page.find("<table", at->position());
@@ -399,7 +415,7 @@ TEST(HtmlPageTest, TidyFindsNothingToSayOfThePages) {
     ScratchDirectory empty;
     testing::write_league(empty.path(), silent);
     const MadePage empty_page = make_page(empty, "QUIVEN.ANS", "QUIVEN.HTM");
-    EXPECT_EQ(count_of(empty_page.page, "<table"), 0u);
+    EXPECT_EQ(count_of(empty_page.page, "<table"), 1u) << "the standings' nodes, and no node's table";
     EXPECT_EQ(tidy_findings(empty_page.page_path), "exit 0\n");
     // With a history of three nights: the standings, with climbers, fallers, newcomers and
     // silent boards, and a chart in every section.

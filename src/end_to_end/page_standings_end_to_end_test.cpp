@@ -93,7 +93,7 @@ std::string standings_of(const std::string& page) {
     return start == std::string::npos ? "" : page.substr(start, page.find("</section>", start) - start);
 }
 
-// The standings' tables by caption, each body row's cells as text.
+// The standings' tables by caption, each body row's cells as text (the board's own rows too).
 std::map<std::string, Table> page_tables(const std::string& standings) {
     std::map<std::string, Table> tables;
     const std::regex table("<caption>([^<]*)</caption>[^]*?<tbody>\n([^]*?)</tbody>");
@@ -101,9 +101,10 @@ std::map<std::string, Table> page_tables(const std::string& standings) {
          ++at) {
         Table& rows = tables[text_of_markup((*at)[1])];
         for (const std::string& line : testing::split_lines((*at)[2])) {
-            if (line.rfind("<tr><td>", 0) != 0) continue;
+            const std::size_t row_end = line.find("><td>");
+            if (line.rfind("<tr", 0) != 0 || row_end == std::string::npos) continue;
             Row cells;
-            const std::string body = line.substr(4);
+            const std::string body = line.substr(row_end + 1);
             for (std::size_t cell = body.find("<td"); cell != std::string::npos;) {
                 const std::size_t content = body.find('>', cell) + 1;
                 const std::size_t next = body.find("<td", content);
@@ -117,10 +118,16 @@ std::map<std::string, Table> page_tables(const std::string& standings) {
     return tables;
 }
 
-// The page's tables are the bulletin's, row for row, under the same headings.
+// The page's tables are the bulletin's, row for row, under the same headings; the page's node
+// cell starts with the bulletin's node number (its name and the board's mark follow it).
 void expect_page_standings_are_the_bulletins(const std::string& page, const std::string& bulletin) {
     const auto expected = bulletin_tables(bulletin);
-    const auto shown = page_tables(standings_of(page));
+    auto shown = page_tables(standings_of(page));
+    for (auto& [caption, rows] : shown) {
+        for (Row& row : rows) {
+            if (row.size() > 3) row[3] = row[3].substr(0, row[3].find(' '));
+        }
+    }
     const std::map<std::string, std::string> caption_of = {
         {"The League's Top 25 Empires", "The league's top 25 empires"},
         {"The Nodes by Total Net Worth", "The nodes by total net worth"},
@@ -149,7 +156,7 @@ Chart chart_of(const std::string& page, int node) {
     const std::string markup = page.substr(section, end - section);
     Chart chart;
     std::smatch match;
-    if (std::regex_search(markup, match, std::regex("<polyline points=\"([0-9, ]*)\"/>"))) {
+    if (std::regex_search(markup, match, std::regex("<path d=\"([ML0-9,]*)\"/>"))) {
         const std::string points = match[1];
         const std::regex point("([0-9]+),([0-9]+)");
         for (auto at = std::sregex_iterator(points.begin(), points.end(), point); at != std::sregex_iterator(); ++at) {
@@ -175,20 +182,19 @@ std::vector<long long> stored_totals(const ScratchDirectory& league, int node) {
     return totals;
 }
 
-// The chart of 300 by 60 drawn 4 in from its edges: the nights at even steps, the highest
-// total at the top, the lowest at the bottom, one that never changed halfway up.
+// The chart of 300 by 60: the league's nights at even steps from 60 to 296 (every node was in on
+// each), its scale from 0 at 54 to the highest total at 6.
 void expect_chart_of_the_stored_totals(const ScratchDirectory& league, const std::string& page, int node) {
     SCOPED_TRACE("node " + std::to_string(node));
     const std::vector<long long> totals = stored_totals(league, node);
     const Chart chart = chart_of(page, node);
     ASSERT_EQ(chart.points.size(), totals.size());
     const long long highest = *std::max_element(totals.begin(), totals.end());
-    const long long lowest = *std::min_element(totals.begin(), totals.end());
     for (std::size_t i = 0; i < totals.size(); ++i) {
-        EXPECT_EQ(chart.points[i].first, 4 + static_cast<int>(i) * 292 / static_cast<int>(totals.size() - 1));
-        const int y = highest == lowest ? 30
-                                        : 4 + static_cast<int>(std::lround(static_cast<double>(highest - totals[i]) /
-                                                                           static_cast<double>(highest - lowest) * 52));
+        EXPECT_EQ(chart.points[i].first, 60 + static_cast<int>(i) * 236 / static_cast<int>(totals.size() - 1));
+        const int y = highest == 0 ? 54
+                                   : 6 + static_cast<int>(std::lround(static_cast<double>(highest - totals[i]) /
+                                                                      static_cast<double>(highest) * 48));
         EXPECT_EQ(chart.points[i].second, y) << totals[i];
     }
 }
@@ -204,12 +210,15 @@ TEST(PageStandingsEndToEnd, NightsInARowShowTheStandingsBulletinsRowsAndEachNode
     EXPECT_TRUE(contains(standings, "<p>First night in the history: every empire is new.</p>"));
     expect_page_standings_are_the_bulletins(page, league.read("STANDINGS.TXT"));
     EXPECT_EQ(page_tables(standings)["The league's top 25 empires"][0],
-              (Row{"1", "new", "<b>Smith</b> & \"Jones\"?", "2", "1,500k", "new"}));
+              (Row{"1", "new", "<b>Smith</b> & \"Jones\"?", "2 Caf\xC3\xA9 <Oak> (this board)", "1,500k", "new"}));
+    EXPECT_TRUE(contains(standings, "<tr class=me><td>1<td>new<td class=x>&lt;b&gt;Smith"));
     // Node 5 has never sent data: silent from the first night.
     EXPECT_TRUE(contains(standings,
                          "<h3>Boards gone silent</h3>\n<ul>\n<li><a href=\"#node-5\">5 River Bend</a>: no data"
                          " sent, silent 1 night</li>\n</ul>"));
-    EXPECT_EQ(chart_of(page, 1).words, "Total net worth over 1 night: 1,700k on 12/21/26.");
+    EXPECT_EQ(
+        chart_of(page, 1).words,
+        "Total net worth over 1 night: 1,700k on 12/21/26. The scale runs from 0 at the foot to 1,700k at the top.");
 
     // The 22nd: Borealis climbs past Smith Jones, whose node sent nothing new, as node 5 did
     // not; the 23rd: Borealis falls back, node 5 sends nothing still.
@@ -220,8 +229,8 @@ TEST(PageStandingsEndToEnd, NightsInARowShowTheStandingsBulletinsRowsAndEachNode
     expect_page_standings_are_the_bulletins(page, league.read("STANDINGS.TXT"));
     auto tables = page_tables(standings);
     EXPECT_EQ(tables["The league's top 25 empires"][0],
-              (Row{"1", "\xE2\x96\xB2 up 2", "Borealis", "1", "2,000k", "+1,200k"}));
-    EXPECT_EQ(tables["The league's top 25 empires"][3], (Row{"4", "new", "Newcomer", "1", "50k", "new"}));
+              (Row{"1", "\xE2\x96\xB2 up 2", "Borealis", "1 North Star", "2,000k", "+1,200k"}));
+    EXPECT_EQ(tables["The league's top 25 empires"][3], (Row{"4", "new", "Newcomer", "1 North Star", "50k", "new"}));
     EXPECT_EQ(tables["The nodes by total net worth"][0], (Row{"1", "same", "North Star", "1", "2,950k", "+1,250k"}));
     EXPECT_TRUE(contains(standings, "<p>Movement since <time datetime=\"2026-12-21\">12/21/26</time>"));
     EXPECT_TRUE(contains(standings,
@@ -241,11 +250,12 @@ TEST(PageStandingsEndToEnd, NightsInARowShowTheStandingsBulletinsRowsAndEachNode
     expect_page_standings_are_the_bulletins(page, league.read("STANDINGS.TXT"));
     tables = page_tables(standings_of(page));
     EXPECT_EQ(tables["The night's biggest losers"],
-              (Table{{"2", "\xE2\x96\xBC down 1", "Borealis", "1", "1,000k", "-1,000k"}}));
+              (Table{{"2", "\xE2\x96\xBC down 1", "Borealis", "1 North Star", "1,000k", "-1,000k"}}));
     for (const int node : {1, 2, 5}) expect_chart_of_the_stored_totals(league, page, node);
     EXPECT_EQ(chart_of(page, 1).words,
               "Total net worth over 3 nights: 1,700k on 12/21/26 at first, 1,950k on 12/23/26 at last; "
-              "highest 2,950k on 12/22/26, lowest 1,700k on 12/21/26.");
+              "highest 2,950k on 12/22/26 (the filled ring), lowest 1,700k on 12/21/26 (the open ring). The scale "
+              "runs from 0 at the foot to 2,950k at the top.");
     // Every league text is escaped: no markup of the league's reaches the page.
     EXPECT_FALSE(contains(page, "<b>Smith"));
     EXPECT_FALSE(contains(page, "<Oak>"));
@@ -253,7 +263,8 @@ TEST(PageStandingsEndToEnd, NightsInARowShowTheStandingsBulletinsRowsAndEachNode
 }
 
 // A history that cannot be written costs the run, not tonight's page: the page is the one a
-// run without a history writes, in its place before the run ends with the history's failure.
+// run without a history writes (tonight's places, no chart), in its place before the run ends
+// with the history's failure.
 TEST(PageStandingsEndToEnd, AFailedHistoryStillLeavesTonightsPageWithoutTheHistorysParts) {
     ScratchDirectory league;
     write_league(league.path(), small_league(22, 2000000, {"QuivenHtml TRUE", "QuivenHistory TRUE"}));
@@ -272,7 +283,7 @@ TEST(PageStandingsEndToEnd, AFailedHistoryStillLeavesTonightsPageWithoutTheHisto
     ASSERT_EQ(run_on(without_history, "2026-12-22").exit_status, 0);
     const std::string page = league.read("QUIVEN.HTM");
     EXPECT_TRUE(page == without_history.read("QUIVEN.HTM"));
-    EXPECT_FALSE(contains(page, "League standings"));
+    EXPECT_TRUE(contains(standings_of(page), "<p>Tonight&#39;s places."));
     EXPECT_FALSE(contains(page, "<svg"));
     EXPECT_EQ(league.read("QUIVEN.DB"), std::string(5000, 'x'));
 }

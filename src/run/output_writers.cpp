@@ -117,14 +117,18 @@ WriteResult write_bulletin(RunState& run, Console& console, Output bulletin) {
 // counts the nodes without data, so that the screen ends as every complete run's does.
 WriteResult write_web_page(RunState& run, Console& console, Output page) {
     int nodes_without_data = 0;
+    // The standings always; their movement and the charts once the history step has looked
+    // tonight's movement and trends up.
+    take_snapshot_once(run);
+    if (!run.movement_known) movement_without_history(run.snapshot, run.movement);
     const WriteResult result = write_own_file(run, page, false, [&](OutputFile& file) {
         const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.today, nullptr};
-        // The history's parts once the history step has looked tonight's movement and trends up.
-        const StandingsContext standings{run.nodes, run.planet_file, run.today, run.snapshot, run.movement, true};
-        const HtmlPageHistory history{standings, run.trends};
-        nodes_without_data =
-            write_html_page(file, run.section_memory, context, run.host.bbs_name, sizeof run.host.bbs_name - 1,
-                            run.home_node, run.movement_known ? &history : nullptr, told_news(run));
+        const StandingsContext standings{run.nodes,    run.planet_file, run.today,
+                                         run.snapshot, run.movement,    run.movement_known};
+        const HtmlPageParts parts{standings, run.movement_known ? &run.trends : nullptr, run.started.hour,
+                                  run.started.minute};
+        nodes_without_data = write_html_page(file, run.section_memory, context, run.host.bbs_name,
+                                             sizeof run.host.bbs_name - 1, run.home_node, &parts, told_news(run));
     });
     if (result.outcome == WriteOutcome::written && writes_no_bulletin(run.settings)) {
         run.counters.zero_recon_count += nodes_without_data;

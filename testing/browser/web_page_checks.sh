@@ -5,10 +5,12 @@
 #       npm ci of SOURCE/testing/browser's pinned checkers into WORK/checkers, unless the
 #       lock file installed there is this one (the npm cache is WORK/npm-cache)
 #   web_page_checks.sh pages WORK SOURCE QUIVEN FAULT_INJECTION MAKE_FULL_LEAGUE
-#       the pages to check, in WORK/pages: the sample league, a full league, one of 16 nodes
-#       with hostile names and a full one whose nodes have sent no data, each as one run makes it and after three
-#       nights with the history on (the dated program); WORK/pages.json lists them with the
-#       node numbers of their sections and tables, as the text bulletin gives them
+#       the pages to check, in WORK/pages: the sample league, a full league, a full one of
+#       30-character names, one of 16 nodes with hostile names and a full one whose nodes have
+#       sent no data, each as one run makes it and after 30 nights with the history on (the
+#       dated program; a few nodes away on some nights); WORK/pages.json lists them with the
+#       node numbers of their sections and tables, as the text bulletin gives them, and every
+#       page is held to 2 MB and 250 KB gzipped
 #   web_page_checks.sh browser WORK SOURCE
 #       every page in headless Chromium at a desktop's and a phone's size (check_pages.mjs)
 #   web_page_checks.sh validator WORK
@@ -55,21 +57,23 @@ case $step in
     pages=$work/pages
     rm -rf "$pages"
     mkdir -p "$pages"
-    # A league of each kind in DIR: sample, full, hostile or empty.
+    # A league of each kind in DIR: sample, full, long, hostile or empty; of a night of a
+    # history when a date is given, a few nodes away on some.
     make_league() {
-      local kind=$1 dir=$2 date=${3:-2026-12-20}
+      local kind=$1 dir=$2 date=${3:-2026-12-20} away=${3:+--nodes-away}
       case $kind in
         sample) [ -d "$dir" ] || cp -R "$source_dir/examples/sample-league" "$dir" ;;
-        full) "$make_full_league" --date "$date" "$dir" ;;
-        hostile) "$make_full_league" --hostile-names --nodes 16 --date "$date" "$dir" ;;
-        empty) "$make_full_league" --no-data --date "$date" "$dir" ;;
+        full) "$make_full_league" --date "$date" $away "$dir" ;;
+        long) "$make_full_league" --long-names --date "$date" $away "$dir" ;;
+        hostile) "$make_full_league" --hostile-names --nodes 16 --date "$date" $away "$dir" ;;
+        empty) "$make_full_league" --no-data --date "$date" $away "$dir" ;;
       esac
     }
     manifest=$work/pages.json
     separator=
     {
       printf '{"browser": "%s", "pages": [' "$(command -v chromium || echo /usr/bin/chromium)"
-      for kind in sample full hostile empty; do
+      for kind in sample full long hostile empty; do
         for history in "" history; do
           name=$kind${history:+-with-history}
           dir=$pages/$name
@@ -78,12 +82,13 @@ case $step in
             printf 'QuivenHtml TRUE\r\n' >> "$dir/RESOURCE.DAT"
             (cd "$dir" && "$quiven" -q > /dev/null)
           else
-            # Three nights in a row, the league's figures moving between them.
-            for day in 21 22 23; do
-              make_league "$kind" "$dir" "2026-12-$day"
+            # Thirty nights in a row, the league's figures moving between them.
+            for night in $(seq 0 29); do
+              date=$(date -u -d "2026-11-24 + $night days" +%F)
+              make_league "$kind" "$dir" "$date"
               grep -aq QuivenHtml "$dir/RESOURCE.DAT" ||
                 printf 'QuivenHtml TRUE\r\nQuivenHistory TRUE\r\nQuivenNews TRUE\r\n' >> "$dir/RESOURCE.DAT"
-              (cd "$dir" && QUIVEN_DATE=2026-12-$day "$dated_quiven" -q > /dev/null)
+              (cd "$dir" && QUIVEN_DATE=$date "$dated_quiven" -q > /dev/null)
             done
           fi
           # The text bulletin's sections, and those with a row of an empire in them.
@@ -101,15 +106,18 @@ case $step in
       printf '\n]}\n'
     } > "$manifest"
     cat "$manifest"
-    # A full league's page, with and without its history, as a file and as a web server sends it.
-    for name in full full-with-history; do
-      bytes=$(wc -c < "$pages/$name/QUIVEN.HTM") gzipped=$(gzip -6c "$pages/$name/QUIVEN.HTM" | wc -c)
+    # Every page, as a file and as a web server sends it.
+    status=0
+    for page in "$pages"/*/QUIVEN.HTM; do
+      name=$(basename "$(dirname "$page")")
+      bytes=$(wc -c < "$page") gzipped=$(gzip -6c "$page" | wc -c)
       echo "$name: $bytes bytes, $gzipped gzipped"
       if [ "$bytes" -gt 2000000 ] || [ "$gzipped" -gt 250000 ]; then
         echo "the $name page is over 2 MB or 250 KB gzipped" >&2
-        exit 1
+        status=1
       fi
     done
+    exit $status
     ;;
 
   browser)
