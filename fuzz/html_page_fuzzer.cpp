@@ -211,8 +211,8 @@ bool write_page(FuzzLeague& league, std::string& page) {
     static OutputFile section_memory;
     output_start_in_memory(file);
     const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.today, nullptr};
-    const StandingsContext standings{run.nodes,    run.planet_file, run.today,
-                                     run.snapshot, league.movement, league.has_history};
+    const StandingsContext standings{run.nodes,       run.planet_file,    run.today,       run.snapshot,
+                                     league.movement, league.has_history, league.home_node};
     const HtmlPageParts parts{standings, league.has_history ? &league.trends : nullptr, run.started.hour,
                               run.started.minute};
     const NodeRecord& first = run.nodes.entries[0];

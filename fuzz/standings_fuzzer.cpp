@@ -4,7 +4,8 @@
 // form, the program's own colour sequences (ESC [ digits and semicolons m); and the TEXT form
 // shows the node reports' figures: each of the top empires' rows an empire of that node with
 // that name and the net worth its node's report shows, in standings order, as many rows as
-// the league has empires up to 25; each node's row, once, with its report's total. With the
+// the league has empires up to 25; each node's row, once, with its report's total; every such
+// row marked "!" when its node's data is stale, else "*" when it is the home node. With the
 // night's news told, the bulletin opens with "Tonight in the league" and its sentences, in
 // which every empire and board the items name appears as the bulletins show league text; the
 // items themselves keep the news's rules (fuzz_league.h); without it there is no news.
@@ -18,6 +19,7 @@
 #include "bulletin/node_report.h"
 #include "bulletin/standings_bulletin.h"
 #include "fuzz/fuzz_league.h"
+#include "league/node_figures.h"
 #include "platform/shown_text.h"
 
 namespace {
@@ -78,29 +80,38 @@ std::string trimmed(std::string_view field) {
     return first == std::string_view::npos ? std::string() : std::string(field.substr(first));
 }
 
-// A name as the TEXT form's row shows it: 31 columns, control bytes as "?".
+// A name as the TEXT form's row shows it: 30 columns, control bytes as "?".
 std::string row_name(const char* field, std::size_t capacity) {
     std::string name;
-    for (std::size_t i = 0; i < capacity && field[i] != '\0' && name.size() < 31; ++i) {
+    for (std::size_t i = 0; i < capacity && field[i] != '\0' && name.size() < 30; ++i) {
         name += quiven::shown_text_byte(field[i]);
     }
-    name.resize(31, ' ');
+    name.resize(30, ' ');
     return name;
 }
 
 // A row: "| rank  move  name  node  net worth  change |".
 struct Row {
     std::string name;
+    char mark;
     int node;
     std::string net_worth;  // with its unit
 };
 
 bool read_row(std::string_view line, Row& row) {
     if (line.size() != kColumns || line.substr(0, 2) != "| " || line[2 + 4] < '0' || line[2 + 4] > '9') return false;
-    row.name = std::string(line.substr(15, 31));
+    row.name = std::string(line.substr(15, 30));
+    row.mark = line[45];
     row.node = std::stoi(std::string(line.substr(47, 4)));
     row.net_worth = trimmed(line.substr(52, 12));
     return true;
+}
+
+// The mark beside a row of the node at place k of the list.
+char expected_mark(FuzzLeague& league, int k) {
+    const quiven::PlanetRecord* planet = quiven::planet_record(league.run.planet_file, k);
+    if (planet && planet->year != 0 && quiven::is_stale_date(*planet, league.run.today)) return '!';
+    return k + 1 == league.home_node ? '*' : ' ';
 }
 
 // The rows of the table under the heading, up to the rule after it.
@@ -185,7 +196,7 @@ void check_figures(std::string_view text, FuzzLeague& league) {
                     grouped(shown) + "k" == row.net_worth && shown <= last_shown;
             if (found) last_shown = shown;
         }
-        if (!found) fail();
+        if (!found || row.mark != expected_mark(league, k)) fail();
     }
 
     const std::vector<Row> nodes = table_rows(lines, "The Nodes by Total Net Worth");
@@ -196,7 +207,7 @@ void check_figures(std::string_view text, FuzzLeague& league) {
         if (k < 0 || k >= league.listed || seen[static_cast<std::size_t>(k)]) fail();
         seen[static_cast<std::size_t>(k)] = true;
         const NodeRecord& node = run.nodes.entries[k];
-        if (row_name(node.name, sizeof node.name - 1) != row.name) fail();
+        if (row_name(node.name, sizeof node.name - 1) != row.name || row.mark != expected_mark(league, k)) fail();
         std::string total = "0k";
         const PlanetRecord* planet = planet_record(run.planet_file, k);
         if (planet && planet->year != 0) {
@@ -214,8 +225,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FuzzLeague league;
     if (!fuzzing::take_league(data, size, league)) return 0;
     RunState& run = league.run;
-    const StandingsContext context{run.nodes,    run.planet_file, run.today,
-                                   run.snapshot, league.movement, league.has_history};
+    const StandingsContext context{run.nodes,       run.planet_file,    run.today,       run.snapshot,
+                                   league.movement, league.has_history, league.home_node};
     static OutputFile bulletin;
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         output_start_in_memory(bulletin);

@@ -1,6 +1,7 @@
 #include "bulletin/html_text.h"
 
 #include "bulletin/formatted_output.h"
+#include "league/day_number.h"
 #include "platform/cp437.h"
 #include "platform/shown_text.h"
 
@@ -76,19 +77,29 @@ void HtmlWriter::iso_date(int year, int month, int day) {
     two_digits(day);
 }
 
+bool is_calendar_date(int year, int month, int day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int last = month == 2 ? 28 + is_leap_year(static_cast<std::uint16_t>(year)) : kDays[month - 1];
+    return day <= last;
+}
+
 void HtmlWriter::time_element(int year, int month, int day, YearDigits digits) {
-    literal("<time datetime=\"");
-    iso_date(year, month, day);
-    literal("\">");
-    two_digits(month);
+    const bool real = is_calendar_date(year, month, day);
+    if (real) {
+        literal("<time datetime=\"");
+        iso_date(year, month, day);
+        literal("\">");
+    }
+    at_least_two_digits(month);
     literal("/");
-    two_digits(day);
+    at_least_two_digits(day);
     literal("/");
     if (digits == two_digit_year)
         two_digits(year % 100);
     else
         number(year);
-    literal("</time>");
+    if (real) literal("</time>");
 }
 
 void append_html_league_text(TextSink& out, const char* field, std::size_t capacity) {
@@ -112,10 +123,12 @@ void append_html_grouped(TextSink& out, std::uint32_t value) {
     sink_commit(out, writer.next);
 }
 
-void append_html_date(TextSink& out, CalendarDate date) {
+void append_html_date(TextSink& out, CalendarDate date) { append_html_date(out, date.year, date.month, date.day); }
+
+void append_html_date(TextSink& out, int year, int month, int day) {
     HtmlWriter writer{};
     if (!begin_html_piece(out, 64, writer)) return;
-    writer.time_element(date.year, date.month, date.day, HtmlWriter::two_digit_year);
+    writer.time_element(year, month, day, HtmlWriter::two_digit_year);
     sink_commit(out, writer.next);
 }
 

@@ -44,6 +44,10 @@ struct HtmlWriter {
     void number(int value);
     void grouped(std::uint32_t value);
     void tenths(double value);
+    void at_least_two_digits(int value) {
+        if (value >= 0 && value < 10) *next++ = '0';
+        number(value);
+    }
     void two_digits(int value) {
         *next++ = static_cast<char>('0' + value / 10 % 10);
         *next++ = static_cast<char>('0' + value % 10);
@@ -53,7 +57,9 @@ struct HtmlWriter {
     void league_text(const char* field, std::size_t capacity);
     void iso_date(int year, int month, int day);
     // <time datetime="2026-12-20">12/20/26</time>: the date as the bulletins write it, for a
-    // machine in ISO 8601; the page's heading gives the year in four digits.
+    // machine in ISO 8601; the page's heading gives the year in four digits. A board's record
+    // may hold any figures for its date: they show as the bulletins print them (month and day
+    // at least two digits, 12/10158/01), and a date no calendar has gets no datetime.
     enum YearDigits { two_digit_year, four_digit_year };
     void time_element(int year, int month, int day, YearDigits digits);
 };
@@ -71,5 +77,9 @@ void append_html_league_text(TextSink& out, const char* field, std::size_t capac
 void append_html_number(TextSink& out, int value);
 void append_html_grouped(TextSink& out, std::uint32_t value);
 void append_html_date(TextSink& out, CalendarDate date);
+void append_html_date(TextSink& out, int year, int month, int day);
+
+// Whether the date is one of the calendar's, as an HTML datetime can give it (years 1 to 9999).
+bool is_calendar_date(int year, int month, int day);
 
 }  // namespace quiven

@@ -5,6 +5,7 @@
 
 #include "bulletin/formatted_output.h"
 #include "bulletin/json_news.h"
+#include "bulletin/standings_selection.h"
 #include "league/node_figures.h"
 #include "platform/iso_date.h"
 
@@ -163,6 +164,14 @@ struct PlacedEmpire {
 LeaguePlaces g_places;
 PlacedEmpire g_empire_order[kMostLeagueEmpires];
 int g_node_order[kNodeTableSize];
+int g_silent[kNodeTableSize];
+
+// A standings row's board: its data stale, as the node reports mark it, and whether it is this
+// board's own node.
+void board_marks(ObjectWriter& out, const SnapshotNode& node, std::int16_t home_node) {
+    out.literal("stale", boolean(node.stale));
+    out.literal("home", boolean(home_node != 0 && node.number == home_node));
+}
 
 void write_movement(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement) {
     if (!movement) {
@@ -173,19 +182,24 @@ void write_movement(OutputFile& file, const LeagueSnapshot& tonight, const Leagu
     ObjectWriter out{file};
     out.date_or_null("earlier_date", movement->has_earlier, movement->earlier_date.year, movement->earlier_date.month,
                      movement->earlier_date.day);
+    const CalendarDate& season = movement->season_start;
+    out.date_or_null("season_start", season.year != 0, season.year, season.month, season.day);
     out.key("silent_nodes");
     put(file, "[");
-    const char* separator = "";
-    for (int n = 0; n < tonight.node_count; ++n) {
-        if (!movement->silent[n]) continue;
-        put(file, separator);
-        separator = ", ";
-        put_integer(file, tonight.nodes[n].number);
+    // The longest silent first, as the standings list them.
+    const int count = silent_longest_first(tonight, *movement, g_silent);
+    for (int i = 0; i < count; ++i) {
+        put(file, i == 0 ? "{" : ", {");
+        ObjectWriter board{file};
+        board.integer("node", tonight.nodes[g_silent[i]].number);
+        board.integer("nights", movement->silent_nights[g_silent[i]]);
+        put(file, "}");
     }
     put(file, "]},\n");
 }
 
-void write_empire_standings(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement) {
+void write_empire_standings(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
+                            std::int16_t home_node) {
     rank_league(tonight, g_places);
     int count = 0;
     for (int n = 0; n < tonight.node_count; ++n) {
@@ -207,6 +221,7 @@ void write_empire_standings(OutputFile& file, const LeagueSnapshot& tonight, con
         out.slot(empire.slot);
         out.text("name", empire.name);
         out.integer("net_worth", empire.net_worth);
+        board_marks(out, node, home_node);
         if (!movement) {
             out.literal("movement", "null");
         } else {
@@ -224,7 +239,8 @@ void write_empire_standings(OutputFile& file, const LeagueSnapshot& tonight, con
     put(file, count > 0 ? "\n    ],\n" : "],\n");
 }
 
-void write_node_standings(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement) {
+void write_node_standings(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
+                          std::int16_t home_node) {
     for (int n = 0; n < tonight.node_count; ++n) g_node_order[n] = n;
     std::sort(g_node_order, g_node_order + tonight.node_count, [&](int a, int b) {
         const std::uint64_t worth_a = node_net_worth(tonight.nodes[a]);
@@ -242,6 +258,7 @@ void write_node_standings(OutputFile& file, const LeagueSnapshot& tonight, const
         out.text("name", node.name);
         out.integer("net_worth", static_cast<std::int64_t>(node_net_worth(node)));
         out.literal("silent", !movement ? "null" : boolean(movement->silent[g_node_order[i]]));
+        board_marks(out, node, home_node);
         put(file, "}");
     }
     put(file, tonight.node_count > 0 ? "\n    ]\n" : "]\n");
@@ -294,8 +311,8 @@ void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const Leag
     put(file, tonight.node_count > 0 ? "\n  ],\n  " : "],\n  ");
     write_movement(file, tonight, movement);
     put(file, "  \"standings\": {\n");
-    write_empire_standings(file, tonight, movement);
-    write_node_standings(file, tonight, movement);
+    write_empire_standings(file, tonight, movement, home_node);
+    write_node_standings(file, tonight, movement, home_node);
     put(file, "  }");
     if (news) {
         put(file, ",\n  ");

@@ -12,7 +12,7 @@
 namespace quiven {
 
 // The document's version, "schema" in it: raised when a field changes its meaning or goes.
-constexpr int kJsonFeedSchema = 1;
+constexpr int kJsonFeedSchema = 2;
 
 // text (UTF-8, ending at its NUL) as a JSON string, quotes and all. League text holds no
 // control byte (the bulletins show them as "?"); one that came anyway goes out as \u00XX.

@@ -99,7 +99,7 @@ TEST(JsonFeedTest, ASmallLeagueWithoutAHistoryIsWrittenOutWithTheReportsFiguresA
     MemoryFile memory;
     write_json_feed(*memory.file, *league, nullptr, 12);
     const std::string expected = R"({
-  "schema": 1,
+  "schema": 2,
   "generated": "2026-12-24T23:05:09",
   "home_node": 12,
   "nodes": [
@@ -131,15 +131,15 @@ TEST(JsonFeedTest, ASmallLeagueWithoutAHistoryIsWrittenOutWithTheReportsFiguresA
   "movement": null,
   "standings": {
     "empires": [
-      {"place": 1, "node": 7, "slot": "C", "name": "Crow", "net_worth": 2500, "movement": null},
-      {"place": 2, "node": 12, "slot": "B", "name": "Even", "net_worth": 2500, "movement": null},
-      {"place": 3, "node": 7, "slot": "A", "name": "Zoë", "net_worth": 1000, "movement": null},
-      {"place": 4, "node": 7, "slot": "Y", "name": "Last", "net_worth": 3, "movement": null}
+      {"place": 1, "node": 7, "slot": "C", "name": "Crow", "net_worth": 2500, "stale": true, "home": false, "movement": null},
+      {"place": 2, "node": 12, "slot": "B", "name": "Even", "net_worth": 2500, "stale": false, "home": true, "movement": null},
+      {"place": 3, "node": 7, "slot": "A", "name": "Zoë", "net_worth": 1000, "stale": true, "home": false, "movement": null},
+      {"place": 4, "node": 7, "slot": "Y", "name": "Last", "net_worth": 3, "stale": true, "home": false, "movement": null}
     ],
     "nodes": [
-      {"place": 1, "node": 7, "name": "Harbor \"Lights\"", "net_worth": 3503, "silent": null},
-      {"place": 2, "node": 12, "name": "Tie", "net_worth": 2500, "silent": null},
-      {"place": 3, "node": 9, "name": "Quiet", "net_worth": 0, "silent": null}
+      {"place": 1, "node": 7, "name": "Harbor \"Lights\"", "net_worth": 3503, "silent": null, "stale": true, "home": false},
+      {"place": 2, "node": 12, "name": "Tie", "net_worth": 2500, "silent": null, "stale": false, "home": true},
+      {"place": 3, "node": 9, "name": "Quiet", "net_worth": 0, "silent": null, "stale": false, "home": false}
     ]
   }
 }
@@ -159,23 +159,34 @@ TEST(JsonFeedTest, WithAHistoryEachEmpireHasItsMovementAndEachNodeWhetherItWasSi
     movement->empires[0][1] = EmpireMovement{false, 1, 2, 2500};
     movement->empires[0][2] = EmpireMovement{true, 4, 0, 0};
     movement->empires[2][0] = EmpireMovement{false, 2, 2, 0};
+    movement->season_start = CalendarDate{2026, 12, 1};
+    // The longest silent first, not in the node list's order.
+    movement->silent[0] = true;
+    movement->silent_nights[0] = 2;
     movement->silent[1] = true;
+    movement->silent_nights[1] = 5;
     MemoryFile memory;
     write_json_feed(*memory.file, *league, movement.get(), 0);
     const std::string json = without_carriage_returns(memory.bytes());
     for (const char* piece : {
              "\"home_node\": null,",
-             "\"movement\": {\"earlier_date\": \"2026-12-23\", \"silent_nodes\": [9]},",
-             "{\"place\": 1, \"node\": 7, \"slot\": \"C\", \"name\": \"Crow\", \"net_worth\": 2500, \"movement\": "
-             "{\"new\": false, \"earlier_place\": 2, \"net_worth_change\": 2500}}",
-             "{\"place\": 2, \"node\": 12, \"slot\": \"B\", \"name\": \"Even\", \"net_worth\": 2500, \"movement\": "
-             "{\"new\": false, \"earlier_place\": 2, \"net_worth_change\": 0}}",
-             "\"name\": \"Zoë\", \"net_worth\": 1000, \"movement\": {\"new\": false, \"earlier_place\": 1, "
+             "\"movement\": {\"earlier_date\": \"2026-12-23\", \"season_start\": \"2026-12-01\", \"silent_nodes\": "
+             "[{\"node\": 9, \"nights\": 5}, {\"node\": 7, \"nights\": 2}]},",
+             "{\"place\": 1, \"node\": 7, \"slot\": \"C\", \"name\": \"Crow\", \"net_worth\": 2500, \"stale\": true, "
+             "\"home\": false, \"movement\": {\"new\": false, \"earlier_place\": 2, \"net_worth_change\": 2500}}",
+             "{\"place\": 2, \"node\": 12, \"slot\": \"B\", \"name\": \"Even\", \"net_worth\": 2500, \"stale\": false, "
+             "\"home\": false, \"movement\": {\"new\": false, \"earlier_place\": 2, \"net_worth_change\": 0}}",
+             "\"name\": \"Zoë\", \"net_worth\": 1000, \"stale\": true, \"home\": false, \"movement\": {\"new\": false, "
+             "\"earlier_place\": 1, "
              "\"net_worth_change\": -4000}}",
-             "\"name\": \"Last\", \"net_worth\": 3, \"movement\": {\"new\": true, \"earlier_place\": null, "
+             "\"name\": \"Last\", \"net_worth\": 3, \"stale\": true, \"home\": false, \"movement\": {\"new\": true, "
+             "\"earlier_place\": null, "
              "\"net_worth_change\": null}}",
-             "{\"place\": 2, \"node\": 12, \"name\": \"Tie\", \"net_worth\": 2500, \"silent\": false}",
-             "{\"place\": 3, \"node\": 9, \"name\": \"Quiet\", \"net_worth\": 0, \"silent\": true}",
+             "{\"place\": 2, \"node\": 12, \"name\": \"Tie\", \"net_worth\": 2500, \"silent\": false, \"stale\": "
+             "false, "
+             "\"home\": false}",
+             "{\"place\": 3, \"node\": 9, \"name\": \"Quiet\", \"net_worth\": 0, \"silent\": true, \"stale\": false, "
+             "\"home\": false}",
          }) {
         EXPECT_NE(json.find(piece), std::string::npos) << piece << "\n" << json;
     }
@@ -184,16 +195,17 @@ TEST(JsonFeedTest, WithAHistoryEachEmpireHasItsMovementAndEachNodeWhetherItWasSi
 TEST(JsonFeedTest, AFirstNightWithAHistoryHasNoEarlierDateAndAnEmptyLeagueEmptyLists) {
     auto movement = std::make_unique<LeagueMovement>();
     movement->has_earlier = false;
+    movement->season_start = CalendarDate{2027, 1, 2};  // a first night starts the season
     auto league = std::make_unique<LeagueSnapshot>();
     league->date = CalendarDate{2027, 1, 2};
     MemoryFile memory;
     write_json_feed(*memory.file, *league, movement.get(), 0);
     EXPECT_EQ(without_carriage_returns(memory.bytes()), R"({
-  "schema": 1,
+  "schema": 2,
   "generated": "2027-01-02T00:00:00",
   "home_node": null,
   "nodes": [],
-  "movement": {"earlier_date": null, "silent_nodes": []},
+  "movement": {"earlier_date": null, "season_start": "2027-01-02", "silent_nodes": []},
   "standings": {
     "empires": [],
     "nodes": []
@@ -219,7 +231,8 @@ TEST(JsonFeedTest, FiguresBeyondThirtyTwoBitsStayWholeIntegers) {
                         "\"share\": 4.000}"),
               std::string::npos)
         << json;
-    EXPECT_NE(json.find("\"net_worth\": 107374182375, \"silent\": null}"), std::string::npos);
+    EXPECT_NE(json.find("\"net_worth\": 107374182375, \"silent\": null, \"stale\": false, \"home\": false}"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -17,15 +17,20 @@ struct PageStandings {
     int home_number;  // 0 when the board is no node of the league
 };
 
-// Without a history a table holds tonight's places alone: no move, no change.
-void table_start(TextSink& out, const PageStandings& page, const char* caption, const char* name_heading) {
+// Without a history a table holds tonight's places alone: no move, no change. The movers' tables
+// give each row's league place where the others give its move.
+void table_start(TextSink& out, const PageStandings& page, const char* caption, const char* name_heading,
+                 const char* move_heading = "Move") {
     if (page.c.has_history)
         sink_append_literal(out, "<table class=st>\n<caption>");
     else
         sink_append_literal(out, "<table class=sp>\n<caption>");
     sink_append(out, caption, std::strlen(caption));
     sink_append_literal(out, "</caption>\n<thead><tr><th scope=col>Rank");
-    if (page.c.has_history) sink_append_literal(out, "<th scope=col>Move");
+    if (page.c.has_history) {
+        sink_append_literal(out, "<th scope=col>");
+        sink_append(out, move_heading, std::strlen(move_heading));
+    }
     sink_append_literal(out, "<th scope=col>");
     sink_append(out, name_heading, std::strlen(name_heading));
     sink_append_literal(out, "<th scope=col>Node<th scope=col>Net worth");
@@ -111,16 +116,30 @@ void figure_cells(TextSink& out, const StandingsFigures& figures, bool has_histo
     sink_append_literal(out, "\n");
 }
 
-void empire_row(TextSink& out, const PageStandings& page, StandingsEmpire empire) {
+// A stale board's rows say so in words, as its node report's caption does.
+void stale_mark(TextSink& out, const StandingsContext& c, int snapshot_node) {
+    if (c.snapshot.nodes[snapshot_node].stale) sink_append_literal(out, " (stale)");
+}
+
+// list_rank 0: the row's rank is its league place, with its move; otherwise its rank in its list,
+// with the league place beside it.
+void empire_row(TextSink& out, const PageStandings& page, StandingsEmpire empire, int list_rank = 0) {
     const StandingsContext& c = page.c;
     StandingsFigures figures{};
     if (!empire_figures(c, g_order, empire, figures)) return;
     const EmpireMovement& moved = c.movement.empires[empire.node][empire.empire];
     const NodeRecord& node = c.nodes.entries[g_order.entry[empire.node]];
     const bool home = page.home_number != 0 && node.number == page.home_number;
-    place_cells(out, c.has_history, home, moved.is_new, moved.place, moved.earlier_place);
+    if (list_rank > 0) {
+        place_cells(out, false, home, false, list_rank, list_rank);
+        sink_append_literal(out, "<td>");
+        append_html_number(out, moved.place);
+    } else {
+        place_cells(out, c.has_history, home, moved.is_new, moved.place, moved.earlier_place);
+    }
     sink_append_literal(out, "<td class=x>");
     append_html_league_text(out, figures.name, figures.name_capacity);
+    stale_mark(out, c, empire.node);
     node_cell(out, node, true, home);
     figure_cells(out, figures, c.has_history, moved.is_new, moved.net_worth_change);
 }
@@ -151,6 +170,7 @@ void nodes_by_net_worth(TextSink& out, const PageStandings& page) {
         place_cells(out, c.has_history, home, moved.is_new, moved.place, moved.earlier_place);
         sink_append_literal(out, "<td class=x>");
         append_html_league_text(out, figures.name, figures.name_capacity);
+        stale_mark(out, c, n);
         node_cell(out, node, false, home);
         figure_cells(out, figures, c.has_history, moved.is_new, moved.net_worth_change);
     }
@@ -164,9 +184,27 @@ void movers(TextSink& out, const PageStandings& page, int sign, const char* capt
         paragraph(out, none);
         return;
     }
-    table_start(out, page, caption, "Empire");
-    for (int i = 0; i < count; ++i) empire_row(out, page, picked[i]);
+    table_start(out, page, caption, "Empire", "Place");
+    for (int i = 0; i < count; ++i) empire_row(out, page, picked[i], i + 1);
     table_end(out);
+}
+
+// Tonight's new empires at their places, as many as the bulletin lists.
+void new_empires(TextSink& out, const PageStandings& page) {
+    StandingsEmpire picked[kStandingsTopEmpires];
+    const int count = pick_new_empires(page.c, g_order, picked, kStandingsTopEmpires);
+    if (count == 0) {
+        paragraph(out, "No new empire tonight");
+        return;
+    }
+    table_start(out, page, "New in the league", "Empire");
+    for (int i = 0; i < count && i < kStandingsTopEmpires; ++i) empire_row(out, page, picked[i]);
+    table_end(out);
+    if (count > kStandingsTopEmpires) {
+        sink_append_literal(out, "<p>And ");
+        append_html_number(out, count - kStandingsTopEmpires);
+        sink_append_literal(out, " more new empires.</p>\n");
+    }
 }
 
 void silent_boards(TextSink& out, const StandingsContext& c) {
@@ -188,8 +226,7 @@ void silent_boards(TextSink& out, const StandingsContext& c) {
             sink_append_literal(out, "</a>: no data sent");
         } else {
             sink_append_literal(out, "</a>: last data ");
-            append_html_date(out, CalendarDate{last.year, static_cast<std::uint8_t>(last.month),
-                                               static_cast<std::uint8_t>(last.day)});
+            append_html_date(out, last.year, last.month, last.day);
         }
         const int nights = c.movement.silent_nights[n];
         sink_append_literal(out, ", silent ");
@@ -233,6 +270,7 @@ void write_page_standings(TextSink& out, const StandingsContext& context, int ho
     if (context.has_history && context.movement.has_earlier) {
         movers(out, page, 1, "The night&#39;s biggest gainers", "No empire gained tonight");
         movers(out, page, -1, "The night&#39;s biggest losers", "No empire lost tonight");
+        if (!context.movement.new_season) new_empires(out, page);
     }
     if (context.has_history) silent_boards(out, context);
     sink_append_literal(out, "</section>\n");

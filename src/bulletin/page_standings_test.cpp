@@ -52,7 +52,7 @@ struct TwoNodes {
         movement->silent_nights[1] = 4;
     }
     StandingsContext context(bool has_history) {
-        return {*nodes, *planet_file, {2026, 12, 25}, *snapshot, *movement, has_history};
+        return {*nodes, *planet_file, {2026, 12, 25}, *snapshot, *movement, has_history, 0};
     }
 };
 
@@ -124,6 +124,18 @@ TEST(PageStandingsTest, ALossUnderAThousandKeepsItsSignAndASilentBoardIsListed) 
               std::string::npos);
     EXPECT_NE(html.find("<ul>\n<li><a href=\"#node-4\">4 Quiet Cove</a>: no data sent, silent 4 nights</li>\n</ul>\n"),
               std::string::npos);
+}
+
+// A silent board's date as its record holds it, the day past any one byte, with no datetime.
+TEST(PageStandingsTest, ASilentBoardsDateOutOfRangeIsShownWhole) {
+    TwoNodes league(true);
+    league.snapshot->nodes[0].last_data = DataDate{2001, 12, 10158};
+    league.movement->silent[0] = true;
+    league.movement->silent_nights[0] = 2;
+    EXPECT_NE(standings(league).find("<li><a href=\"#node-3\">3 Harbor &quot;Lights&quot;</a>: last data 12/10158/01, "
+                                     "silent 2 nights</li>"),
+              std::string::npos)
+        << standings(league);
 }
 
 // Like every piece of the page, the standings go in whole or not at all.

@@ -28,10 +28,13 @@ struct StandingsTemplate {
     CompiledFormat move_up;
     CompiledFormat move_down;
     CompiledFormat move_word;
+    CompiledFormat league_place;
     CompiledFormat row_figures;
+    CompiledFormat row_figures_stale;
     CompiledFormat change_figure;
     CompiledFormat change_word;
     CompiledFormat silent_board;
+    CompiledFormat more_new;
     CompiledFormat silent_since;
     CompiledFormat silent_without_data;
     CompiledFormat silent_nights[2];  // [0] one night, [1] more
@@ -61,9 +64,17 @@ constexpr StandingsTemplate standings_template(OutputPass pass) {
     t.move_up = format("\x1b[32m%+-5d ", "%+-5d ");
     t.move_down = format("\x1b[31m%-5d ", "%-5d ");
     t.move_word = format("\x1b[0;36m%-5s ", "%-5s ");
-    t.row_figures = format("\x1b[1;36m%-31.31s \x1b[0;36m%4d \x1b[1;31m%'11d\x1b[0;31m%c ", "%-31.31s %4d %'11d%c ");
+    t.league_place = format("\x1b[0;36m%-5d ", "%-5d ");
+    // The mark column after the name: '*' the board's own node, '!' stale data (blinking red in
+    // ANSI, as the node reports show a stale date).
+    t.row_figures =
+        format("\x1b[1;36m%-30.30s\x1b[0;36m%c %4d \x1b[1;31m%'11d\x1b[0;31m%c ", "%-30.30s%c %4d %'11d%c ");
+    t.row_figures_stale = format("\x1b[1;36m%-30.30s\x1b[0;5;31m%c\x1b[0;36m %4d \x1b[1;31m%'11d\x1b[0;31m%c ",
+                                 "%-30.30s%c %4d %'11d%c ");
     t.change_figure = format("\x1b[1;35m%+'11d\x1b[0;35m%c \x1b[1;34m\xB3\n", "%+'11d%c |\n");
     t.change_word = format("\x1b[0;35m%12s \x1b[1;34m\xB3\n", "%12s |\n");
+    t.more_new = format("\x1b[1;34m\xB3 \x1b[0;36mand %6d more new empires%48s \x1b[1;34m\xB3\n",
+                        "| and %6d more new empires%48s |\n");
     t.silent_board = format("\x1b[1;34m\xB3 \x1b[0;36m%5d  \x1b[1;36m%-31.31s ", "| %5d  %-31.31s ");
     t.silent_since = format("\x1b[0;36mLast data %02d/%02d/%02d ", "Last data %02d/%02d/%02d ");
     t.silent_without_data = format("\x1b[0;36mNo data sent       ", "No data sent       ");
@@ -99,8 +110,8 @@ void write_rule(OutputFile& file, const Rule& rule) {
 }
 
 template <const StandingsTemplate& t>
-void write_headings(OutputFile& file, const char* name_heading) {
-    format_to(file, t.headings, LineFreeText{"Rank"}, LineFreeText{"Move"}, LineFreeText{name_heading},
+void write_headings(OutputFile& file, const char* name_heading, const char* move_heading = "Move") {
+    format_to(file, t.headings, LineFreeText{"Rank"}, LineFreeText{move_heading}, LineFreeText{name_heading},
               LineFreeText{"Node"}, LineFreeText{"NetWorth"}, LineFreeText{"Change"});
     write_rule<t>(file, t.middle_rule);
 }
@@ -141,12 +152,25 @@ void write_change(OutputFile& file, bool has_history, bool is_new, std::int64_t 
 }
 
 template <const StandingsTemplate& t>
-void write_empire_row(OutputFile& file, const StandingsContext& c, StandingsEmpire empire) {
+void write_figures(OutputFile& file, const StandingsFigures& figures, char mark) {
+    format_to(file, mark == '!' ? t.row_figures_stale : t.row_figures, name_of(figures), mark, figures.node_number,
+              figures.net_worth, figures.unit);
+}
+
+template <const StandingsTemplate& t>
+// list_rank 0: the row's rank is its league place, with its move; otherwise its rank in its list,
+// with the league place beside it.
+void write_empire_row(OutputFile& file, const StandingsContext& c, StandingsEmpire empire, int list_rank = 0) {
     StandingsFigures figures{};
     if (!empire_figures(c, g_order, empire, figures)) return;
     const EmpireMovement& moved = c.movement.empires[empire.node][empire.empire];
-    write_place<t>(file, c.has_history, moved.is_new, moved.place, moved.earlier_place);
-    format_to(file, t.row_figures, name_of(figures), figures.node_number, figures.net_worth, figures.unit);
+    if (list_rank > 0) {
+        format_to(file, t.row_place, list_rank);
+        format_to(file, t.league_place, moved.place);
+    } else {
+        write_place<t>(file, c.has_history, moved.is_new, moved.place, moved.earlier_place);
+    }
+    write_figures<t>(file, figures, board_mark(c, g_order, empire.node));
     write_change<t>(file, c.has_history, moved.is_new, moved.net_worth_change);
 }
 
@@ -171,7 +195,7 @@ void write_nodes(OutputFile& file, const StandingsContext& c) {
         StandingsFigures figures{};
         node_figures(c, g_order, n, figures);
         write_place<t>(file, c.has_history, moved.is_new, moved.place, moved.earlier_place);
-        format_to(file, t.row_figures, name_of(figures), figures.node_number, figures.net_worth, figures.unit);
+        write_figures<t>(file, figures, board_mark(c, g_order, n));
         write_change<t>(file, c.has_history, moved.is_new, moved.net_worth_change);
     }
 }
@@ -188,15 +212,37 @@ void write_movers(OutputFile& file, const StandingsContext& c, int sign, const c
         format_to(file, t.note, LineFreeText{"No earlier night in the history yet"});
         return;
     }
-    write_headings<t>(file, "Empire Name");
+    write_headings<t>(file, "Empire Name", "Place");
     StandingsEmpire movers[kStandingsGainersAndLosers];
     const int written = pick_movers(c, sign, movers);
-    for (int i = 0; i < written; ++i) write_empire_row<t>(file, c, movers[i]);
+    for (int i = 0; i < written; ++i) write_empire_row<t>(file, c, movers[i], i + 1);
     if (written == 0) format_to(file, t.note, LineFreeText{none});
 }
 
 // A date's fields are two digits each, as the page shows them: a board's record may hold any
 // figures for its date, which must not widen the row.
+// Tonight's new empires at their league places, the first kStandingsTopEmpires of them.
+template <const StandingsTemplate& t>
+void write_new_empires(OutputFile& file, const StandingsContext& c) {
+    write_rule<t>(file, t.middle_rule);
+    format_to(file, t.section_heading, LineFreeText{"New in the League"});
+    if (!c.has_history || !c.movement.has_earlier || c.movement.new_season) {
+        format_to(file, t.note,
+                  LineFreeText{!c.has_history ? "New empires need QuivenHistory: no earlier night"
+                                              : "Every empire is new tonight"});
+        return;
+    }
+    StandingsEmpire picked[kStandingsTopEmpires];
+    const int count = pick_new_empires(c, g_order, picked, kStandingsTopEmpires);
+    if (count == 0) {
+        format_to(file, t.note, LineFreeText{"No new empire tonight"});
+        return;
+    }
+    write_headings<t>(file, "Empire Name");
+    for (int i = 0; i < count && i < kStandingsTopEmpires; ++i) write_empire_row<t>(file, c, picked[i]);
+    if (count > kStandingsTopEmpires) format_to(file, t.more_new, count - kStandingsTopEmpires, LineFreeText{""});
+}
+
 template <const StandingsTemplate& t>
 void write_silent_boards(OutputFile& file, const StandingsContext& c) {
     write_rule<t>(file, t.middle_rule);
@@ -265,7 +311,10 @@ void write_standings_in(OutputFile& file, const StandingsContext& c, const Night
     write_nodes<t>(file, c);
     write_movers<t>(file, c, 1, "The Night's Biggest Gainers", "No empire gained tonight");
     write_movers<t>(file, c, -1, "The Night's Biggest Losers", "No empire lost tonight");
+    write_new_empires<t>(file, c);
     write_silent_boards<t>(file, c);
+    write_rule<t>(file, t.middle_rule);
+    format_to(file, t.note, LineFreeText{"* this board's own node    ! data more than two days old"});
     format_to(file, t.bottom_line, LineFreeText{{t.bottom_rule.text, kRuleWidth}});
 }
 

@@ -30,6 +30,7 @@ struct SmallLeague {
     std::unique_ptr<LeagueSnapshot> snapshot;
     std::unique_ptr<LeagueMovement> movement = std::make_unique<LeagueMovement>();
     bool has_history = false;
+    int home_node = 0;  // a place in the node table
 
     void put_planet(int k, const PlanetRecord& record) {
         const std::string bytes = testing::encode_planet_record(record);
@@ -59,13 +60,15 @@ struct SmallLeague {
             kChristmas, {TestNode{1, {2026, 12, 24}, {{'A', "Borealis", 2500000}, {'C', "Aurora ?", 800000}}},
                          TestNode{3, {2026, 12, 20}, {{'A', "Red Dawn", 2500000}, {'B', "Café Blue", 1234567}}},
                          TestNode{4, {0, 0, 0}, {}}});
+        snapshot->nodes[1].stale = true;  // five days old, as the node reports mark it
         movement_without_history(*snapshot, *movement);
     }
 
     // Last night: Red Dawn led Borealis; Blue Sky held its place and figure; Aurora is new;
-    // node 3 and node 4 sent nothing since.
+    // node 3 and node 4 sent nothing since. The board is North Star's.
     void with_last_night() {
         has_history = true;
+        home_node = 1;  // North Star
         movement->has_earlier = true;
         movement->earlier_date = CalendarDate{2026, 12, 24};
         movement->empires[0][0] = EmpireMovement{false, 1, 2, 300000};
@@ -85,7 +88,7 @@ struct SmallLeague {
     std::string bytes(OutputPass pass, bool utf8 = false, const NightNews* news = nullptr) {
         CapturedFile capture;
         capture.file->utf8 = utf8;
-        const StandingsContext context{*nodes, *planet_file, kChristmas, *snapshot, *movement, has_history};
+        const StandingsContext context{*nodes, *planet_file, kChristmas, *snapshot, *movement, has_history, home_node};
         write_standings(*capture.file, pass, context, news);
         return capture.bytes();
     }
@@ -131,14 +134,14 @@ const char kWithoutHistoryText[] = R"x(
 |  Rank  Move  Empire Name                     Node     NetWorth       Change |
 +-----------------------------------------------------------------------------+
 |     1  --    Borealis                           1       2,500k   no history |
-|     2  --    Red Dawn                           3       2,500k   no history |
-|     3  --    Café Blue                          3       1,234k   no history |
+|     2  --    Red Dawn                      !    3       2,500k   no history |
+|     3  --    Café Blue                     !    3       1,234k   no history |
 |     4  --    Aurora ?                           1         800k   no history |
 +-----------------------------------------------------------------------------+
 | The Nodes by Total Net Worth                                                |
 |  Rank  Move  Node Name                       Node     NetWorth       Change |
 +-----------------------------------------------------------------------------+
-|     1  --    Harbor Lights                      3       3,734k   no history |
+|     1  --    Harbor Lights                 !    3       3,734k   no history |
 |     2  --    North Star                         1       3,300k   no history |
 |     3  --    Quiet Cove                         4           0k   no history |
 +-----------------------------------------------------------------------------+
@@ -148,8 +151,13 @@ const char kWithoutHistoryText[] = R"x(
 | The Night's Biggest Losers                                                  |
 | Gains and losses need QuivenHistory: no earlier night to compare            |
 +-----------------------------------------------------------------------------+
+| New in the League                                                           |
+| New empires need QuivenHistory: no earlier night                            |
++-----------------------------------------------------------------------------+
 | Boards Gone Silent                                                          |
 | Silent boards need QuivenHistory: no earlier night to compare               |
++-----------------------------------------------------------------------------+
+| * this board's own node    ! data more than two days old                    |
 +-----------------------------------------------------------------------------+
 )x";
 
@@ -160,31 +168,38 @@ const char kWithHistoryText[] = R"x(
 | The League's Top 25 Empires                                                 |
 |  Rank  Move  Empire Name                     Node     NetWorth       Change |
 +-----------------------------------------------------------------------------+
-|     1  +1    Borealis                           1       2,500k        +300k |
-|     2  -1    Red Dawn                           3       2,500k        -100k |
-|     3  =     Café Blue                          3       1,234k           0k |
-|     4  new   Aurora ?                           1         800k          new |
+|     1  +1    Borealis                      *    1       2,500k        +300k |
+|     2  -1    Red Dawn                      !    3       2,500k        -100k |
+|     3  =     Café Blue                     !    3       1,234k           0k |
+|     4  new   Aurora ?                      *    1         800k          new |
 +-----------------------------------------------------------------------------+
 | The Nodes by Total Net Worth                                                |
 |  Rank  Move  Node Name                       Node     NetWorth       Change |
 +-----------------------------------------------------------------------------+
-|     1  =     Harbor Lights                      3       3,734k        -100k |
-|     2  =     North Star                         1       3,300k      +1,100k |
+|     1  =     Harbor Lights                 !    3       3,734k        -100k |
+|     2  =     North Star                    *    1       3,300k      +1,100k |
 |     3  =     Quiet Cove                         4           0k           0k |
 +-----------------------------------------------------------------------------+
 | The Night's Biggest Gainers                                                 |
-|  Rank  Move  Empire Name                     Node     NetWorth       Change |
+|  Rank  Place Empire Name                     Node     NetWorth       Change |
 +-----------------------------------------------------------------------------+
-|     1  +1    Borealis                           1       2,500k        +300k |
+|     1  1     Borealis                      *    1       2,500k        +300k |
 +-----------------------------------------------------------------------------+
 | The Night's Biggest Losers                                                  |
+|  Rank  Place Empire Name                     Node     NetWorth       Change |
++-----------------------------------------------------------------------------+
+|     1  2     Red Dawn                      !    3       2,500k        -100k |
++-----------------------------------------------------------------------------+
+| New in the League                                                           |
 |  Rank  Move  Empire Name                     Node     NetWorth       Change |
 +-----------------------------------------------------------------------------+
-|     2  -1    Red Dawn                           3       2,500k        -100k |
+|     4  new   Aurora ?                      *    1         800k          new |
 +-----------------------------------------------------------------------------+
 | Boards Gone Silent                                                          |
 |     4  Quiet Cove                      No data sent       silent  12 nights |
 |     3  Harbor Lights                   Last data 12/20/26 silent   3 nights |
++-----------------------------------------------------------------------------+
+| * this board's own node    ! data more than two days old                    |
 +-----------------------------------------------------------------------------+
 )x";
 
@@ -195,31 +210,38 @@ const char kWithHistoryAnsi[] = R"x(
 \e[1;34m│ \e[33mThe League's Top 25 Empires                                                 \e[34m│
 \e[1;34m│ \e[37m Rank  Move  Empire Name                     Node     NetWorth       Change \e[34m│
 ╞═════════════════════════════════════════════════════════════════════════════╡
-\e[1;34m│ \e[33m    1  \e[32m+1    \e[1;36mBorealis                        \e[0;36m   1 \e[1;31m      2,500\e[0;31mk \e[1;35m       +300\e[0;35mk \e[1;34m│
-\e[1;34m│ \e[33m    2  \e[31m-1    \e[1;36mRed Dawn                        \e[0;36m   3 \e[1;31m      2,500\e[0;31mk \e[1;35m       -100\e[0;35mk \e[1;34m│
-\e[1;34m│ \e[33m    3  \e[0;36m=     \e[1;36mCafé Blue                       \e[0;36m   3 \e[1;31m      1,234\e[0;31mk \e[0;35m          0k \e[1;34m│
-\e[1;34m│ \e[33m    4  \e[0;36mnew   \e[1;36mAurora ?                        \e[0;36m   1 \e[1;31m        800\e[0;31mk \e[0;35m         new \e[1;34m│
+\e[1;34m│ \e[33m    1  \e[32m+1    \e[1;36mBorealis                      \e[0;36m*    1 \e[1;31m      2,500\e[0;31mk \e[1;35m       +300\e[0;35mk \e[1;34m│
+\e[1;34m│ \e[33m    2  \e[31m-1    \e[1;36mRed Dawn                      \e[0;5;31m!\e[0;36m    3 \e[1;31m      2,500\e[0;31mk \e[1;35m       -100\e[0;35mk \e[1;34m│
+\e[1;34m│ \e[33m    3  \e[0;36m=     \e[1;36mCafé Blue                     \e[0;5;31m!\e[0;36m    3 \e[1;31m      1,234\e[0;31mk \e[0;35m          0k \e[1;34m│
+\e[1;34m│ \e[33m    4  \e[0;36mnew   \e[1;36mAurora ?                      \e[0;36m*    1 \e[1;31m        800\e[0;31mk \e[0;35m         new \e[1;34m│
 ╞═════════════════════════════════════════════════════════════════════════════╡
 \e[1;34m│ \e[33mThe Nodes by Total Net Worth                                                \e[34m│
 \e[1;34m│ \e[37m Rank  Move  Node Name                       Node     NetWorth       Change \e[34m│
 ╞═════════════════════════════════════════════════════════════════════════════╡
-\e[1;34m│ \e[33m    1  \e[0;36m=     \e[1;36mHarbor Lights                   \e[0;36m   3 \e[1;31m      3,734\e[0;31mk \e[1;35m       -100\e[0;35mk \e[1;34m│
-\e[1;34m│ \e[33m    2  \e[0;36m=     \e[1;36mNorth Star                      \e[0;36m   1 \e[1;31m      3,300\e[0;31mk \e[1;35m     +1,100\e[0;35mk \e[1;34m│
-\e[1;34m│ \e[33m    3  \e[0;36m=     \e[1;36mQuiet Cove                      \e[0;36m   4 \e[1;31m          0\e[0;31mk \e[0;35m          0k \e[1;34m│
+\e[1;34m│ \e[33m    1  \e[0;36m=     \e[1;36mHarbor Lights                 \e[0;5;31m!\e[0;36m    3 \e[1;31m      3,734\e[0;31mk \e[1;35m       -100\e[0;35mk \e[1;34m│
+\e[1;34m│ \e[33m    2  \e[0;36m=     \e[1;36mNorth Star                    \e[0;36m*    1 \e[1;31m      3,300\e[0;31mk \e[1;35m     +1,100\e[0;35mk \e[1;34m│
+\e[1;34m│ \e[33m    3  \e[0;36m=     \e[1;36mQuiet Cove                    \e[0;36m     4 \e[1;31m          0\e[0;31mk \e[0;35m          0k \e[1;34m│
 ╞═════════════════════════════════════════════════════════════════════════════╡
 \e[1;34m│ \e[33mThe Night's Biggest Gainers                                                 \e[34m│
-\e[1;34m│ \e[37m Rank  Move  Empire Name                     Node     NetWorth       Change \e[34m│
+\e[1;34m│ \e[37m Rank  Place Empire Name                     Node     NetWorth       Change \e[34m│
 ╞═════════════════════════════════════════════════════════════════════════════╡
-\e[1;34m│ \e[33m    1  \e[32m+1    \e[1;36mBorealis                        \e[0;36m   1 \e[1;31m      2,500\e[0;31mk \e[1;35m       +300\e[0;35mk \e[1;34m│
+\e[1;34m│ \e[33m    1  \e[0;36m1     \e[1;36mBorealis                      \e[0;36m*    1 \e[1;31m      2,500\e[0;31mk \e[1;35m       +300\e[0;35mk \e[1;34m│
 ╞═════════════════════════════════════════════════════════════════════════════╡
 \e[1;34m│ \e[33mThe Night's Biggest Losers                                                  \e[34m│
+\e[1;34m│ \e[37m Rank  Place Empire Name                     Node     NetWorth       Change \e[34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33m    1  \e[0;36m2     \e[1;36mRed Dawn                      \e[0;5;31m!\e[0;36m    3 \e[1;31m      2,500\e[0;31mk \e[1;35m       -100\e[0;35mk \e[1;34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[33mNew in the League                                                           \e[34m│
 \e[1;34m│ \e[37m Rank  Move  Empire Name                     Node     NetWorth       Change \e[34m│
 ╞═════════════════════════════════════════════════════════════════════════════╡
-\e[1;34m│ \e[33m    2  \e[31m-1    \e[1;36mRed Dawn                        \e[0;36m   3 \e[1;31m      2,500\e[0;31mk \e[1;35m       -100\e[0;35mk \e[1;34m│
+\e[1;34m│ \e[33m    4  \e[0;36mnew   \e[1;36mAurora ?                      \e[0;36m*    1 \e[1;31m        800\e[0;31mk \e[0;35m         new \e[1;34m│
 ╞═════════════════════════════════════════════════════════════════════════════╡
 \e[1;34m│ \e[33mBoards Gone Silent                                                          \e[34m│
 \e[1;34m│ \e[0;36m    4  \e[1;36mQuiet Cove                      \e[0;36mNo data sent       silent  12 nights \e[1;34m│
 \e[1;34m│ \e[0;36m    3  \e[1;36mHarbor Lights                   \e[0;36mLast data 12/20/26 silent   3 nights \e[1;34m│
+╞═════════════════════════════════════════════════════════════════════════════╡
+\e[1;34m│ \e[0;36m* this board's own node    ! data more than two days old                    \e[1;34m│
 \e[1;34m╘═════════════════════════════════════════════════════════════════════════════╛\e[0m
 )x";
 
@@ -293,6 +315,8 @@ TEST(StandingsBulletin, TheFirstNightOfAHistory) {
     EXPECT_EQ(testing::line_of(text, 19),
               "| No earlier night in the history yet                                         |");
     EXPECT_EQ(testing::line_of(text, 25),
+              "| Every empire is new tonight                                                 |");
+    EXPECT_EQ(testing::line_of(text, 28),
               "|     4  Quiet Cove                      No data sent       silent   1 night  |");
 }
 
@@ -388,6 +412,58 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
         EXPECT_EQ(std::vector<std::string>(node_changes.begin(), node_changes.begin() + 3),
                   (std::vector<std::string>{"   -107,374M", "+99,999,999k", "   +100,000M"}));
     }
+}
+
+// Tonight's new empires in league order, wherever they stand: 27 new of 30 fill the section's 25
+// rows and the rest are counted; the gainers' ranks are their own, their places beside them.
+TEST(StandingsBulletin, NewEmpiresBelowTheTopAndTheGainersOwnRanks) {
+    SmallLeague league;
+    std::vector<TestNode> nodes;
+    for (int k = 0; k < 3; ++k) {
+        const auto number = static_cast<std::int16_t>(k + 1);
+        league.nodes->entries[k] = make_node(number, "Board");
+        PlanetRecord record{};
+        record.year = 2026, record.month = 12, record.day = 25;
+        TestNode node{number, {2026, 12, 25}, {}};
+        for (int slot = 0; slot < 10; ++slot) {
+            const std::uint32_t net_worth = 100000000u - 1000000u * static_cast<std::uint32_t>(k * 10 + slot);
+            set_empire(record, slot, "Empire", 10, net_worth, 10);
+            node.empires.push_back({static_cast<char>('A' + slot), "Empire", net_worth});
+        }
+        league.put_planet(k, record);
+        nodes.push_back(node);
+    }
+    league.snapshot = make_snapshot(kChristmas, nodes);
+    movement_without_history(*league.snapshot, *league.movement);
+    league.has_history = true;
+    league.movement->has_earlier = true;
+    // Places 1 to 3 were there last night; the third gained most, the first less.
+    for (int e = 0; e < 3; ++e) {
+        EmpireMovement& moved = league.movement->empires[0][e];
+        moved.is_new = false;
+        moved.earlier_place = moved.place;
+        moved.net_worth_change = 1000 * e + 1000;
+    }
+    const std::string text = league.bytes(OutputPass::text);
+    const std::size_t gainers = text.find("| The Night's Biggest Gainers");
+    ASSERT_NE(gainers, std::string::npos);
+    EXPECT_NE(text.find("|     1  3     Empire", gainers), std::string::npos);
+    EXPECT_NE(text.find("|     3  1     Empire", gainers), std::string::npos);
+    const std::size_t section = text.find("| New in the League");
+    ASSERT_NE(section, std::string::npos);
+    std::vector<std::string> places;
+    int line = 0;
+    while (testing::line_of(text, line).rfind("| New in the League", 0) != 0) ++line;
+    for (line += 3;; ++line) {
+        const std::string row = testing::line_of(text, line);
+        if (row.find("  new   Empire") == std::string::npos) break;
+        places.push_back(row.substr(2, 5));
+    }
+    ASSERT_EQ(places.size(), 25u);
+    EXPECT_EQ(places.front(), "    4");
+    EXPECT_EQ(places.back(), "   28");
+    EXPECT_EQ(testing::line_of(text, line),
+              "| and      2 more new empires                                                 |");
 }
 
 }  // namespace

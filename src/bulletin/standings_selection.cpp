@@ -37,13 +37,18 @@ void order_standings(const StandingsContext& context, StandingsOrder& order) {
 }
 
 int silent_longest_first(const StandingsContext& context, int (&silent)[kNodeTableSize]) {
+    return silent_longest_first(context.snapshot, context.movement, silent);
+}
+
+int silent_longest_first(const LeagueSnapshot& snapshot, const LeagueMovement& movement,
+                         int (&silent)[kNodeTableSize]) {
     int count = 0;
-    for (int n = 0; n < context.snapshot.node_count; ++n) {
-        if (context.movement.silent[n]) silent[count++] = n;
+    for (int n = 0; n < snapshot.node_count; ++n) {
+        if (movement.silent[n]) silent[count++] = n;
     }
     // An insertion sort keeps equal silences in order and allocates nothing, as the page's pass
     // must not.
-    const int* nights = context.movement.silent_nights;
+    const int* nights = movement.silent_nights;
     for (int i = 1; i < count; ++i) {
         const int n = silent[i];
         int j = i;
@@ -72,6 +77,25 @@ int pick_movers(const StandingsContext& context, int sign, StandingsEmpire (&mov
         movers[count] = best;
     }
     return count;
+}
+
+int pick_new_empires(const StandingsContext& context, const StandingsOrder& order, StandingsEmpire* picked,
+                     int capacity) {
+    const LeagueMovement& movement = context.movement;
+    if (!context.has_history || !movement.has_earlier || movement.new_season) return 0;
+    int count = 0;
+    for (int place = 1; place <= order.empire_count; ++place) {
+        const StandingsEmpire empire{order.empire_node[place - 1], order.empire_index[place - 1]};
+        if (!movement.empires[empire.node][empire.empire].is_new) continue;
+        if (count < capacity) picked[count] = empire;
+        ++count;
+    }
+    return count;
+}
+
+char board_mark(const StandingsContext& context, const StandingsOrder& order, int snapshot_node) {
+    if (context.snapshot.nodes[snapshot_node].stale) return '!';
+    return order.entry[snapshot_node] + 1 == context.home_node ? '*' : ' ';
 }
 
 PlaceMove place_move(bool has_history, bool is_new, int place, int earlier_place) {

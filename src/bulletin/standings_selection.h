@@ -27,6 +27,7 @@ struct StandingsContext {
     const LeagueSnapshot& snapshot;
     const LeagueMovement& movement;
     bool has_history;
+    int home_node;  // the board's own node as its place in the node table (1 on), 0 for none
 };
 
 // Tonight's empires and nodes in standings order ([place - 1]), and each snapshot node's
@@ -50,9 +51,19 @@ struct StandingsEmpire {
 // the larger change first, then the higher place. Returns how many.
 int pick_movers(const StandingsContext& context, int sign, StandingsEmpire (&movers)[kStandingsGainersAndLosers]);
 
+// Tonight's new empires in standings order, at most capacity of them. Returns how many there are
+// in all (with a history and an earlier night of the same season; 0 otherwise).
+int pick_new_empires(const StandingsContext& context, const StandingsOrder& order, StandingsEmpire* picked,
+                     int capacity);
+
+// A row's mark: '!' for a board whose data is stale, as the node reports mark it, '*' for the
+// board's own node, ' ' otherwise (stale wins: it is the one the sysop must act on).
+char board_mark(const StandingsContext& context, const StandingsOrder& order, int snapshot_node);
+
 // The silent boards, as indexes into tonight's snapshot: the longest silent first, equal
 // silences in the node list's order. Returns how many.
 int silent_longest_first(const StandingsContext& context, int (&silent)[kNodeTableSize]);
+int silent_longest_first(const LeagueSnapshot& snapshot, const LeagueMovement& movement, int (&silent)[kNodeTableSize]);
 
 // How a row's place moved.
 enum class PlaceMove { unknown, new_here, up, down, same };  // unknown: no history

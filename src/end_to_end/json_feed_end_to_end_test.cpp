@@ -343,9 +343,11 @@ TEST(JsonFeedEndToEnd, WithAHistoryTheSecondNightShowsHowTheLeagueMovedAndWithou
     validated_figures(league);
     const std::string first = league.read("QUIVEN.JSON");
     for (const char* piece : {
-             "\"movement\": {\"earlier_date\": null, \"silent_nodes\": [5]},",
+             "\"movement\": {\"earlier_date\": null, \"season_start\": \"2026-12-21\", \"silent_nodes\": "
+             "[{\"node\": 5, \"nights\": 1}]},",
              "{\"place\": 1, \"node\": 2, \"slot\": \"A\", \"name\": \"Smith\", \"net_worth\": 1500000, "
-             "\"movement\": {\"new\": true, \"earlier_place\": null, \"net_worth_change\": null}}",
+             "\"stale\": false, \"home\": true, \"movement\": {\"new\": true, \"earlier_place\": null, "
+             "\"net_worth_change\": null}}",
              "\"home_node\": 2,",
              "\"generated\": \"2026-12-21T",
          }) {
@@ -359,16 +361,24 @@ TEST(JsonFeedEndToEnd, WithAHistoryTheSecondNightShowsHowTheLeagueMovedAndWithou
     expect_same_figures(league.read("QUIVEN.TXT"), validated_figures(league), false);
     const std::string second = league.read("QUIVEN.JSON");
     for (const char* piece : {
-             "\"movement\": {\"earlier_date\": \"2026-12-21\", \"silent_nodes\": [2, 5]},",
+             // The longest silent first: node 5 has never sent data, node 2 nothing new tonight.
+             "\"movement\": {\"earlier_date\": \"2026-12-21\", \"season_start\": \"2026-12-21\", \"silent_nodes\": "
+             "[{\"node\": 5, \"nights\": 2}, {\"node\": 2, \"nights\": 1}]},",
              "{\"place\": 1, \"node\": 1, \"slot\": \"A\", \"name\": \"Borealis\", \"net_worth\": 2000000, "
-             "\"movement\": {\"new\": false, \"earlier_place\": 2, \"net_worth_change\": 1200000}}",
+             "\"stale\": false, \"home\": false, \"movement\": {\"new\": false, \"earlier_place\": 2, "
+             "\"net_worth_change\": 1200000}}",
              "{\"place\": 2, \"node\": 2, \"slot\": \"A\", \"name\": \"Smith\", \"net_worth\": 1500000, "
-             "\"movement\": {\"new\": false, \"earlier_place\": 1, \"net_worth_change\": 0}}",
+             "\"stale\": false, \"home\": true, \"movement\": {\"new\": false, \"earlier_place\": 1, "
+             "\"net_worth_change\": 0}}",
              "{\"place\": 3, \"node\": 1, \"slot\": \"B\", \"name\": \"Newcomer\", \"net_worth\": 900, "
-             "\"movement\": {\"new\": true, \"earlier_place\": null, \"net_worth_change\": null}}",
-             "{\"place\": 1, \"node\": 1, \"name\": \"North Star\", \"net_worth\": 2000900, \"silent\": false}",
-             "{\"place\": 2, \"node\": 2, \"name\": \"Oak\", \"net_worth\": 1500000, \"silent\": true}",
-             "{\"place\": 3, \"node\": 5, \"name\": \"River Bend\", \"net_worth\": 0, \"silent\": true}",
+             "\"stale\": false, \"home\": false, \"movement\": {\"new\": true, \"earlier_place\": null, "
+             "\"net_worth_change\": null}}",
+             "{\"place\": 1, \"node\": 1, \"name\": \"North Star\", \"net_worth\": 2000900, \"silent\": false, "
+             "\"stale\": false, \"home\": false}",
+             "{\"place\": 2, \"node\": 2, \"name\": \"Oak\", \"net_worth\": 1500000, \"silent\": true, "
+             "\"stale\": false, \"home\": true}",
+             "{\"place\": 3, \"node\": 5, \"name\": \"River Bend\", \"net_worth\": 0, \"silent\": true, "
+             "\"stale\": false, \"home\": false}",
          }) {
         EXPECT_TRUE(contains(second, piece)) << piece << "\n" << second;
     }

@@ -64,7 +64,7 @@ std::map<std::string, Table> bulletin_tables(const std::string& bulletin) {
     std::map<std::string, Table> tables;
     std::string heading;
     const std::regex row(R"(^\| +[0-9]+  .*\|$)");
-    const std::regex section(R"(^\| ((The|Boards) [^|]*?) +\|$)");
+    const std::regex section(R"(^\| ((The|Boards|New) [^|]*?) +\|$)");
     for (const std::string& cp437_line : testing::split_lines(std::regex_replace(bulletin, std::regex("\r"), ""))) {
         std::smatch match;
         if (std::regex_match(cp437_line, match, section)) {
@@ -80,8 +80,10 @@ std::map<std::string, Table> bulletin_tables(const std::string& bulletin) {
         } else if (move[0] == '-') {
             move = "\xE2\x96\xBC down " + move.substr(1);
         }
+        // The page says in words what the mark beside the name says; its home mark is the page's own.
+        const std::string stale = cp437_line[45] == '!' ? " (stale)" : "";
         tables[heading].push_back(Row{
-            trimmed(cp437_line.substr(2, 5)), move, utf8_of_cp437(trimmed(cp437_line.substr(15, 31))),
+            trimmed(cp437_line.substr(2, 5)), move, utf8_of_cp437(trimmed(cp437_line.substr(15, 30))) + stale,
             trimmed(cp437_line.substr(47, 4)), trimmed(cp437_line.substr(52, 12)), trimmed(cp437_line.substr(65, 12))});
     }
     return tables;
@@ -132,7 +134,8 @@ void expect_page_standings_are_the_bulletins(const std::string& page, const std:
         {"The League's Top 25 Empires", "The league's top 25 empires"},
         {"The Nodes by Total Net Worth", "The nodes by total net worth"},
         {"The Night's Biggest Gainers", "The night's biggest gainers"},
-        {"The Night's Biggest Losers", "The night's biggest losers"}};
+        {"The Night's Biggest Losers", "The night's biggest losers"},
+        {"New in the League", "New in the league"}};
     std::size_t tables = 0;
     for (const auto& [heading, rows] : expected) {
         SCOPED_TRACE(heading);
@@ -250,7 +253,7 @@ TEST(PageStandingsEndToEnd, NightsInARowShowTheStandingsBulletinsRowsAndEachNode
     expect_page_standings_are_the_bulletins(page, league.read("STANDINGS.TXT"));
     tables = page_tables(standings_of(page));
     EXPECT_EQ(tables["The night's biggest losers"],
-              (Table{{"2", "\xE2\x96\xBC down 1", "Borealis", "1 North Star", "1,000k", "-1,000k"}}));
+              (Table{{"1", "2", "Borealis", "1 North Star", "1,000k", "-1,000k"}}));
     for (const int node : {1, 2, 5}) expect_chart_of_the_stored_totals(league, page, node);
     EXPECT_EQ(chart_of(page, 1).words,
               "Total net worth over 3 nights: 1,700k on 12/21/26 at first, 1,950k on 12/23/26 at last; "

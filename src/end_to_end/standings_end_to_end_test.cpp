@@ -64,10 +64,12 @@ std::string trimmed(const std::string& text) {
     return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// A standings row's columns: rank, move, name, node, net worth, change.
+// A standings row's columns: rank, move, name (with its mark after a space, if any), node, net
+// worth, change.
 std::vector<std::string> columns(const std::string& row) {
     if (row.size() != 79) return {"not a row: " + row};
-    return {trimmed(row.substr(2, 5)),  trimmed(row.substr(9, 5)),   trimmed(row.substr(15, 31)),
+    const std::string mark = row[45] == ' ' ? "" : std::string(" ") + row[45];
+    return {trimmed(row.substr(2, 5)),  trimmed(row.substr(9, 5)),   trimmed(row.substr(15, 30)) + mark,
             trimmed(row.substr(47, 4)), trimmed(row.substr(52, 12)), trimmed(row.substr(65, 12))};
 }
 
@@ -79,7 +81,7 @@ TEST(StandingsEndToEnd, NightsInARowShowMovementNewcomersAndSilentBoards) {
     ASSERT_EQ(run_on(league, "2026-12-21").exit_status, 0);
     const std::string first = league.read("STANDINGS.TXT");
     EXPECT_TRUE(contains(first, "| First night in the history: every empire is new"));
-    EXPECT_EQ(columns(line_with(first, "Smith Jones")), (Columns{"1", "new", "Smith Jones", "2", "1,500k", "new"}));
+    EXPECT_EQ(columns(line_with(first, "Smith Jones")), (Columns{"1", "new", "Smith Jones *", "2", "1,500k", "new"}));
     EXPECT_TRUE(league.exists("STANDINGS.ANS"));
 
     // The 22nd: Borealis climbs past Smith Jones, whose node sent nothing new, as node 5 did not.
@@ -89,11 +91,14 @@ TEST(StandingsEndToEnd, NightsInARowShowMovementNewcomersAndSilentBoards) {
     std::string text = league.read("STANDINGS.TXT");
     EXPECT_TRUE(contains(text, "| Movement since 12/21/26 "));
     EXPECT_EQ(columns(line_with(text, "Borealis")), (Columns{"1", "+2", "Borealis", "1", "2,000k", "+1,200k"}));
-    EXPECT_EQ(columns(line_with(text, "Smith Jones")), (Columns{"2", "-1", "Smith Jones", "2", "1,500k", "0k"}));
+    EXPECT_EQ(columns(line_with(text, "Smith Jones")), (Columns{"2", "-1", "Smith Jones *", "2", "1,500k", "0k"}));
     EXPECT_EQ(columns(line_with(text, "Tundra")), (Columns{"3", "-1", "Tundra", "1", "900k", "0k"}));
     EXPECT_EQ(columns(line_with(text, "Newcomer")), (Columns{"4", "new", "Newcomer", "1", "50k", "new"}));
     EXPECT_EQ(columns(line_with(text, "North Star")), (Columns{"1", "=", "North Star", "1", "2,950k", "+1,250k"}));
     EXPECT_EQ(columns(line_with(text, "River Bend")), (Columns{"3", "=", "River Bend", "5", "0k", "0k"}));
+    // Only the newcomer is new, at its place.
+    EXPECT_EQ(columns(line_with(text.substr(text.find("| New in the League")), "Newcomer")),
+              (Columns{"4", "new", "Newcomer", "1", "50k", "new"}));
     EXPECT_TRUE(contains(text, "|     2  Caf\x82 Oak                        Last data 12/20/26 "));
     EXPECT_TRUE(contains(text, "|     5  River Bend                      No data sent "));
 
@@ -105,9 +110,9 @@ TEST(StandingsEndToEnd, NightsInARowShowMovementNewcomersAndSilentBoards) {
     text = league.read("STANDINGS.TXT");
     EXPECT_TRUE(contains(text, "| Movement since 12/21/26 "));
     EXPECT_EQ(columns(line_with(text, "Borealis")), (Columns{"2", "+1", "Borealis", "1", "1,000k", "+200k"}));
-    // The gainers' table holds Borealis alone; nobody lost.
+    // The gainers' table holds Borealis alone, first of its list at its place 2; nobody lost.
     const std::string after_gainers = text.substr(text.find("Biggest Gainers"));
-    EXPECT_EQ(columns(line_with(after_gainers, "Borealis")), (Columns{"2", "+1", "Borealis", "1", "1,000k", "+200k"}));
+    EXPECT_EQ(columns(line_with(after_gainers, "Borealis")), (Columns{"1", "2", "Borealis", "1", "1,000k", "+200k"}));
     EXPECT_TRUE(contains(text, "| No empire lost tonight "));
     EXPECT_TRUE(contains(result.standard_output, "STANDINGS.ANS")) << result.standard_output;
 }

@@ -123,8 +123,8 @@ WriteResult write_web_page(RunState& run, Console& console, Output page) {
     if (!run.movement_known) movement_without_history(run.snapshot, run.movement);
     const WriteResult result = write_own_file(run, page, false, [&](OutputFile& file) {
         const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.today, nullptr};
-        const StandingsContext standings{run.nodes,    run.planet_file, run.today,
-                                         run.snapshot, run.movement,    run.movement_known};
+        const StandingsContext standings{run.nodes,    run.planet_file,    run.today,    run.snapshot,
+                                         run.movement, run.movement_known, run.home_node};
         const HtmlPageParts parts{standings, run.movement_known ? &run.trends : nullptr, run.started.hour,
                                   run.started.minute};
         nodes_without_data = write_html_page(file, run.section_memory, context, run.host.bbs_name,
@@ -204,7 +204,8 @@ WriteResult write_standings_bulletin(RunState& run, Console& console, Output sta
     if (!has_history) movement_without_history(run.snapshot, run.movement);
     const OutputPass pass = pass_of(standings);
     const WriteResult result = write_own_file(run, standings, run.settings.utf8_bulletins, [&](OutputFile& file) {
-        const StandingsContext context{run.nodes, run.planet_file, run.today, run.snapshot, run.movement, has_history};
+        const StandingsContext context{run.nodes,    run.planet_file, run.today,    run.snapshot,
+                                       run.movement, has_history,     run.home_node};
         write_standings(file, pass, context, told_news(run));
     });
     if (result.outcome != WriteOutcome::written) return result;
