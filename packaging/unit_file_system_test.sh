@@ -50,9 +50,16 @@ for word in "$@"; do
     *) command+=("$word") ;;
   esac
 done
-# The program and the settings, where the service finds them.
-mount --bind "$scratch" "$scratch" && mount -o remount,bind,ro "$scratch" || exit 3
+# The checkout and the scratch tree may lie under /home, /var or /tmp, which the empty trees
+# below hide: they are held at /mnt meanwhile and put back at their own paths.
+holding=/mnt
+mount -t tmpfs -o mode=755 tmpfs "$holding" && mkdir "$holding/source" "$holding/scratch" &&
+  mount --bind "$source_dir" "$holding/source" && mount --bind "$scratch" "$holding/scratch" || exit 3
 for top in /home /var /tmp; do mount -t tmpfs -o mode=755 tmpfs "$top" || exit 3; done
+mkdir -p "$source_dir" "$scratch" && mount --bind "$holding/source" "$source_dir" &&
+  mount --bind "$holding/scratch" "$scratch" || exit 3
+# The program and the settings, where the service finds them.
+mount -o remount,bind,ro "$scratch" || exit 3
 mkdir -p "$game" "${made[@]}" && cp -R "$source_dir/examples/sample-league/." "$game/" &&
   cp "$scratch/RESOURCE.DAT" "$game/RESOURCE.DAT" || exit 3
 for path in "${paths[@]}"; do mount --bind "$path" "$path" || exit 3; done
