@@ -14,9 +14,7 @@ KnownFile g_second;
 
 void know_file(const char* dos_name, KnownFile& file) { file.known = identify_dos_name(dos_name, file.identity); }
 
-void know_standard_stream(int stream, KnownFile& file) {
-    file.known = identify_standard_stream(stream, file.identity);
-}
+void know_standard_stream(int stream, KnownFile& file) { file.known = identify_standard_stream(stream, file.identity); }
 
 bool same_file(const KnownFile& file, const KnownFile& other) {
     const FileIdentity& a = file.identity;

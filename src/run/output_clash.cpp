@@ -127,9 +127,8 @@ bool find_output_clash(const RunSettings& settings, OutputClash& clash) {
     auto& names = g_known.outputs;
     int* const counts = g_known.counts;
     for (int i = 0; i < kOutputCount; ++i) {
-        counts[i] = writes_output(settings, static_cast<Output>(i))
-                        ? names_of(settings, static_cast<Output>(i), names[i])
-                        : 0;
+        counts[i] =
+            writes_output(settings, static_cast<Output>(i)) ? names_of(settings, static_cast<Output>(i), names[i]) : 0;
     }
     for (int i = 0; i < kOutputCount; ++i) {
         if (counts[i] > 0 && names_a_device_or_stream(names[i][0].name_as_written)) {

@@ -142,8 +142,7 @@ sqlite3* sqlite3_db_handle(sqlite3_stmt* statement) {
     QUIVEN_SQLITE_FUNCTION(sqlite3_db_handle);
     return library_function(statement);
 }
-int sqlite3_bind_blob(sqlite3_stmt* statement, int parameter, const void* bytes, int length,
-                      void (*release)(void*)) {
+int sqlite3_bind_blob(sqlite3_stmt* statement, int parameter, const void* bytes, int length, void (*release)(void*)) {
     QUIVEN_SQLITE_FUNCTION(sqlite3_bind_blob);
     return library_function(statement, parameter, bytes, length, release);
 }
@@ -163,8 +162,7 @@ int sqlite3_bind_null(sqlite3_stmt* statement, int parameter) {
     QUIVEN_SQLITE_FUNCTION(sqlite3_bind_null);
     return library_function(statement, parameter);
 }
-int sqlite3_bind_text(sqlite3_stmt* statement, int parameter, const char* text, int length,
-                      void (*release)(void*)) {
+int sqlite3_bind_text(sqlite3_stmt* statement, int parameter, const char* text, int length, void (*release)(void*)) {
     QUIVEN_SQLITE_FUNCTION(sqlite3_bind_text);
     return library_function(statement, parameter, text, length, release);
 }
