@@ -21,66 +21,23 @@
 
 #include "bulletin/html_page_file.h"
 #include "fuzz/fuzz_league.h"
+#include "fuzz/fuzz_text.h"
 
 namespace {
 
+using quiven::fuzzing::append_utf8;
+using quiven::fuzzing::fail;
 using quiven::fuzzing::FuzzLeague;
-
-[[noreturn]] void fail() { __builtin_trap(); }
-
-bool is_markup_byte(unsigned char byte) {
-    return byte == '<' || byte == '>' || byte == '&' || byte == '"' || byte == '\'';
-}
-unsigned char tame_markup(unsigned char byte) { return is_markup_byte(byte) ? '?' : byte; }
+using quiven::fuzzing::is_control_character;
+using quiven::fuzzing::is_markup_byte;
+using quiven::fuzzing::numeric_reference;
+using quiven::fuzzing::take_utf8_character;
+using quiven::fuzzing::tame_markup;
 
 void check_utf8(std::string_view page) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(page.data());
-    for (std::size_t i = 0; i < page.size();) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            if ((lead < 32 && lead != '\n' && lead != '\r') || lead == 127) fail();
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        char32_t code_point;
-        char32_t smallest;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, code_point = lead & 0x1F, smallest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, code_point = lead & 0x0F, smallest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, code_point = lead & 0x07, smallest = 0x10000;
-        } else {
-            fail();
-        }
-        if (i + length > page.size()) fail();
-        for (std::size_t j = 1; j < length; ++j) {
-            if ((bytes[i + j] & 0xC0) != 0x80) fail();
-            code_point = code_point << 6 | (bytes[i + j] & 0x3F);
-        }
-        if (code_point < smallest || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) fail();
-        if (code_point < 0xA0) fail();  // C1 controls
-        i += length;
-    }
-}
-
-void append_utf8(std::string& out, unsigned long code_point) {
-    if (code_point == 0 || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) fail();
-    if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | code_point >> 6);
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xE0 | code_point >> 12);
-        out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | code_point >> 18);
-        out += static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
+    for (std::size_t at = 0; at < page.size();) {
+        const char32_t c = take_utf8_character(page, at);
+        if (is_control_character(c) && c != '\n' && c != '\r') fail();
     }
 }
 
@@ -101,12 +58,7 @@ std::string read_text(std::string_view text) {
         } else if (name == "nbsp") {
             code_point = 0xA0;
         } else if (name.size() >= 2 && name[0] == '#') {
-            const bool hex = name[1] == 'x' || name[1] == 'X';
-            const std::string digits(name.substr(hex ? 2 : 1));
-            if (digits.empty() ||
-                digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
-                fail();
-            code_point = std::stoul(digits, nullptr, hex ? 16 : 10);
+            code_point = numeric_reference(name, true);
             if (code_point < 128 && is_markup_byte(static_cast<unsigned char>(code_point))) code_point = '?';
         } else {
             fail();
