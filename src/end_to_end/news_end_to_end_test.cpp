@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "testing/bulletin_sections.h"
 #include "testing/league_fixture.h"
 #include "testing/page_markup.h"
 #include "testing/program_runner.h"
@@ -23,6 +23,7 @@ using quiven::testing::ProgramResult;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::split_lines;
 using quiven::testing::text_of_markup;
+using quiven::testing::utf8_of_cp437;
 
 // Debian's own python, with Debian's jsonschema and feedparser.
 const char* const kPython = "/usr/bin/python3";
@@ -34,21 +35,11 @@ const std::vector<std::string> kNewsOn = {
     "QuivenFeed TRUE",      "QuivenPageUrl \"https://BBS.example.org/Game/Scores.html\""};
 
 League moving(int node_one_day, std::uint32_t borealis_net_worth, const std::vector<std::string>& lines = kNewsOn) {
-    return testing::moving_league(node_one_day, borealis_net_worth, {"Caf\x82 <Oak>", "<b>Smith</b> & \"Jones\"\x01"},
-                                  lines);
+    return testing::moving_league(node_one_day, borealis_net_worth, testing::kMarkupNames, lines);
 }
 
 ProgramResult run_on(const ScratchDirectory& league, const std::string& date) {
     return testing::run_fault_injection_on(league.path(), date);
-}
-
-std::string utf8_of_cp437(const std::string& bytes) {
-    std::string text;
-    for (const char byte : bytes) {
-        char glyph[kMaxGlyphBytes];
-        text.append(glyph, cp437_to_utf8(static_cast<unsigned char>(byte), glyph));
-    }
-    return text;
 }
 
 // The standings bulletin's news: its lines under "Tonight in the league" up to the rule, each
