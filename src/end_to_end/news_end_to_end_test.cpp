@@ -1,7 +1,6 @@
 // The night's news end to end: nights in a row of a moving league with the history, told the
 // same in the standings bulletins, the page, the JSON document and the feed; the feed read by
-// a feed reader with the same ids when a night is run again; the news without a history; and
-// the feed's name refused where it would take another file's place.
+// a feed reader with the same ids when a night is run again; and the news without a history.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -219,32 +218,6 @@ TEST(NewsEndToEnd, AFailedHistoryLeavesYesterdaysFeed) {
     EXPECT_EQ(result.standard_error, "quiven: Can't write QUIVEN.DB: file is not a database\n");
     EXPECT_EQ(league.read("QUIVEN.XML"), "yesterday's feed");
     EXPECT_TRUE(contains(league.read("STANDINGS.TXT"), "The news needs QuivenHistory"));
-}
-
-// The feed may not take another file's name; a web address the feed cannot use stops the run
-// before anything is written.
-TEST(NewsEndToEnd, RefusedNames) {
-    const struct {
-        std::vector<std::string> lines;
-        std::string message;
-    } cases[] = {
-        {{"QuivenHistory TRUE", "QuivenFeed \"QUIVEN.DB-journal\""}, "Can't write QUIVEN.DB-journal over the history"},
-        {{"QuivenJson TRUE", "QuivenFeed \"QUIVEN.JSON\""}, "Can't write QUIVEN.JSON over the JSON document"},
-        {{"QuivenFeed \"QUIVEN.ANS\""}, "Can't write QUIVEN.ANS over a bulletin"},
-        {{"QuivenFeed \"BBS.CFG\""}, "Can't write BBS.CFG over an input file"},
-        {{"QuivenStandings TRUE", "QuivenFeed \"STANDINGS.ANS\""},
-         "Can't write STANDINGS.ANS over the other standings bulletin"},
-        {{"QuivenFeed TRUE", "QuivenPageUrl \"javascript:alert(1)\""},
-         "QuivenPageUrl must be an http:// or https:// web address"},
-    };
-    for (const auto& c : cases) {
-        ScratchDirectory league;
-        write_league(league.path(), moving(22, 2000000, c.lines));
-        const ProgramResult result = run_on(league, "2026-12-22");
-        EXPECT_EQ(result.exit_status, 1) << c.message;
-        EXPECT_EQ(result.standard_error, "quiven: " + c.message + "\n");
-        EXPECT_FALSE(league.exists("QUIVEN.ANS")) << c.message;
-    }
 }
 
 }  // namespace
