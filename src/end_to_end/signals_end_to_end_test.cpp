@@ -77,15 +77,16 @@ struct EndingSignal {
 
 std::string row_name(const ::testing::TestParamInfo<EndingSignal>& info) { return info.param.name; }
 
-// The signals beyond SIGINT and SIGTERM (tested beside the bulletin faults) that end a run.
-// SIGPIPE is not one: the run ignores it and sees a closed pipe as a write error.
+// The signals that end a run: Ctrl-C's, a scheduler's stop and the rest. SIGPIPE is not one:
+// the run ignores it and sees a closed pipe as a write error.
 const EndingSignal kEndingSignals[] = {
-    {"SIGHUP", SIGHUP, false},       {"SIGQUIT", SIGQUIT, false},   {"SIGALRM", SIGALRM, false},
-    {"SIGUSR1", SIGUSR1, false},     {"SIGUSR2", SIGUSR2, false},   {"SIGVTALRM", SIGVTALRM, false},
-    {"SIGPROF", SIGPROF, false},     {"SIGXCPU", SIGXCPU, false},   {"SIGPOLL", SIGPOLL, false},
-    {"SIGPWR", SIGPWR, false},       {"SIGRTMIN", SIGRTMIN, false}, {"SIGRTMAX", SIGRTMAX, false},
-    {"SIGABRT", SIGABRT, false},     {"SIGILL", SIGILL, false},     {"SIGSEGV", SIGSEGV, true},
-    {"SIGBUS", SIGBUS, true},        {"SIGFPE", SIGFPE, true},
+    {"SIGINT", SIGINT, false},       {"SIGTERM", SIGTERM, false},     {"SIGHUP", SIGHUP, false},
+    {"SIGQUIT", SIGQUIT, false},     {"SIGALRM", SIGALRM, false},     {"SIGUSR1", SIGUSR1, false},
+    {"SIGUSR2", SIGUSR2, false},     {"SIGVTALRM", SIGVTALRM, false}, {"SIGPROF", SIGPROF, false},
+    {"SIGXCPU", SIGXCPU, false},     {"SIGPOLL", SIGPOLL, false},     {"SIGPWR", SIGPWR, false},
+    {"SIGRTMIN", SIGRTMIN, false},   {"SIGRTMAX", SIGRTMAX, false},   {"SIGABRT", SIGABRT, false},
+    {"SIGILL", SIGILL, false},       {"SIGSEGV", SIGSEGV, true},      {"SIGBUS", SIGBUS, true},
+    {"SIGFPE", SIGFPE, true},
 #ifdef SIGSTKFLT
     {"SIGSTKFLT", SIGSTKFLT, false},
 #endif
