@@ -15,7 +15,7 @@ namespace {
 
 // A node's figures are in the page once, in its table (y). Where 80 columns fit, the table is
 // also the picture's rows: the box's lines above and below them are pictures of their own
-// (z), and the style sheet sets each column to its field's width and colour in the bulletin
+// (z), and the style sheet sets each column to its fields' widths and colours in the bulletin
 // (html_page.css).
 constexpr char kPageStart[] =
     "<!DOCTYPE html>\n"

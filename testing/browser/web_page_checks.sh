@@ -8,10 +8,10 @@
 #       the pages to check, in WORK/pages: the sample league, a full league, a full one of
 #       30-character names, one of 16 nodes with hostile names and a full one whose nodes have
 #       sent no data, each as one run makes it and after 30 nights with the history on (the
-#       dated program; a few nodes away on some nights, but the full league's last, so that its
-#       page is the largest a league makes); WORK/pages.json lists them with the
-#       node numbers of their sections and tables, as the text bulletin gives them, and every
-#       page is held to 2 MB and 250 KB gzipped
+#       dated program; a few nodes away on some nights, but not on the 30-character names'
+#       last, so that its page has all 255 nodes' tables and charts); WORK/pages.json lists them
+#       with the node numbers of their sections and tables, as the text bulletin gives them, and
+#       every page is held to 2 MB and 250 KB gzipped
 #   web_page_checks.sh browser WORK SOURCE
 #       every page in headless Chromium at a desktop's and a phone's size (check_pages.mjs)
 #   web_page_checks.sh validator WORK
@@ -89,7 +89,7 @@ case $step in
             for night in $(seq 0 29); do
               date=$(date -u -d "2026-11-24 + $night days" +%F)
               whole=
-              [ "$kind" = full ] && [ "$night" -eq 29 ] && whole=whole
+              [ "$kind" = long ] && [ "$night" -eq 29 ] && whole=whole
               make_league "$kind" "$dir" "$date" $whole
               grep -aq QuivenHtml "$dir/RESOURCE.DAT" ||
                 printf 'QuivenHtml TRUE\r\nQuivenHistory TRUE\r\nQuivenNews TRUE\r\n' >> "$dir/RESOURCE.DAT"
