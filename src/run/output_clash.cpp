@@ -123,4 +123,18 @@ bool find_output_clash(const RunSettings& settings, OutputClash& clash) {
     return false;
 }
 
+const char* find_file_clash(const RunSettings& settings, const char* name_as_written) {
+    if (names_an_input(name_as_written)) return "an input file";
+    for (int i = 0; i < kOutputCount; ++i) {
+        const auto output = static_cast<Output>(i);
+        if (!writes_output(settings, output)) continue;
+        FileNames names[1 + kMostOtherNames];
+        const int count = names_of(settings, output, names);
+        for (int n = 0; n < count; ++n) {
+            if (names_same_file(name_as_written, names[n].name_as_written)) return output_row(output).refusal_words;
+        }
+    }
+    return names_standard_output_or_error(name_as_written) ? "the log" : nullptr;
+}
+
 }  // namespace quiven
