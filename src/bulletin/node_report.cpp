@@ -142,12 +142,13 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
         format_to(file, t.place_left_out,
                   fill_run(t.fill_source, header_filler + static_cast<long>(city.text.size()) + 8));
     }
-    // Two digits of the year keep the header 79 columns wide after 1999.
+    // Two digits of each part keep the header 79 columns wide after 1999 and whatever figures a
+    // board's record holds for its date.
     // Each format named where it is used, so that the compiler folds it.
     if (is_stale_date(planet, today))
-        format_to(file, t.stale_date, planet.month, planet.day, planet.year % 100);
+        format_to(file, t.stale_date, planet.month % 100, planet.day % 100, planet.year % 100);
     else
-        format_to(file, t.current_date, planet.month, planet.day, planet.year % 100);
+        format_to(file, t.current_date, planet.month % 100, planet.day % 100, planet.year % 100);
 }
 
 template <const ReportTemplate& t>
