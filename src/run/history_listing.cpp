@@ -112,6 +112,20 @@ void put_change(Listing& listing, const NightChange& change) {
     }
 }
 
+// The night's date and time of day, the row's first two columns.
+void put_date_and_time(Listing& listing, const char* date, const char* time) {
+    if (listing.csv) {
+        put_field(listing, date);
+        put(listing, ",");
+        put_field(listing, time);
+        put(listing, ",");
+    } else {
+        put_text(listing, date, 10);
+        put(listing, "  ");
+        put_text(listing, time, 8);
+    }
+}
+
 LineFreeText yes_or_no(bool value) { return LineFreeText{value ? "yes" : "no"}; }
 
 constexpr CompiledFormat kNodeHeading = compile_format("Node %d, ");
@@ -130,10 +144,7 @@ void put_board(Listing& listing, const NodeNight& night) {
 }
 
 void put_node_csv(Listing& listing, const NodeNight& night) {
-    for (const char* text : {night.date, night.time}) {
-        put_field(listing, text);
-        put(listing, ",");
-    }
+    put_date_and_time(listing, night.date, night.time);
     put(listing, kNumberThenComma, night.number);
     for (const char* text : {night.name, night.city, night.state, night.address}) {
         put_field(listing, text);
@@ -168,9 +179,7 @@ void put_node_night(const NodeNight& night, void* context) {
                 "\nDate        Time      Last data   Stale  Empires  Regions      Net worth          Score"
                 "        Change\n");
         }
-        put_text(listing, night.date, 10);
-        put(listing, "  ");
-        put_text(listing, night.time, 8);
+        put_date_and_time(listing, night.date, night.time);
         put(listing, "  ");
         put_node_figures(listing, night);
         end_line(listing);
@@ -187,10 +196,7 @@ void put_empire_night(const EmpireNight& night, void* context) {
     if (listing.csv) {
         if (listing.rows == 0)
             put(listing, "date,time,node,slot,name,regions,net_worth,score,place,net_worth_change\r\n");
-        for (const char* text : {night.date, night.time}) {
-            put_field(listing, text);
-            put(listing, ",");
-        }
+        put_date_and_time(listing, night.date, night.time);
         put(listing, kNumberThenComma, night.node);
         put_field(listing, night.slot);
         put(listing, ",");
@@ -204,9 +210,7 @@ void put_empire_night(const EmpireNight& night, void* context) {
             put(listing,
                 "\nDate        Time      Node  Slot  Place  Regions      Net worth          Score        Change\n");
         }
-        put_text(listing, night.date, 10);
-        put(listing, "  ");
-        put_text(listing, night.time, 8);
+        put_date_and_time(listing, night.date, night.time);
         put(listing, kEmpireNode, night.node);
         put_text(listing, night.slot, 4, false);
         put(listing, kEmpireFigures, night.place, night.regions, night.net_worth, night.score);
