@@ -11,8 +11,6 @@
 #include "platform/process_exit.h"
 #include "platform/standard_error.h"
 #include "platform/standard_output.h"
-#include "platform/system_error_text.h"
-#include "platform/working_directory.h"
 #include "run/command_line_actions.h"
 #include "run/history_listing.h"
 #include "run/output_clash.h"
@@ -113,13 +111,7 @@ void carry_out_history_command(int argc, char** argv) {
     if (choices == 0) refuse_usage("a node, an empire, --list, --seasons or --backup must be given", nullptr);
     if (choices > 1) refuse_usage("only one of a node or an empire, --list, --seasons and --backup", nullptr);
     if (line.csv && (line.list || line.backup)) refuse_usage("--csv goes with a node, an empire or --seasons", nullptr);
-    if (line.directory) {
-        if (const int error = change_directory(line.directory)) {
-            write_standard_error_line("quiven: cannot enter ", line.directory, ": ", system_error_text(error));
-            exit_process(1);
-        }
-    }
-    take_run_identity();
+    enter_game_directory(line.directory);
 
     int error_number = 0;
     const char* unreadable = nullptr;
