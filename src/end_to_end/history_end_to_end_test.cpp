@@ -853,6 +853,8 @@ TEST(HistoryBackupEndToEnd, IsRefusedOverAnyFileTheRunKeepsOrOneThatExists) {
     set_up_with_yesterday(league);
     league.write("KEPT.DB", "the sysop's own");
     ASSERT_EQ(symlink("KEPT.DB", league.file("LINK.DB").c_str()), 0);
+    std::string long_way;
+    while (long_way.size() < 120) long_way += ".\\";
     const struct {
         std::string file;
         std::string error;
@@ -864,6 +866,8 @@ TEST(HistoryBackupEndToEnd, IsRefusedOverAnyFileTheRunKeepsOrOneThatExists) {
         {"KEPT.DB", "Can't write KEPT.DB: it exists"},
         {"LINK.DB", "Can't write LINK.DB: it exists"},
         {"/dev/null", "Can't write /dev/null: it exists"},
+        // Longer than any output's name: known by where it leads.
+        {long_way + "QUIVEN.DB", "Can't write " + long_way + "QUIVEN.DB over the history"},
     };
     const std::string history = league.read("QUIVEN.DB");
     for (const auto& c : cases) {

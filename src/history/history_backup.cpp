@@ -20,7 +20,7 @@ bool copy_pages(HistoryDatabase& history, HistoryDatabase& copy, HistoryFailure&
     }
     const int finished = sqlite3_backup_finish(backup);
     if (step == SQLITE_DONE && finished == SQLITE_OK) return true;
-    if (step == SQLITE_BUSY || step == SQLITE_LOCKED) return history_failed_with(failure, sqlite3_errstr(step));
+    // The step's failure is the copy's connection's, with SQLite's words ("database is locked").
     return history_failed(copy, failure);
 }
 
