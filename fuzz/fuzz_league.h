@@ -21,7 +21,6 @@
 #include "history/league_movement.h"
 #include "history/net_worth_trend.h"
 #include "run/run_state.h"
-#include "run/tonights_snapshot.h"
 
 namespace quiven::fuzzing {
 
@@ -102,7 +101,7 @@ inline void make_movement(FuzzLeague& league, bool has_earlier) {
             moved.net_worth_change = moved.total_net_worth - earlier_total;
         }
     }
-    const PlanetFile& planet_file = league.run.planet_file;
+    const PlanetFile& planet_file = league.run.night.planets;
     for (int n = 0; n < tonight.node_count; ++n) {
         const std::size_t at = static_cast<std::size_t>(n) * kPlanetRecordSize;
         movement.silent[n] = at < planet_file.size && (planet_file.bytes[at] & 1) != 0;
@@ -136,19 +135,20 @@ inline bool take_league(const std::uint8_t* data, std::size_t size, FuzzLeague& 
     if (run.settings.score_column) std::strcpy(run.settings.last_column_heading, "Score");
     league.has_history = (options & 2) != 0;
     // Today is the machine's date, always a real one.
-    run.today = CalendarDate{static_cast<std::uint16_t>(data[1] | data[2] << 8),
-                             static_cast<std::uint8_t>(1 + data[3] % 12), static_cast<std::uint8_t>(1 + data[4] % 28)};
+    run.night.date =
+        CalendarDate{static_cast<std::uint16_t>(data[1] | data[2] << 8), static_cast<std::uint8_t>(1 + data[3] % 12),
+                     static_cast<std::uint8_t>(1 + data[4] % 28)};
 
     static std::uint8_t planet[kNodeTableSize * kPlanetRecordSize];
     const std::size_t planet_size = size - kLeagueHeaderSize < sizeof planet ? size - kLeagueHeaderSize : sizeof planet;
     std::memcpy(planet, data + kLeagueHeaderSize, planet_size);
 
-    std::memset(&run.nodes, 0, sizeof run.nodes);
+    std::memset(&run.night.table, 0, sizeof run.night.table);
     league.listed = static_cast<int>((planet_size + kPlanetRecordSize - 1) / kPlanetRecordSize);
     for (int k = 0; k < league.listed; ++k) {
         const std::uint8_t* bytes = planet + static_cast<std::size_t>(k) * kPlanetRecordSize;
         const std::size_t available = planet_size - static_cast<std::size_t>(k) * kPlanetRecordSize;
-        NodeRecord& node = run.nodes.entries[k];
+        NodeRecord& node = run.night.table.entries[k];
         node.number = static_cast<std::int16_t>(k + 1);
         const std::size_t name_length = bytes[0] % 32u;
         fill_league_field(node.name, bytes, name_length < available ? name_length : available);
@@ -164,9 +164,11 @@ inline bool take_league(const std::uint8_t* data, std::size_t size, FuzzLeague& 
     }
     if (tame) tame_empire_names(planet, planet_size, tame);
     MemoryInput input(planet, planet_size, false);
-    if (!load_planet_file(input.file(), run.planet_file)) return false;
+    if (!load_planet_file(input.file(), run.night.planets)) return false;
     league.home_node = (options >> 4) <= league.listed ? options >> 4 : 0;
-    take_tonights_snapshot(run, run.snapshot);
+    list_night_nodes(run.night);
+    run.night.home = league.home_node - 1;  // every entry up to the listed ones is listed
+    view_night(run.night, run.snapshot);
     make_movement(league, league.has_history && (options & 4) != 0);
     make_trends(league);
     return true;

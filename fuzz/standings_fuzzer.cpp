@@ -105,8 +105,8 @@ bool read_row(std::string_view line, Row& row) {
 
 // The mark beside a row of the node at place k of the list.
 char expected_mark(FuzzLeague& league, int k) {
-    const quiven::PlanetRecord* planet = quiven::planet_record(league.run.planet_file, k);
-    if (planet && planet->year != 0 && quiven::is_stale_date(*planet, league.run.today)) return '!';
+    const quiven::PlanetRecord* planet = quiven::planet_record(league.run.night.planets, k);
+    if (planet && planet->year != 0 && quiven::is_stale_date(*planet, league.run.night.date)) return '!';
     return k + 1 == league.home_node ? '*' : ' ';
 }
 
@@ -135,7 +135,7 @@ void check_figures(std::string_view text, FuzzLeague& league) {
     std::uint32_t last_shown = UINT32_MAX;
     for (const Row& row : top) {
         const int k = row.node - 1;
-        const PlanetRecord* planet = planet_record(run.planet_file, k);
+        const PlanetRecord* planet = planet_record(run.night.planets, k);
         if (k < 0 || k >= league.listed || !planet) fail();
         bool found = false;
         for (int slot = 0; slot < kEmpireSlots && !found; ++slot) {
@@ -155,10 +155,10 @@ void check_figures(std::string_view text, FuzzLeague& league) {
         const int k = row.node - 1;
         if (k < 0 || k >= league.listed || seen[static_cast<std::size_t>(k)]) fail();
         seen[static_cast<std::size_t>(k)] = true;
-        const NodeRecord& node = run.nodes.entries[k];
+        const NodeRecord& node = run.night.table.entries[k];
         if (row_name(node.name, sizeof node.name - 1) != row.name || row.mark != expected_mark(league, k)) fail();
         std::string total = "0k";
-        const PlanetRecord* planet = planet_record(run.planet_file, k);
+        const PlanetRecord* planet = planet_record(run.night.planets, k);
         if (planet && planet->year != 0) {
             const ShownNetWorth shown = shown_node_net_worth(node_sums(*planet));
             total = grouped(shown.amount) + (shown.in_millions ? "M" : "k");
@@ -174,8 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FuzzLeague league;
     if (!fuzzing::take_league(data, size, league)) return 0;
     RunState& run = league.run;
-    const StandingsContext context{run.nodes,       run.planet_file,    run.today,       run.snapshot,
-                                   league.movement, league.has_history, league.home_node};
+    const StandingsContext context{run.night, league.movement, league.has_history};
     static OutputFile bulletin;
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         output_start_in_memory(bulletin);

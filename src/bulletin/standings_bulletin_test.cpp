@@ -88,7 +88,8 @@ struct SmallLeague {
     std::string bytes(OutputPass pass, bool utf8 = false, const NightNews* news = nullptr) {
         CapturedFile capture;
         capture.file->utf8 = utf8;
-        const StandingsContext context{*nodes, *planet_file, kChristmas, *snapshot, *movement, has_history, home_node};
+        const StandingsContext context{testing::night_of(*nodes, planet_file.get(), kChristmas, home_node - 1),
+                                       *movement, has_history};
         write_standings(*capture.file, pass, context, news);
         return capture.bytes();
     }
@@ -368,7 +369,8 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
     league.movement->nodes[5].net_worth_change = 99999999999LL;
     league.movement->nodes[4].net_worth_change = 100000000000LL;
     // A board's record may date itself anything; a history someone else made, too.
-    league.snapshot->nodes[1].last_data = DataDate{65535, 300, 99};
+    PlanetRecord& node_2 = league.planet_file->records[1];
+    node_2.year = 65535, node_2.month = 300, node_2.day = 99;
     league.movement->silent[1] = true;
     league.movement->silent_nights[1] = 123456;
     league.movement->earlier_date = CalendarDate{2026, 255, 200};
@@ -418,6 +420,7 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
 // rows and the rest are counted; the gainers' ranks are their own, their places beside them.
 TEST(StandingsBulletin, NewEmpiresBelowTheTopAndTheGainersOwnRanks) {
     SmallLeague league;
+    league.nodes->entries[3] = NodeRecord{};  // three boards alone
     std::vector<TestNode> nodes;
     for (int k = 0; k < 3; ++k) {
         const auto number = static_cast<std::int16_t>(k + 1);
