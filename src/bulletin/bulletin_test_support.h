@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-<<<<<<< HEAD
-#include "league/night.h"
-=======
 #include "history/league_news.h"
->>>>>>> main
+#include "league/night.h"
 #include "league/node_table.h"
 #include "league/planet_record.h"
 #include "platform/calendar_date.h"

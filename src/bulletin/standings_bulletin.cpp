@@ -277,13 +277,8 @@ void write_standings_in(OutputFile& file, const StandingsContext& c, const Night
     order_standings(c, g_order);
     const int empire_count = g_order.empire_count;
     if constexpr (&t == &kAnsiStandings) format_to(file, file.utf8 ? kClearScreenInUtf8 : kClearScreen);
-<<<<<<< HEAD
-    format_to(file, t.title, LineFreeText{{t.fill_source.text, kTitleFill}});
-    format_to(file, t.date, c.night.date.month, c.night.date.day, c.night.date.year % 100);
-=======
     format_to(file, t.title, LineFreeText{{t.frame.fill_source.text, kTitleFill}});
-    format_to(file, t.date, c.today.month, c.today.day, c.today.year % 100);
->>>>>>> main
+    format_to(file, t.date, c.night.date.month, c.night.date.day, c.night.date.year % 100);
     if (news) write_news<t>(file, *news);
     if (!c.has_history) {
         format_to(file, t.note, LineFreeText{"Movement needs QuivenHistory: tonight's places only"});
