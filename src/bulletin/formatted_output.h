@@ -23,10 +23,10 @@
 #include "platform/output_file.h"
 #include "platform/shown_text.h"
 
-// The field writers are forced inline only where the optimiser runs: there it lets a field whose
-// format is known fold to a few stores; in an unoptimised (sanitizer) build it only makes each
-// bulletin writer take minutes and gigabytes to compile.
-#if defined(__OPTIMIZE__)
+// The field writers are forced inline only where the optimiser runs on plain code: there it lets a
+// field whose format is known fold to a few stores; in an unoptimised or instrumented (sanitizer,
+// fuzzer) build it only makes each bulletin writer take minutes and gigabytes to compile.
+#if defined(__OPTIMIZE__) && !defined(QUIVEN_INSTRUMENTED_BUILD)
 #define QUIVEN_FORCE_INLINE [[gnu::always_inline]]
 #else
 #define QUIVEN_FORCE_INLINE

@@ -566,7 +566,9 @@ TEST(BulletinReaderTest, ReadsAWholeBulletinWhileRunsReplaceIt) {
             if (whole.count(bytes) == 0) ++torn;
         }
     });
-    for (int run = 0; run < 6; ++run) {
+    // At least six runs, and more while a loaded machine has let the reader in too seldom to show
+    // anything (it must overlap the runs, not only read between them).
+    for (int run = 0; run < 6 || (reads < 12 && run < 60); ++run) {
         league.write("RESOURCE.DAT", run % 2 == 0 ? score : net_per_region);
         EXPECT_EQ(run_program(quiven_binary(), league.path()).exit_status, 0);
     }
