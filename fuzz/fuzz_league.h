@@ -5,21 +5,26 @@
 // name the first byte modulo 32 of them), so that league text of any content reaches every
 // field; a last part record is one node more, without data.
 //
-// Options: bit 0 the score column, bit 1 a history (bit 2: with an earlier night in it),
-// bits 4-7 the home node's place in the list (0: none).
+// Options: bit 0 the score column, bit 1 a history (bit 2: with an earlier night in it), bit 3
+// the night's news told, bits 4-7 the home node's place in the list (0: none).
 //
 // With an earlier night the movement is made from the records too: an empire's earlier net
 // worth is its score (a score divisible by 5 makes it new), its earlier place follows from it;
-// a node is silent when the first byte of its record is odd.
+// a node is silent when the first byte of its record is odd, for 1 to 6 nights by its second
+// byte, and was silent before tonight for 0 to 5 nights by its third; a season starts when
+// every empire is new. The news is made from that movement as a run makes it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "history/league_movement.h"
+#include "history/league_news.h"
 #include "history/net_worth_trend.h"
+#include "platform/shown_text.h"
 #include "run/run_state.h"
 #include "run/tonights_snapshot.h"
 
@@ -31,7 +36,9 @@ struct FuzzLeague {
     RunState run;  // the settings, node list, planet file, date and tonight's snapshot
     LeagueMovement movement;
     NetWorthTrends trends;
+    NightNews news;
     bool has_history;
+    bool tells_news;
     int home_node;  // place in the list counted from 1, 0 when none
     int listed;     // nodes in the list
 };
@@ -103,10 +110,27 @@ inline void make_movement(FuzzLeague& league, bool has_earlier) {
         }
     }
     const PlanetFile& planet_file = league.run.planet_file;
+    bool every_empire_new = empire_count > 0;
     for (int n = 0; n < tonight.node_count; ++n) {
+        for (int e = 0; e < tonight.nodes[n].empire_count; ++e) every_empire_new &= movement.empires[n][e].is_new;
         const std::size_t at = static_cast<std::size_t>(n) * kPlanetRecordSize;
-        movement.silent[n] = at < planet_file.size && (planet_file.bytes[at] & 1) != 0;
+        const auto byte = [&](std::size_t i) { return at + i < planet_file.size ? planet_file.bytes[at + i] : 0; };
+        movement.silent[n] = at < planet_file.size && (byte(0) & 1) != 0;
+        movement.silent_nights[n] = movement.silent[n] ? 1 + byte(1) % 6 : 0;
+        movement.earlier_silent_nights[n] = movement.silent[n] ? movement.silent_nights[n] - 1 : byte(2) % 6;
     }
+    movement.new_season = every_empire_new;
+    if (every_empire_new) movement.season_start = tonight.date;
+}
+
+inline void make_night_news(FuzzLeague& league) {
+    if (!league.has_history) {
+        news_without_history(league.run.today, league.news);
+        return;
+    }
+    NewsFacts facts{};
+    news_facts_of(league.run.snapshot, league.movement, facts);
+    make_news(league.run.snapshot, league.movement, facts, league.news);
 }
 
 // Each node's trend: as many nights as its net worth's last digit and one, the totals climbing
@@ -135,6 +159,7 @@ inline bool take_league(const std::uint8_t* data, std::size_t size, FuzzLeague& 
     run.settings.score_column = (options & 1) != 0;
     if (run.settings.score_column) std::strcpy(run.settings.last_column_heading, "Score");
     league.has_history = (options & 2) != 0;
+    league.tells_news = (options & 8) != 0;
     // Today is the machine's date, always a real one.
     run.today = CalendarDate{static_cast<std::uint16_t>(data[1] | data[2] << 8),
                              static_cast<std::uint8_t>(1 + data[3] % 12), static_cast<std::uint8_t>(1 + data[4] % 28)};
@@ -169,6 +194,93 @@ inline bool take_league(const std::uint8_t* data, std::size_t size, FuzzLeague& 
     take_tonights_snapshot(run, run.snapshot);
     make_movement(league, league.has_history && (options & 4) != 0);
     make_trends(league);
+    make_night_news(league);
+    return true;
+}
+
+// A league text as the bulletins show it: each byte up to the first NUL, a control byte "?".
+inline std::string shown_league_text(const char* field, std::size_t capacity) {
+    std::string shown;
+    for (std::size_t i = 0; i < capacity && field[i] != '\0'; ++i) shown += shown_text_byte(field[i]);
+    return shown;
+}
+
+// The empire a news item names, in the planet file's records; nullptr when there is none.
+inline const PlanetRecord* news_empire_record(const FuzzLeague& league, const NewsEmpire& empire, int& slot) {
+    slot = empire.slot - 'A';
+    const PlanetRecord* planet = planet_record(league.run.planet_file, empire.node - 1);
+    if (empire.node < 1 || empire.node > league.listed || slot < 0 || slot >= kEmpireSlots || !planet ||
+        planet->regions[slot] == 0)
+        return nullptr;
+    return planet;
+}
+
+// The news items by the rules every output tells them by: at most one of each kind, in kind
+// order; each empire one of tonight's, with its name and net worth, placed as the item says;
+// each board one of the list with its name.
+inline bool news_items_hold(const FuzzLeague& league) {
+    const NightNews& news = league.news;
+    if (news.item_count < 0 || news.item_count > kMostNewsItems) return false;
+    if (news.item_count > 0 && news.state != NewsState::compared) return false;
+    for (int i = 0; i < news.item_count; ++i) {
+        const NewsItem& item = news.items[i];
+        if (i > 0 && static_cast<int>(item.kind) <= static_cast<int>(news.items[i - 1].kind)) return false;
+        if (item.empire_count < 0 || item.empire_count > kNewsNamesShown || item.board_count < 0 ||
+            item.board_count > kNewsNamesShown)
+            return false;
+        for (int e = 0; e < item.empire_count; ++e) {
+            const NewsEmpire& empire = item.empires[e];
+            int slot = 0;
+            const PlanetRecord* planet = news_empire_record(league, empire, slot);
+            if (!planet || empire.net_worth != planet->net_worth[slot] || empire.place < 1) return false;
+            char stored[kNewsNameCapacity];
+            store_league_text(planet->empire_name[slot], kEmpireNameCapacity, stored);
+            if (std::strcmp(stored, empire.name) != 0) return false;
+        }
+        for (int b = 0; b < item.board_count; ++b) {
+            const NewsBoard& board = item.boards[b];
+            if (board.node < 1 || board.node > league.listed) return false;
+            const NodeRecord& node = league.run.nodes.entries[board.node - 1];
+            char stored[kNewsNameCapacity];
+            store_league_text(node.name, sizeof node.name - 1, stored);
+            if (std::strcmp(stored, board.name) != 0) return false;
+        }
+        const NewsEmpire& first = item.empires[0];
+        switch (item.kind) {
+            case NewsKind::new_leader:
+                if (item.empire_count < 1 || first.place != 1) return false;
+                break;
+            case NewsKind::biggest_climb:
+                if (item.empire_count != 1 || first.earlier_place == 0 || item.amount <= 0 ||
+                    item.amount != first.earlier_place - first.place)
+                    return false;
+                break;
+            case NewsKind::biggest_fall:
+                if (item.empire_count != 1 || first.earlier_place == 0 || item.amount <= 0 ||
+                    item.amount != first.place - first.earlier_place)
+                    return false;
+                break;
+            case NewsKind::milestone: {
+                std::int64_t mark = 10000000;
+                while (mark < item.amount) mark *= 10;
+                if (item.empire_count != 1 || mark != item.amount || first.net_worth < item.amount) return false;
+                break;
+            }
+            case NewsKind::new_empires:
+                if (item.count < item.empire_count || item.empire_count < 1) return false;
+                for (int e = 0; e < item.empire_count; ++e)
+                    if (item.empires[e].earlier_place != 0) return false;
+                break;
+            case NewsKind::boards_silent:
+            case NewsKind::boards_back:
+                if (item.count < item.board_count || item.board_count < 1) return false;
+                for (int b = 0; b < item.board_count; ++b)
+                    if (item.boards[b].nights < kSilentNightsForNews) return false;
+                break;
+            default:
+                break;
+        }
+    }
     return true;
 }
 

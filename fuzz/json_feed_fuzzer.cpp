@@ -5,6 +5,9 @@
 // text in it ("name", "city", "state", "address") reads back, escapes undone, as the bulletins
 // show it: each byte of the field its code page 437 character, a control byte "?". Each node's
 // name and each empire's is there twice (the node and the standings), its place texts once.
+// With the night's news told, the document has a "news" member (none without), whose items are
+// the night's kinds in their order and whose every "name" is one more league text: the empire's
+// or the board's the item names, as the bulletins show it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +34,9 @@ public:
 
     JsonChecker(std::string_view document, Texts& texts) : text_(document), texts_(texts) {}
 
+    bool has_news = false;
+    std::vector<std::u32string> news_kinds;
+
     void check_document() {
         skip_space();
         value(0);
@@ -42,6 +48,7 @@ private:
     std::string_view text_;
     std::size_t at_ = 0;
     Texts& texts_;
+    bool in_news_ = false;
 
     unsigned char peek() const { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : 0; }
     unsigned char take() {
@@ -103,6 +110,13 @@ private:
             skip_space();
             if (peek() == '"' && is_league_text(key)) {
                 texts_.emplace_back(std::string(key.begin(), key.end()), string());
+            } else if (peek() == '"' && in_news_ && key == U"kind") {
+                news_kinds.push_back(string());
+            } else if (depth == 0 && key == U"news") {
+                has_news = true;
+                in_news_ = true;
+                value(depth + 1);
+                in_news_ = false;
             } else {
                 value(depth + 1);
             }
@@ -116,7 +130,9 @@ private:
         }
     }
 
-    static bool is_league_text(const std::u32string& key) {
+    // Within the news only the names are league text.
+    bool is_league_text(const std::u32string& key) const {
+        if (in_news_) return key == U"name";
         return key == U"name" || key == U"city" || key == U"state" || key == U"address";
     }
 
@@ -284,8 +300,42 @@ JsonChecker::Texts expected_texts(const FuzzLeague& league) {
             if (planet->regions[slot] != 0) add(texts, "name", planet->empire_name[slot], kEmpireNameCapacity, 2);
         }
     }
+    const NightNews& news = league.news;
+    for (int i = 0; league.tells_news && i < news.item_count; ++i) {
+        const NewsItem& item = news.items[i];
+        for (int e = 0; e < item.empire_count; ++e) {
+            int slot = 0;
+            const PlanetRecord* planet = fuzzing::news_empire_record(league, item.empires[e], slot);
+            if (!planet) fail();
+            add(texts, "name", planet->empire_name[slot], kEmpireNameCapacity, 1);
+        }
+        for (int b = 0; b < item.board_count; ++b) {
+            const NodeRecord& node = run.nodes.entries[item.boards[b].node - 1];
+            add(texts, "name", node.name, sizeof node.name - 1, 1);
+        }
+    }
     std::sort(texts.begin(), texts.end());
     return texts;
+}
+
+constexpr const char32_t* kKindNames[quiven::kNewsKinds] = {U"season_start",  U"new_leader",   U"milestone",
+                                                            U"biggest_climb", U"biggest_fall", U"new_empires",
+                                                            U"boards_silent", U"boards_back"};
+
+// The news's kinds: none of them twice, in the order the news tells them, as many as the
+// night's items.
+void check_news_kinds(const JsonChecker& checker, const FuzzLeague& league) {
+    if (checker.has_news != league.tells_news) fail();
+    if (!league.tells_news) return;
+    const std::vector<std::u32string>& kinds = checker.news_kinds;
+    if (kinds.size() != static_cast<std::size_t>(league.news.item_count)) fail();
+    int last = -1;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        int kind = 0;
+        while (kind < quiven::kNewsKinds && kinds[i] != kKindNames[kind]) ++kind;
+        if (kind == quiven::kNewsKinds || kind <= last || kind != static_cast<int>(league.news.items[i].kind)) fail();
+        last = kind;
+    }
 }
 
 }  // namespace
@@ -297,11 +347,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static OutputFile document;
     output_start_in_memory(document);
     const std::int16_t home = league.home_node ? league.run.nodes.entries[league.home_node - 1].number : 0;
-    write_json_feed(document, league.run.snapshot, league.has_history ? &league.movement : nullptr, home);
+    write_json_feed(document, league.run.snapshot, league.has_history ? &league.movement : nullptr, home,
+                    league.tells_news ? &league.news : nullptr);
     if (document.failed) return 0;  // a league too big for memory's buffer
 
     JsonChecker::Texts found;
-    JsonChecker(output_buffered(document), found).check_document();
+    JsonChecker checker(output_buffered(document), found);
+    checker.check_document();
+    check_news_kinds(checker, league);
     std::sort(found.begin(), found.end());
     if (found != expected_texts(league)) fail();
     return 0;

@@ -5,13 +5,17 @@
 // shows the node reports' figures: each of the top empires' rows an empire of that node with
 // that name and the net worth its node's report shows, in standings order, as many rows as
 // the league has empires up to 25; each node's row, once, with its report's total; every such
-// row marked "!" when its node's data is stale, else "*" when it is the home node.
+// row marked "!" when its node's data is stale, else "*" when it is the home node. With the
+// night's news told, the bulletin opens with "Tonight in the league" and its sentences, in
+// which every empire and board the items name appears as the bulletins show league text; the
+// items themselves keep the news's rules (fuzz_league.h); without it there is no news.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bulletin/news_sentences.h"
 #include "bulletin/node_report.h"
 #include "bulletin/standings_bulletin.h"
 #include "fuzz/fuzz_league.h"
@@ -123,6 +127,53 @@ std::vector<Row> table_rows(const std::vector<std::string_view>& lines, std::str
     return rows;
 }
 
+// Runs of spaces as one, so that a name reads the same wherever its sentence broke its line.
+std::string collapsed(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+void check_news(std::string_view text, const FuzzLeague& league) {
+    using namespace quiven;
+    const std::vector<std::string_view> lines = lines_of(text);
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].substr(2, kNewsHeading.size()) != kNewsHeading) ++at;
+    if (!league.tells_news) {
+        if (at != lines.size()) fail();
+        return;
+    }
+    if (at == lines.size() || !fuzzing::news_items_hold(league)) fail();
+    std::string sentences;
+    for (++at; at < lines.size() && lines[at].substr(0, 2) == "| "; ++at) {
+        sentences += lines[at].substr(2, lines[at].size() - 4);
+        sentences += ' ';
+    }
+    if (at == lines.size() || lines[at].find("The League's Top 25 Empires") != std::string_view::npos) fail();
+    sentences = collapsed(sentences);
+    if (sentences.empty()) fail();  // a night without items says so
+    const NightNews& news = league.news;
+    for (int i = 0; i < news.item_count; ++i) {
+        const NewsItem& item = news.items[i];
+        for (int e = 0; e < item.empire_count; ++e) {
+            int slot = 0;
+            const PlanetRecord* planet = fuzzing::news_empire_record(league, item.empires[e], slot);
+            const std::string name =
+                collapsed(fuzzing::shown_league_text(planet->empire_name[slot], kEmpireNameCapacity));
+            if (sentences.find(name) == std::string::npos) fail();
+        }
+        for (int b = 0; b < item.board_count; ++b) {
+            const NodeRecord& node = league.run.nodes.entries[item.boards[b].node - 1];
+            const std::string name = collapsed(fuzzing::shown_league_text(node.name, sizeof node.name - 1));
+            if (sentences.find(name) == std::string::npos) fail();
+        }
+    }
+}
+
 void check_figures(std::string_view text, FuzzLeague& league) {
     using namespace quiven;
     const std::vector<std::string_view> lines = lines_of(text);
@@ -179,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static OutputFile bulletin;
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         output_start_in_memory(bulletin);
-        write_standings(bulletin, pass, context);
+        write_standings(bulletin, pass, context, league.tells_news ? &league.news : nullptr);
         if (bulletin.failed) fail();  // a few hundred lines at most
         std::string_view written = output_buffered(bulletin);
         if (pass == OutputPass::ansi) {
@@ -189,7 +240,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             written.remove_prefix(kClearScreen.size());
         }
         check_lines(written, pass == OutputPass::ansi);
-        if (pass == OutputPass::text) check_figures(written, league);
+        if (pass == OutputPass::text) {
+            check_figures(written, league);
+            check_news(written, league);
+        }
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // Writes the fuzzers' seed corpora: make_fuzz_corpus <directory>
 //
 // One subdirectory per fuzzer (settings_fuzzer, node_list_fuzzer, bbs_cfg_fuzzer,
-// node_report_fuzzer, json_feed_fuzzer, html_page_fuzzer, standings_fuzzer,
+// node_report_fuzzer, json_feed_fuzzer, html_page_fuzzer, standings_fuzzer, atom_feed_fuzzer,
 // history_reader_fuzzer) with a few small inputs each, made by the league fixture builders so
 // that the fuzzers start from files shaped as the game and the sysop write them.
 #include <sys/stat.h>
@@ -177,6 +177,10 @@ void league_seeds(const std::string& directory, const std::string& target) {
     std::vector<FixturePlanet> twenty;
     for (int number = 1; number <= 20; ++number) twenty.push_back(league.planets.at(number));
     write_seed(directory, target, "twenty_boards_with_last_night_score", league_input(0x17, twenty));
+    // With the night's news told (the Atom feed's earlier nights from the home node's bits).
+    write_seed(directory, target, "three_boards_news_without_history", league_input(0x08, three));
+    write_seed(directory, target, "three_boards_news_first_night", league_input(0x2A, three));
+    write_seed(directory, target, "twenty_boards_news_with_last_night_page", league_input(0x5F, twenty));
 
     FixturePlanet hostile;
     hostile.year = 2026;
@@ -191,6 +195,9 @@ void league_seeds(const std::string& directory, const std::string& target) {
     odd_date.day = 99;
     write_seed(directory, target, "markup_and_control_bytes_with_last_night",
                league_input(0x16, {hostile, odd_date, FixturePlanet{}}));
+    // A board silent four nights, thirty-one nights of news and the page's address.
+    write_seed(directory, target, "markup_and_control_bytes_news_a_month",
+               league_input(0xFF, {hostile, odd_date, FixturePlanet{}}));
     FixturePlanet extremes;
     extremes.year = 2026;
     extremes.month = 12;
@@ -288,7 +295,7 @@ int main(int argc, char** argv) {
         node_list_seeds(directory);
         bbs_cfg_seeds(directory);
         node_report_seeds(directory);
-        for (const char* target : {"json_feed_fuzzer", "html_page_fuzzer", "standings_fuzzer"}) {
+        for (const char* target : {"json_feed_fuzzer", "html_page_fuzzer", "standings_fuzzer", "atom_feed_fuzzer"}) {
             league_seeds(directory, target);
         }
         history_reader_seeds(directory);

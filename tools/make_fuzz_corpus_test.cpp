@@ -28,8 +28,9 @@ TEST(FuzzCorpusTest, TheCommittedSeedsAreTheGeneratorsOutput) {
     const std::string command = std::string("\"") + QUIVEN_FUZZ_CORPUS_GENERATOR + "\" \"" + made + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const fs::path committed(QUIVEN_FUZZ_CORPUS);
-    for (const char* target : {"settings_fuzzer", "node_list_fuzzer", "bbs_cfg_fuzzer", "node_report_fuzzer",
-                               "json_feed_fuzzer", "html_page_fuzzer", "standings_fuzzer", "history_reader_fuzzer"}) {
+    for (const char* target :
+         {"settings_fuzzer", "node_list_fuzzer", "bbs_cfg_fuzzer", "node_report_fuzzer", "json_feed_fuzzer",
+          "html_page_fuzzer", "standings_fuzzer", "atom_feed_fuzzer", "history_reader_fuzzer"}) {
         int seeds = 0;
         for (const auto& entry : fs::directory_iterator(fs::path(made) / target)) {
             const fs::path in_tree = committed / target / entry.path().filename();
