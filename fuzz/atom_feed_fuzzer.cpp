@@ -22,17 +22,16 @@
 
 #include "bulletin/atom_feed.h"
 #include "fuzz/fuzz_league.h"
+#include "fuzz/fuzz_text.h"
 
 namespace {
 
+using quiven::fuzzing::append_utf8;
+using quiven::fuzzing::fail;
 using quiven::fuzzing::FuzzLeague;
-
-[[noreturn]] void fail() { __builtin_trap(); }
-
-bool is_markup_byte(unsigned char byte) {
-    return byte == '<' || byte == '>' || byte == '&' || byte == '"' || byte == '\'';
-}
-unsigned char tame_markup(unsigned char byte) { return is_markup_byte(byte) ? '?' : byte; }
+using quiven::fuzzing::numeric_reference;
+using quiven::fuzzing::take_utf8_character;
+using quiven::fuzzing::tame_markup;
 
 bool is_xml_character(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -40,50 +39,8 @@ bool is_xml_character(char32_t c) {
 }
 
 void check_characters(std::string_view feed) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(feed.data());
-    for (std::size_t i = 0; i < feed.size();) {
-        const unsigned char lead = bytes[i];
-        std::size_t length = 1;
-        char32_t code_point = lead;
-        char32_t smallest = 0;
-        if (lead >= 0x80) {
-            if (lead >= 0xC2 && lead <= 0xDF) {
-                length = 2, code_point = lead & 0x1F, smallest = 0x80;
-            } else if (lead >= 0xE0 && lead <= 0xEF) {
-                length = 3, code_point = lead & 0x0F, smallest = 0x800;
-            } else if (lead >= 0xF0 && lead <= 0xF4) {
-                length = 4, code_point = lead & 0x07, smallest = 0x10000;
-            } else {
-                fail();
-            }
-        }
-        if (i + length > feed.size()) fail();
-        for (std::size_t j = 1; j < length; ++j) {
-            if ((bytes[i + j] & 0xC0) != 0x80) fail();
-            code_point = code_point << 6 | (bytes[i + j] & 0x3F);
-        }
-        if (code_point < smallest || !is_xml_character(code_point)) fail();
-        i += length;
-    }
-}
-
-void append_utf8(std::string& out, unsigned long c) {
-    if (!is_xml_character(static_cast<char32_t>(c))) fail();
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    for (std::size_t at = 0; at < feed.size();)
+        if (!is_xml_character(take_utf8_character(feed, at))) fail();
 }
 
 // Character data with its references read: XML's five and numeric ones only.
@@ -109,12 +66,9 @@ std::string read_references(std::string_view text) {
         } else if (name == "apos") {
             out += '\'';
         } else if (name.size() >= 2 && name[0] == '#') {
-            const bool hex = name[1] == 'x';
-            const std::string digits(name.substr(hex ? 2 : 1));
-            if (digits.empty() ||
-                digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
-                fail();
-            append_utf8(out, std::stoul(digits, nullptr, hex ? 16 : 10));
+            const unsigned long code_point = numeric_reference(name, false);
+            if (code_point > 0x10FFFF || !is_xml_character(static_cast<char32_t>(code_point))) fail();
+            append_utf8(out, code_point);
         } else {
             fail();
         }

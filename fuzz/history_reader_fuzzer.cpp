@@ -23,14 +23,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "fuzz/fuzz_text.h"
 #include "history/history_database.h"
 #include "history/prepared_statement.h"
 #include "run/history_command.h"
 
 namespace {
 
-[[noreturn]] void fail() { __builtin_trap(); }
+using quiven::fuzzing::fail;
+using quiven::fuzzing::is_control_character;
+using quiven::fuzzing::take_utf8_character;
 
 constexpr char kName[] = "HISTORY.DB";
 constexpr int kFiles = 10;
@@ -152,36 +156,11 @@ void make_history(int file, Reader& in) {
 }
 
 // Valid UTF-8 with no control character but "\n" and a "\r" before it.
-void check_printed(const char* text, std::size_t size) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    for (std::size_t i = 0; i < size;) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            const bool line_end = lead == '\n' || (lead == '\r' && i + 1 < size && bytes[i + 1] == '\n');
-            if ((lead < 32 && !line_end) || lead == 127) fail();
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        char32_t code_point;
-        char32_t smallest;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, code_point = lead & 0x1F, smallest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, code_point = lead & 0x0F, smallest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, code_point = lead & 0x07, smallest = 0x10000;
-        } else {
-            fail();
-        }
-        if (i + length > size) fail();
-        for (std::size_t j = 1; j < length; ++j) {
-            if ((bytes[i + j] & 0xC0) != 0x80) fail();
-            code_point = code_point << 6 | (bytes[i + j] & 0x3F);
-        }
-        if (code_point < smallest || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) fail();
-        if (code_point < 0xA0) fail();
-        i += length;
+void check_printed(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = take_utf8_character(text, at);
+        const bool line_end = c == '\n' || (c == '\r' && at < text.size() && text[at] == '\n');
+        if (is_control_character(c) && !line_end) fail();
     }
 }
 
@@ -254,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool read = quiven::show_history_nights(history, empire_nights ? empire.c_str() : nullptr,
                                                   empire_nights || node != 0 ? node : 1, csv, print, nights, failure);
     quiven::close_history(history);
-    check_printed(printed().data(), printed().size());
+    check_printed(printed());
     if (file != kQuivensSchema && file != kRawBytes && read) fail();
     if (!read && failure.error_number == 0 && failure.reason[0] == '\0') fail();
     return 0;

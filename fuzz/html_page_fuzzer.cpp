@@ -1,12 +1,15 @@
 // A league (fuzz_league.h) written as the web page, with the standings (their movement and the
-// charts when the input gives it a history). The board's name is the first node's city.
+// charts when the input gives it a history) and, when the input tells it, the night's news. The
+// board's name is the first node's city.
 //
 // Properties: the page is valid UTF-8 without a control character but its line ends; its
 // elements are balanced (void elements and the end tags HTML lets a page leave out aside); every
 // "&" begins a character reference; and no byte of league text becomes markup: the page from
 // the league whose texts hold "?" in place of every "<", ">", "&", "\"" and "'" has the very
 // same tags, and the same text once its references are read and those five characters are
-// read as "?" in both.
+// read as "?" in both. Every link within the page leads to an id on it, no id twice; with the
+// news told, the page has one section "news" holding a sentence a news item (one for a night
+// without items), and none without.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,66 +21,23 @@
 
 #include "bulletin/html_page_file.h"
 #include "fuzz/fuzz_league.h"
+#include "fuzz/fuzz_text.h"
 
 namespace {
 
+using quiven::fuzzing::append_utf8;
+using quiven::fuzzing::fail;
 using quiven::fuzzing::FuzzLeague;
-
-[[noreturn]] void fail() { __builtin_trap(); }
-
-bool is_markup_byte(unsigned char byte) {
-    return byte == '<' || byte == '>' || byte == '&' || byte == '"' || byte == '\'';
-}
-unsigned char tame_markup(unsigned char byte) { return is_markup_byte(byte) ? '?' : byte; }
+using quiven::fuzzing::is_control_character;
+using quiven::fuzzing::is_markup_byte;
+using quiven::fuzzing::numeric_reference;
+using quiven::fuzzing::take_utf8_character;
+using quiven::fuzzing::tame_markup;
 
 void check_utf8(std::string_view page) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(page.data());
-    for (std::size_t i = 0; i < page.size();) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            if ((lead < 32 && lead != '\n' && lead != '\r') || lead == 127) fail();
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        char32_t code_point;
-        char32_t smallest;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, code_point = lead & 0x1F, smallest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, code_point = lead & 0x0F, smallest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, code_point = lead & 0x07, smallest = 0x10000;
-        } else {
-            fail();
-        }
-        if (i + length > page.size()) fail();
-        for (std::size_t j = 1; j < length; ++j) {
-            if ((bytes[i + j] & 0xC0) != 0x80) fail();
-            code_point = code_point << 6 | (bytes[i + j] & 0x3F);
-        }
-        if (code_point < smallest || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) fail();
-        if (code_point < 0xA0) fail();  // C1 controls
-        i += length;
-    }
-}
-
-void append_utf8(std::string& out, unsigned long code_point) {
-    if (code_point == 0 || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) fail();
-    if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | code_point >> 6);
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xE0 | code_point >> 12);
-        out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | code_point >> 18);
-        out += static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
+    for (std::size_t at = 0; at < page.size();) {
+        const char32_t c = take_utf8_character(page, at);
+        if (is_control_character(c) && c != '\n' && c != '\r') fail();
     }
 }
 
@@ -98,12 +58,7 @@ std::string read_text(std::string_view text) {
         } else if (name == "nbsp") {
             code_point = 0xA0;
         } else if (name.size() >= 2 && name[0] == '#') {
-            const bool hex = name[1] == 'x' || name[1] == 'X';
-            const std::string digits(name.substr(hex ? 2 : 1));
-            if (digits.empty() ||
-                digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
-                fail();
-            code_point = std::stoul(digits, nullptr, hex ? 16 : 10);
+            code_point = numeric_reference(name, true);
             if (code_point < 128 && is_markup_byte(static_cast<unsigned char>(code_point))) code_point = '?';
         } else {
             fail();
@@ -203,6 +158,50 @@ std::string skeleton(std::string_view page) {
     return out;
 }
 
+// Each value of the attribute written as name="…" (the page quotes every value it writes).
+std::vector<std::string_view> attribute_values(std::string_view page, std::string_view name) {
+    std::vector<std::string_view> values;
+    const std::string opening = " " + std::string(name) + "=\"";
+    for (std::size_t at = page.find(opening); at != std::string_view::npos; at = page.find(opening, at)) {
+        at += opening.size();
+        const std::size_t end = page.find('"', at);
+        if (end == std::string_view::npos) fail();
+        values.push_back(page.substr(at, end - at));
+    }
+    return values;
+}
+
+void check_links(std::string_view page) {
+    std::vector<std::string_view> ids = attribute_values(page, "id");
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) fail();
+    for (const std::string_view link : attribute_values(page, "href")) {
+        if (link.empty() || link[0] != '#') continue;
+        if (!std::binary_search(ids.begin(), ids.end(), link.substr(1))) fail();
+    }
+}
+
+std::size_t count_of(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+void check_news(std::string_view page, const FuzzLeague& league) {
+    constexpr std::string_view kStart = "<section id=\"news\"";
+    const std::size_t start = page.find(kStart);
+    if (!league.tells_news) {
+        if (start != std::string_view::npos) fail();
+        return;
+    }
+    if (start == std::string_view::npos || page.find(kStart, start + 1) != std::string_view::npos) fail();
+    const std::size_t end = page.find("</section>", start);
+    if (end == std::string_view::npos) fail();
+    const std::size_t sentences = league.news.item_count > 0 ? static_cast<std::size_t>(league.news.item_count) : 1;
+    if (count_of(page.substr(start, end - start), "<li>") != sentences) fail();
+}
+
 // The page of the league, or false when it did not fit in memory.
 bool write_page(FuzzLeague& league, std::string& page) {
     using namespace quiven;
@@ -216,7 +215,8 @@ bool write_page(FuzzLeague& league, std::string& page) {
     const HtmlPageParts parts{standings, league.has_history ? &league.trends : nullptr, run.started.hour,
                               run.started.minute};
     const NodeRecord& first = run.nodes.entries[0];
-    write_html_page(file, section_memory, context, first.city, sizeof first.city, league.home_node, &parts);
+    write_html_page(file, section_memory, context, first.city, sizeof first.city, league.home_node, &parts,
+                    league.tells_news ? &league.news : nullptr);
     if (file.failed) return false;
     const std::string_view written = output_buffered(file);
     page.assign(written.data(), written.size());
@@ -230,6 +230,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::string page;
     if (!quiven::fuzzing::take_league(data, size, league) || !write_page(league, page)) return 0;
     check_utf8(page);
+    check_links(page);
+    check_news(page, league);
     const std::string as_sent = skeleton(page);
 
     if (!quiven::fuzzing::take_league(data, size, league, tame_markup) || !write_page(league, page)) fail();

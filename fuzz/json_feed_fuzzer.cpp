@@ -18,14 +18,15 @@
 
 #include "bulletin/json_feed.h"
 #include "fuzz/fuzz_league.h"
+#include "fuzz/fuzz_text.h"
 #include "platform/cp437.h"
 #include "platform/shown_text.h"
 
 namespace {
 
+using quiven::fuzzing::fail;
 using quiven::fuzzing::FuzzLeague;
-
-[[noreturn]] void fail() { __builtin_trap(); }
+using quiven::fuzzing::take_utf8_character;
 
 // A strict reader of one JSON document that keeps the league texts it meets.
 class JsonChecker {
@@ -196,39 +197,18 @@ private:
         return value;
     }
 
-    // One UTF-8 character, strictly: no overlong form, no surrogate, nothing past U+10FFFF.
-    char32_t utf8_character(unsigned char lead) {
-        int length;
-        char32_t code_point;
-        char32_t smallest;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, code_point = lead & 0x1F, smallest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, code_point = lead & 0x0F, smallest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, code_point = lead & 0x07, smallest = 0x10000;
-        } else {
-            fail();
-        }
-        for (int i = 1; i < length; ++i) {
-            const unsigned char next = take();
-            if ((next & 0xC0) != 0x80) fail();
-            code_point = code_point << 6 | (next & 0x3F);
-        }
-        if (code_point < smallest || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) fail();
-        return code_point;
-    }
-
     std::u32string string() {
         expect('"');
         std::u32string decoded;
         for (;;) {
+            if (peek() >= 0x80) {
+                decoded += take_utf8_character(text_, at_);
+                continue;
+            }
             const unsigned char c = take();
             if (c == '"') return decoded;
             if (c < 0x20) fail();
-            if (c >= 0x80) {
-                decoded += utf8_character(c);
-            } else if (c != '\\') {
+            if (c != '\\') {
                 decoded += c;
             } else {
                 decoded += escape();

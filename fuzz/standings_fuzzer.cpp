@@ -19,14 +19,14 @@
 #include "bulletin/node_report.h"
 #include "bulletin/standings_bulletin.h"
 #include "fuzz/fuzz_league.h"
+#include "fuzz/fuzz_text.h"
 #include "league/node_figures.h"
 #include "platform/shown_text.h"
 
 namespace {
 
+using quiven::fuzzing::fail;
 using quiven::fuzzing::FuzzLeague;
-
-[[noreturn]] void fail() { __builtin_trap(); }
 
 constexpr std::size_t kColumns = 79;
 

@@ -34,6 +34,13 @@ struct Report {
         return capture.bytes();
     }
     std::string line(int index) { return line_of(bytes(), index); }
+    // The worked example's date, every seat empty.
+    void empty_seats() {
+        planet = PlanetRecord{};
+        planet.year = 1994;
+        planet.month = 10;
+        planet.day = 14;
+    }
 };
 
 const char kHarborLightsText[] = R"x(+-[ Harbor Lights #7 ]-------------[ Riverton, OH ]--------------[ 10/14/94 ]-+
@@ -234,10 +241,7 @@ TEST(NodeReport, BulletinFormatClearsTheScreenBeforeEveryKindOfBody) {
 
 TEST(NodeReport, OneEmpireHasEveryShareWhole) {
     Report report;
-    report.planet = PlanetRecord{};
-    report.planet.year = 1994;
-    report.planet.month = 10;
-    report.planet.day = 14;
+    report.empty_seats();
     set_empire(report.planet, 24, "Lonely", 7, 700000, 1000);
     const std::string bytes = report.bytes();
     EXPECT_EQ(line_of(bytes, 3), "| <Y> Lonely                               7 100.0%      700k 100.0%  100,000 |");
@@ -248,10 +252,7 @@ TEST(NodeReport, OneEmpireHasEveryShareWhole) {
 // Every average here has a fraction of one half or more, so rounding would show.
 TEST(NodeReport, AveragesAreTruncatedNotRounded) {
     Report report;
-    report.planet = PlanetRecord{};
-    report.planet.year = 1994;
-    report.planet.month = 10;
-    report.planet.day = 14;
+    report.empty_seats();
     set_empire(report.planet, 0, "Odd", 3, 1000000, 1000);
     set_empire(report.planet, 1, "Even", 4, 1999000, 2000);
     // 7 / 2 regions, 2,999,000 / 2 / 1000 = 1,499.5k, 2,999,000 / 7 = 428,428.57 per region.
@@ -322,10 +323,7 @@ TEST(NodeReport, TotalNetWorthSwitchesToMillionsAbove9999999Thousand) {
     };
     for (const auto& c : cases) {
         Report report;
-        report.planet = PlanetRecord{};
-        report.planet.year = 1994;
-        report.planet.month = 10;
-        report.planet.day = 14;
+        report.empty_seats();
         set_empire(report.planet, 0, "One", 1, 4000000000u, 0);
         set_empire(report.planet, 1, "Two", 1, 4000000000u, 0);
         set_empire(report.planet, 2, "Three", 1, c.third_net_worth, 0);

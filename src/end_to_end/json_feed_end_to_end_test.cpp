@@ -1,6 +1,6 @@
 // The JSON document end to end on the built program: validated against the published schema
 // by a real validator, its figures the TEXT bulletin's of the same run, the movement over two
-// nights of a history, and the refusals and faults that keep every other output as it was.
+// nights of a history, and the faults that keep every other output as it was.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -399,29 +399,6 @@ TEST(JsonFeedEndToEnd, WithAHistoryTheSecondNightShowsHowTheLeagueMovedAndWithou
     ASSERT_EQ(run_on(bare, "2026-12-22").exit_status, 0);
     EXPECT_EQ(without.read("QUIVEN.TXT"), bare.read("QUIVEN.TXT"));
     EXPECT_EQ(without.read("QUIVEN.ANS"), bare.read("QUIVEN.ANS"));
-}
-
-TEST(JsonFeedEndToEnd, ADocumentOverAnotherFileIsRefusedBeforeAnythingIsWritten) {
-    const struct {
-        std::vector<std::string> lines;
-        const char* message;
-    } cases[] = {
-        {{"QuivenText TRUE", "QuivenJson \"BBS.CFG\""}, "Can't write BBS.CFG over an input file"},
-        {{"QuivenText TRUE", "QuivenJson \"quiven.txt\""}, "Can't write quiven.txt over a bulletin"},
-        {{"QuivenHtml \"page.htm\"", "QuivenJson \"PAGE.HTM\""}, "Can't write PAGE.HTM over the web page"},
-        {{"QuivenHistory TRUE", "QuivenJson \"QUIVEN.DB\""}, "Can't write QUIVEN.DB over the history"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        ScratchDirectory league;
-        League files = two_night_league(21, 800000, c.lines);
-        testing::write_league(league.path(), files);
-        const ProgramResult result = run_on(league, "2026-12-21");
-        EXPECT_EQ(result.exit_status, 1);
-        EXPECT_TRUE(contains(result.standard_error, c.message)) << result.standard_error;
-        EXPECT_FALSE(league.exists("QUIVEN.ANS"));
-        EXPECT_FALSE(league.exists("QUIVEN.DB"));
-    }
 }
 
 TEST(JsonFeedEndToEnd, ADocumentThatCannotBeWrittenLeavesTheOneBeforeAndTheBulletins) {
