@@ -164,7 +164,7 @@ TEST(OutputOverAnotherFileTest, StopsTheRunBeforeAnythingIsWritten) {
         ScratchDirectory league;
         testing::write_league(league.path(), testing::moving_league(22, 2000000, testing::kMarkupNames, c.lines));
         const auto before = snapshot(league);
-        const ProgramResult result = testing::run_fault_injection_on(league.path(), "2026-12-22");
+        const ProgramResult result = testing::run_on(league, "2026-12-22");
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.standard_error, "quiven: " + c.message + "\n");
         EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";

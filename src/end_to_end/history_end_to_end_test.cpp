@@ -37,6 +37,7 @@ using quiven::testing::League;
 using quiven::testing::ProgramResult;
 using quiven::testing::query_rows;
 using quiven::testing::quiven_binary;
+using quiven::testing::run_on;
 using quiven::testing::run_program;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::split_lines;
@@ -61,10 +62,6 @@ League small_league(int node_one_day, std::uint32_t borealis_net_worth,
     league.has_resource_dat = true;
     league.resource_lines = resource_lines;
     return league;
-}
-
-ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
-    return testing::run_fault_injection_on(league.path(), date, fault);
 }
 
 std::string last_line(const ProgramResult& result) {

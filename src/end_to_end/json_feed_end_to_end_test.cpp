@@ -25,6 +25,7 @@ using quiven::testing::FixtureNode;
 using quiven::testing::FixturePlanet;
 using quiven::testing::League;
 using quiven::testing::ProgramResult;
+using quiven::testing::run_on;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::split_lines;
 
@@ -213,12 +214,6 @@ void expect_same_figures(const std::string& text_bulletin, const std::vector<std
         EXPECT_EQ(d.total_net_worth / (p.total_unit == 'M' ? 1000000 : 1000), p.total_net_worth);
         EXPECT_EQ(d.total_last_column, p.total_last_column);
     }
-}
-
-ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
-    std::vector<std::string> environment = {"QUIVEN_DATE=" + date};
-    if (!fault.empty()) environment.push_back("QUIVEN_FAULT=" + fault);
-    return testing::run_program(testing::fault_injection_binary(), league.path(), environment);
 }
 
 FixturePlanet planet_dated(int day, const std::vector<FixtureEmpire>& empires) {

@@ -19,6 +19,7 @@ namespace {
 using quiven::testing::contains;
 using quiven::testing::League;
 using quiven::testing::ProgramResult;
+using quiven::testing::run_on;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::split_lines;
 using quiven::testing::text_of_markup;
@@ -35,10 +36,6 @@ const std::vector<std::string> kNewsOn = {
 
 League moving(int node_one_day, std::uint32_t borealis_net_worth, const std::vector<std::string>& lines = kNewsOn) {
     return testing::moving_league(node_one_day, borealis_net_worth, testing::kMarkupNames, lines);
-}
-
-ProgramResult run_on(const ScratchDirectory& league, const std::string& date) {
-    return testing::run_fault_injection_on(league.path(), date);
 }
 
 // The standings bulletin's news: its lines under "Tonight in the league" up to the rule, each

@@ -24,6 +24,7 @@ namespace {
 using quiven::testing::contains;
 using quiven::testing::League;
 using quiven::testing::ProgramResult;
+using quiven::testing::run_on;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::text_of_markup;
 using quiven::testing::utf8_of_cp437;
@@ -38,10 +39,6 @@ const std::vector<std::string> kAllOn = {"QuivenText TRUE", "QuivenHistory TRUE"
 League small_league(int node_one_day, std::uint32_t borealis_net_worth,
                     const std::vector<std::string>& resource_lines = kAllOn) {
     return testing::moving_league(node_one_day, borealis_net_worth, testing::kMarkupNames, resource_lines);
-}
-
-ProgramResult run_on(const ScratchDirectory& league, const std::string& date) {
-    return testing::run_fault_injection_on(league.path(), date);
 }
 
 std::string trimmed(const std::string& text) {

@@ -55,6 +55,15 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
+// The pid of the slowed run in the terminal once it is inside its first report and has painted
+// a moment; 0 when it never got there.
+int painting_program(const TmuxSession& terminal, const ScratchDirectory& league) {
+    const int program = terminal.program_pid();
+    if (program <= 0 || !wait_for_temporary_bulletin(league)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return program;
+}
+
 void no_core_files() {
     const rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
@@ -68,15 +77,16 @@ struct EndingSignal {
 
 std::string row_name(const ::testing::TestParamInfo<EndingSignal>& info) { return info.param.name; }
 
-// The signals beyond SIGINT and SIGTERM (tested beside the bulletin faults) that end a run.
-// SIGPIPE is not one: the run ignores it and sees a closed pipe as a write error.
+// The signals that end a run: Ctrl-C's, a scheduler's stop and the rest. SIGPIPE is not one:
+// the run ignores it and sees a closed pipe as a write error.
 const EndingSignal kEndingSignals[] = {
-    {"SIGHUP", SIGHUP, false},       {"SIGQUIT", SIGQUIT, false},   {"SIGALRM", SIGALRM, false},
-    {"SIGUSR1", SIGUSR1, false},     {"SIGUSR2", SIGUSR2, false},   {"SIGVTALRM", SIGVTALRM, false},
-    {"SIGPROF", SIGPROF, false},     {"SIGXCPU", SIGXCPU, false},   {"SIGPOLL", SIGPOLL, false},
-    {"SIGPWR", SIGPWR, false},       {"SIGRTMIN", SIGRTMIN, false}, {"SIGRTMAX", SIGRTMAX, false},
-    {"SIGABRT", SIGABRT, false},     {"SIGILL", SIGILL, false},     {"SIGSEGV", SIGSEGV, true},
-    {"SIGBUS", SIGBUS, true},        {"SIGFPE", SIGFPE, true},
+    {"SIGINT", SIGINT, false},       {"SIGTERM", SIGTERM, false},     {"SIGHUP", SIGHUP, false},
+    {"SIGQUIT", SIGQUIT, false},     {"SIGALRM", SIGALRM, false},     {"SIGUSR1", SIGUSR1, false},
+    {"SIGUSR2", SIGUSR2, false},     {"SIGVTALRM", SIGVTALRM, false}, {"SIGPROF", SIGPROF, false},
+    {"SIGXCPU", SIGXCPU, false},     {"SIGPOLL", SIGPOLL, false},     {"SIGPWR", SIGPWR, false},
+    {"SIGRTMIN", SIGRTMIN, false},   {"SIGRTMAX", SIGRTMAX, false},   {"SIGABRT", SIGABRT, false},
+    {"SIGILL", SIGILL, false},       {"SIGSEGV", SIGSEGV, true},      {"SIGBUS", SIGBUS, true},
+    {"SIGFPE", SIGFPE, true},
 #ifdef SIGSTKFLT
     {"SIGSTKFLT", SIGSTKFLT, false},
 #endif
@@ -108,10 +118,8 @@ TEST_P(EndingSignalOnATerminalTest, GivesTheTerminalBackAndKeepsYesterdaysBullet
     const EndingSignal& row = GetParam();
     slow_down(league);
     TmuxSession terminal(league.path(), "ulimit -c 0; " + quiven_binary() + "; s=$?; printf '\\r\\nAFTER'; (exit $s)");
-    const int program = terminal.program_pid();
-    ASSERT_GT(program, 0);
-    ASSERT_TRUE(wait_for_temporary_bulletin(league));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int program = painting_program(terminal, league);
+    ASSERT_GT(program, 0) << "the run should be painting its first report";
     ASSERT_EQ(kill(program, row.number), 0);
     ASSERT_TRUE(terminal.wait_for_exit(10000));
     EXPECT_EQ(terminal.exit_status(), 128 + row.number);
@@ -204,10 +212,8 @@ TEST(StoppedRunTest, GivesTheTerminalBackWhileStoppedAndRepaintsWhenContinued) {
     // With job control, as at a sysop's prompt (a stop in an orphaned process group is dropped);
     // the shell stays, since one that exits ends its stopped jobs.
     TmuxSession terminal(league.path(), "set -m; " + quiven_binary() + "; sleep 600");
-    const int program = terminal.program_pid();
-    ASSERT_GT(program, 0);
-    ASSERT_TRUE(wait_for_temporary_bulletin(league));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int program = painting_program(terminal, league);
+    ASSERT_GT(program, 0) << "the run should be painting its first report";
     const std::string painted = terminal.capture();
     ASSERT_NE(painted.find("Quiven"), std::string::npos) << painted;
 

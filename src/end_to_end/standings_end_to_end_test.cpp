@@ -22,6 +22,7 @@ using quiven::testing::FixtureEmpire;
 using quiven::testing::FixturePlanet;
 using quiven::testing::League;
 using quiven::testing::ProgramResult;
+using quiven::testing::run_on;
 using quiven::testing::run_program;
 using quiven::testing::ScratchDirectory;
 
@@ -34,10 +35,6 @@ const std::vector<std::string> kWithHistory = {"QuivenText TRUE", "QuivenHistory
 League small_league(int node_one_day, std::uint32_t borealis_net_worth,
                     const std::vector<std::string>& resource_lines = kWithHistory) {
     return testing::moving_league(node_one_day, borealis_net_worth, {"Caf\x82 Oak", "Smith Jones"}, resource_lines);
-}
-
-ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
-    return testing::run_fault_injection_on(league.path(), date, fault);
 }
 
 // The lines of a file, without their CR LF.
