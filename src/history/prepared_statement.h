@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -24,8 +23,7 @@ struct PreparedStatement {
 template <std::size_t size>
 void copy_column_text(sqlite3_stmt* row, int column, char (&out)[size]) {
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-    const std::size_t length =
-        text ? strnlen(text, std::min(static_cast<std::size_t>(sqlite3_column_bytes(row, column)), size - 1)) : 0;
+    const std::size_t length = text ? strnlen(text, size - 1) : 0;
     std::memcpy(out, text ? text : "", length);
     out[length] = '\0';
 }
