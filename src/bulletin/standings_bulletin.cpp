@@ -156,7 +156,7 @@ template <const StandingsTemplate& t>
 // with the league place beside it.
 void write_empire_row(OutputFile& file, const StandingsContext& c, StandingsEmpire empire, int list_rank = 0) {
     StandingsFigures figures{};
-    if (!empire_figures(c, g_order, empire, figures)) return;
+    if (!empire_figures(c.night, empire, figures)) return;
     const EmpireMovement& moved = c.movement.empires[empire.node][empire.empire];
     if (list_rank > 0) {
         format_to(file, t.row_place, list_rank);
@@ -164,7 +164,7 @@ void write_empire_row(OutputFile& file, const StandingsContext& c, StandingsEmpi
     } else {
         write_place<t>(file, c.has_history, moved.is_new, moved.place, moved.earlier_place);
     }
-    write_figures<t>(file, figures, board_mark(c, g_order, empire.node));
+    write_figures<t>(file, figures, board_mark(c, empire.node));
     write_change<t>(file, c.has_history, moved.is_new, moved.net_worth_change);
 }
 
@@ -183,13 +183,13 @@ void write_nodes(OutputFile& file, const StandingsContext& c) {
     write_middle_rule(file, t.frame);
     format_to(file, t.section_heading, LineFreeText{"The Nodes by Total Net Worth"});
     write_headings<t>(file, "Node Name");
-    for (int place = 1; place <= c.snapshot.node_count; ++place) {
+    for (int place = 1; place <= c.night.node_count; ++place) {
         const int n = g_order.node[place - 1];
         const NodeMovement& moved = c.movement.nodes[n];
         StandingsFigures figures{};
-        node_figures(c, g_order, n, figures);
+        node_figures(c.night, n, figures);
         write_place<t>(file, c.has_history, moved.is_new, moved.place, moved.earlier_place);
-        write_figures<t>(file, figures, board_mark(c, g_order, n));
+        write_figures<t>(file, figures, board_mark(c, n));
         write_change<t>(file, c.has_history, moved.is_new, moved.net_worth_change);
     }
 }
@@ -246,20 +246,20 @@ void write_silent_boards(OutputFile& file, const StandingsContext& c) {
         return;
     }
     static int silent[kNodeTableSize];
-    const int count = silent_longest_first(c, silent);
+    const int count = silent_longest_first(c.night, c.movement, silent);
     for (int i = 0; i < count; ++i) {
         const int n = silent[i];
-        const int k = g_order.entry[n];
-        const DataDate& last = c.snapshot.nodes[n].last_data;
+        const NodeRecord& board = listing_of(c.night, n);
+        const DataDate last = last_data_of(c.night, n);
         char date[kMonthDayYearLongest];
         const std::size_t date_length =
             last.year == 0 ? 0 : write_month_day_year(date, last.year, last.month, last.day, YearDigits::last_two);
         // A date longer than MM/DD/YY (a record's figures, printed whole) takes its room from the
         // name, so that the row keeps its 79 columns.
         const std::size_t name_columns = kSilentNameColumns - (std::max(date_length, kShortDate) - kShortDate);
-        std::string_view name = name_of(c.nodes.entries[k]).text;
+        std::string_view name = name_of(board).text;
         name = name.substr(0, std::min(name.size(), name_columns));
-        format_to(file, t.silent_board, c.nodes.entries[k].number, LeagueText{name},
+        format_to(file, t.silent_board, board.number, LeagueText{name},
                   LineFreeText{{kSpaces, name_columns - name.size()}});
         if (last.year == 0) {
             format_to(file, t.silent_without_data);
@@ -299,7 +299,7 @@ void write_standings_in(OutputFile& file, const StandingsContext& c, const Night
     format_to(file, t.title, LineFreeText{{t.frame.fill_source.text, kTitleFill}});
     char today[kMonthDayYearLongest];
     format_to(file, t.date,
-              LineFreeText{{today, write_month_day_year(today, c.today.year, c.today.month, c.today.day,
+              LineFreeText{{today, write_month_day_year(today, c.night.date.year, c.night.date.month, c.night.date.day,
                                                         YearDigits::last_two, t.date_separator)}});
     if (news) write_news<t>(file, *news);
     if (!c.has_history) {
