@@ -385,7 +385,8 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
     node_2.year = 65535, node_2.month = 300, node_2.day = 99;
     league.movement->silent[1] = true;
     league.movement->silent_nights[1] = 123456;
-    league.snapshot->nodes[2].last_data = DataDate{65535, 65535, 65535};  // the widest a record holds
+    PlanetRecord& node_3 = league.planet_file->records[2];
+    node_3.year = 65535, node_3.month = 65535, node_3.day = 65535;  // the widest a record holds
     league.movement->silent[2] = true;
     league.movement->silent_nights[2] = 1;
     league.movement->earlier_date = CalendarDate{2026, 255, 200};
