@@ -245,10 +245,12 @@ std::string empire_night_row(int snapshot, int empire, std::int64_t net_worth, i
            small_integer(place);
 }
 
-// The file, the query, the node and the empire's name, then the rows.
+// The file, the query, the node and the empire's name (its length byte and bytes, no type),
+// then the rows.
 std::string history_input(int file, int query, int node, const std::string& empire, const std::string& rows) {
-    return std::string{static_cast<char>(file), static_cast<char>(query), static_cast<char>(node)} + text(empire) +
-           rows;
+    return std::string{static_cast<char>(file), static_cast<char>(query), static_cast<char>(node),
+                       static_cast<char>(empire.size())} +
+           empire + rows;
 }
 
 void history_reader_seeds(const std::string& directory) {
