@@ -139,6 +139,12 @@ void node_report_seeds(const std::string& directory) {
     }
     extremes.filler = 0xFF;
     write_seed(directory, target, "extreme_figures", report_input(0xF3, 0, 0, 0, encode_planet_record(extremes)));
+    // A record's date that no calendar has, its month and day past two digits.
+    FixturePlanet odd_date = full;
+    odd_date.month = 300;
+    odd_date.day = 10158;
+    write_seed(directory, target, "date_out_of_range",
+               report_input(0x00, 2026, 12, 21, encode_planet_record(odd_date)));
 
     FixturePlanet abdicated;
     abdicated.year = 2026;
