@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/cp437.h"
+
 namespace quiven::testing {
 
 std::vector<BulletinSection> ansi_sections(const std::string& bulletin) {
@@ -22,6 +24,15 @@ std::vector<BulletinSection> ansi_sections(const std::string& bulletin) {
         start = end;
     }
     return sections;
+}
+
+std::string utf8_of_cp437(const std::string& bytes) {
+    std::string text;
+    for (const char byte : bytes) {
+        char glyph[kMaxGlyphBytes];
+        text.append(glyph, cp437_to_utf8(static_cast<unsigned char>(byte), glyph));
+    }
+    return text;
 }
 
 }  // namespace quiven::testing

@@ -92,6 +92,9 @@ struct MovingLeagueNames {
 };
 League moving_league(int node_one_day, std::uint32_t borealis_net_worth, const MovingLeagueNames& names,
                      const std::vector<std::string>& resource_lines);
+// Node 2's names with markup, quotes, "é" in code page 437 and a control byte: what the outputs
+// must show as text.
+inline const MovingLeagueNames kMarkupNames{"Caf\x82 <Oak>", "<b>Smith</b> & \"Jones\"\x01"};
 
 // BRNODES.DAT, DATA/PLANET.BRE, BBS.CFG and, when it has one, RESOURCE.DAT below directory
 // (made when missing).

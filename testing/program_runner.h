@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/scratch_directory.h"
+
 namespace quiven::testing {
 
 struct ProgramResult {
@@ -30,6 +32,10 @@ ProgramResult run_program(const std::string& program, const std::string& directo
 // armed from fault (QUIVEN_FAULT) unless it is empty.
 ProgramResult run_fault_injection_on(const std::string& directory, const std::string& date,
                                      const std::string& fault = "");
+// The same in the league's scratch directory: a night's run as the history's tests make them.
+inline ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
+    return run_fault_injection_on(league.path(), date, fault);
+}
 
 // What a test arranges around one run: in the child once its standard streams are set and
 // before the program starts (async-signal-safe calls only: descriptors, limits), and in a

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bulletin/atom_feed.h"
+#include "bulletin/bulletin_test_support.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 
@@ -52,33 +53,27 @@ bool has_feedparser() {
     return testing::run_program_arranged(kPython, "/", arrangements).exit_status == 0;
 }
 
-NewsEmpire empire(const char* name, int node, int place, int earlier_place) {
-    NewsEmpire out{};
-    std::snprintf(out.name, sizeof out.name, "%s", name);
-    out.node = static_cast<std::int16_t>(node);
-    out.place = static_cast<std::uint16_t>(place);
-    out.earlier_place = static_cast<std::uint16_t>(earlier_place);
-    return out;
-}
-
 // Two nights, newest first: a new leader with a name of markup and quotes passing one of box
 // drawing, then a night whose newcomers carry control bytes and bytes that are not UTF-8.
 std::unique_ptr<NightNews[]> two_nights() {
     auto nights = std::make_unique<NightNews[]>(2);
-    nights[0].state = NewsState::compared;
-    nights[0].date = {2027, 1, 3};
-    nights[0].time = {23, 5, 9};
-    nights[0].item_count = 1;
-    nights[0].items[0] = NewsItem{NewsKind::new_leader, 0, 0, 2, {}, 0, {}};
-    nights[0].items[0].empires[0] = empire("<script>alert('x')</script> & \"co\"", 7, 1, 2);
-    nights[0].items[0].empires[1] = empire("\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Box", 3, 2, 1);
-    nights[1].state = NewsState::compared;
-    nights[1].date = {2027, 1, 2};
-    nights[1].time = {23, 4, 0};
-    nights[1].item_count = 1;
-    nights[1].items[0] = NewsItem{NewsKind::new_empires, 2, 0, 2, {}, 0, {}};
-    nights[1].items[0].empires[0] = empire("Bell\x07\x1b[31mRed", 2, 3, 0);
-    nights[1].items[0].empires[1] = empire("Bad \xFF\xC3 UTF-8 \xEF\xBF\xBE", 4, 5, 0);
+    // Night n, compared, with one item of two empires.
+    const auto one_item = [&](int n, CalendarDate date, SnapshotTime time, NewsItem item, NewsEmpire first,
+                              NewsEmpire second) {
+        nights[n].state = NewsState::compared;
+        nights[n].date = date;
+        nights[n].time = time;
+        nights[n].item_count = 1;
+        nights[n].items[0] = item;
+        nights[n].items[0].empires[0] = first;
+        nights[n].items[0].empires[1] = second;
+    };
+    one_item(0, {2027, 1, 3}, {23, 5, 9}, NewsItem{NewsKind::new_leader, 0, 0, 2, {}, 0, {}},
+             testing::news_empire("<script>alert('x')</script> & \"co\"", 7, 1, 2),
+             testing::news_empire("\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Box", 3, 2, 1));
+    one_item(1, {2027, 1, 2}, {23, 4, 0}, NewsItem{NewsKind::new_empires, 2, 0, 2, {}, 0, {}},
+             testing::news_empire("Bell\x07\x1b[31mRed", 2, 3, 0),
+             testing::news_empire("Bad \xFF\xC3 UTF-8 \xEF\xBF\xBE", 4, 5, 0));
     return nights;
 }
 

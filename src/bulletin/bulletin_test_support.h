@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "history/league_news.h"
 #include "league/node_table.h"
 #include "league/planet_record.h"
 #include "platform/calendar_date.h"
@@ -88,6 +89,16 @@ inline void set_empire(PlanetRecord& planet, int slot, const char* name, std::ui
     planet.regions[slot] = regions;
     planet.net_worth[slot] = net_worth;
     planet.score[slot] = score;
+}
+
+// An empire as the night's news names it.
+inline NewsEmpire news_empire(const char* name, int node, int place, int earlier_place = 0) {
+    NewsEmpire empire{};
+    copy_field(empire.name, name);
+    empire.node = static_cast<std::int16_t>(node);
+    empire.place = static_cast<std::uint16_t>(place);
+    empire.earlier_place = static_cast<std::uint16_t>(earlier_place);
+    return empire;
 }
 
 inline NodeRecord harbor_lights_node() { return make_node(7, "Harbor Lights", "1:23/45", "Riverton", "OH"); }

@@ -91,9 +91,9 @@ void HtmlWriter::time_element(int year, int month, int day, YearDigits digits) {
         iso_date(year, month, day);
         literal("\">");
     }
-    two_digits(month % 100);
+    at_least_two_digits(month);
     literal("/");
-    two_digits(day % 100);
+    at_least_two_digits(day);
     literal("/");
     if (digits == two_digit_year)
         two_digits(year % 100);

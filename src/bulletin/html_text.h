@@ -44,6 +44,10 @@ struct HtmlWriter {
     void number(int value);
     void grouped(std::uint32_t value);
     void tenths(double value);
+    void at_least_two_digits(int value) {
+        if (value >= 0 && value < 10) *next++ = '0';
+        number(value);
+    }
     void two_digits(int value) {
         *next++ = static_cast<char>('0' + value / 10 % 10);
         *next++ = static_cast<char>('0' + value % 10);
@@ -55,7 +59,7 @@ struct HtmlWriter {
     // <time datetime="2026-12-20">12/20/26</time>: the date as the bulletins write it, for a
     // machine in ISO 8601; the page's heading gives the year in four digits. A board's record
     // may hold any figures for its date: they show as the bulletins print them (month and day
-    // their last two digits, 12/58/01), and a date no calendar has gets no datetime.
+    // at least two digits, 12/10158/01), and a date no calendar has gets no datetime.
     enum YearDigits { two_digit_year, four_digit_year };
     void time_element(int year, int month, int day, YearDigits digits);
 };

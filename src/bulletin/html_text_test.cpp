@@ -15,7 +15,7 @@ std::string date_markup(int year, int month, int day) {
 }
 
 // A date shows as the bulletins print it, whatever a record holds; only a date of the calendar
-// gets a datetime, so that no page claims 2001-12-58 or 2027-02-29 as a day.
+// gets a datetime, so that no page claims 12/58/01 or 2027-02-29.
 TEST(HtmlDate, ShownAsTheBulletinsPrintItWithADatetimeOnlyForACalendarDate) {
     struct Case {
         int year, month, day;
@@ -31,8 +31,8 @@ TEST(HtmlDate, ShownAsTheBulletinsPrintItWithADatetimeOnlyForACalendarDate) {
         {2026, 13, 1, "13/01/26"},
         {2026, 0, 5, "00/05/26"},
         {2026, 5, 0, "05/00/26"},
-        {2001, 12, 10158, "12/58/01"},
-        {65535, 300, 99, "00/99/35"},
+        {2001, 12, 10158, "12/10158/01"},
+        {65535, 300, 99, "300/99/35"},
     };
     for (const Case& c : cases) EXPECT_EQ(date_markup(c.year, c.month, c.day), c.markup) << c.markup;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bulletin/bulletin_test_support.h"
 #include "history/history_test_support.h"
 #include "testing/scratch_directory.h"
 
@@ -14,6 +15,7 @@ namespace quiven {
 namespace {
 
 using testing::make_snapshot;
+using testing::news_empire;
 using testing::TestNode;
 
 struct Collected {
@@ -71,16 +73,7 @@ TEST(NewsSentences, NightsOfASmallLeague) {
     auto movement = std::make_unique<LeagueMovement>();
     auto news = std::make_unique<NightNews>();
     for (int day = 1; day <= 4; ++day) {
-        const auto tonight = night(day);
-        ASSERT_EQ(testing::store_in(directory.path(), *tonight), "");
-        ASSERT_EQ(testing::with_history_in(directory.path(), HistoryAccess::read_only,
-                                           [&](HistoryDatabase& history, HistoryFailure& failure) {
-                                               return look_up_movement(history, *tonight, *movement, failure);
-                                           }),
-                  "");
-        NewsFacts facts{};
-        news_facts_of(*tonight, *movement, facts);
-        make_news(*tonight, *movement, facts, *news);
+        ASSERT_EQ(testing::store_and_make_news(directory.path(), *night(day), *movement, *news), "");
         EXPECT_EQ(sentences_of(*news), expected[day - 1]) << "night " << day;
     }
     news_without_history({2026, 12, 5}, *news);
@@ -101,15 +94,7 @@ TEST(NewsSentences, SilenceCountedInNights) {
         const auto tonight = make_snapshot(
             {2026, 12, static_cast<std::uint8_t>(day)},
             {TestNode{1, today, {{'A', "Alpha", 900}}}, TestNode{2, harbor, {{'A', "Beta", 800}}, "Harbor Lights"}});
-        ASSERT_EQ(testing::store_in(directory.path(), *tonight), "");
-        ASSERT_EQ(testing::with_history_in(directory.path(), HistoryAccess::read_only,
-                                           [&](HistoryDatabase& history, HistoryFailure& failure) {
-                                               return look_up_movement(history, *tonight, *movement, failure);
-                                           }),
-                  "");
-        NewsFacts facts{};
-        news_facts_of(*tonight, *movement, facts);
-        make_news(*tonight, *movement, facts, *news);
+        ASSERT_EQ(testing::store_and_make_news(directory.path(), *tonight, *movement, *news), "");
         const std::vector<std::string> sentences = sentences_of(*news);
         told.push_back(sentences.empty() ? "" : sentences.back());
     }
@@ -121,14 +106,6 @@ TEST(NewsSentences, SilenceCountedInNights) {
                         "1 board silent for three nights or more: [Harbor Lights#2] (node 2, 4 nights).",
                         "1 board back after silence: [Harbor Lights#2] (node 2, after 4 nights).",
                     }));
-}
-
-NewsEmpire empire(const char* name, int node, int place) {
-    NewsEmpire out{};
-    std::snprintf(out.name, sizeof out.name, "%s", name);
-    out.node = static_cast<std::int16_t>(node);
-    out.place = static_cast<std::uint16_t>(place);
-    return out;
 }
 
 NewsBoard board(const char* name, int node, int nights) {
@@ -146,18 +123,18 @@ TEST(NewsSentences, CountedItems) {
     news->item_count = 5;
     NewsItem* item = news->items;
     item[0] = NewsItem{NewsKind::new_empires, 5, 0, 3, {}, 0, {}};
-    item[0].empires[0] = empire("A", 1, 11);
-    item[0].empires[1] = empire("B", 2, 12);
-    item[0].empires[2] = empire("C", 3, 23);
+    item[0].empires[0] = news_empire("A", 1, 11);
+    item[0].empires[1] = news_empire("B", 2, 12);
+    item[0].empires[2] = news_empire("C", 3, 23);
     item[1] = NewsItem{NewsKind::boards_silent, 1, 0, 0, {}, 1, {}};
     item[1].boards[0] = board("Far", 9, 4);
     item[2] = NewsItem{NewsKind::boards_back, 2, 0, 0, {}, 2, {}};
     item[2].boards[0] = board("Home", 7, 12);
     item[2].boards[1] = board("Late", 8, 3);
     item[3] = NewsItem{NewsKind::biggest_fall, 0, 1, 1, {}, 0, {}};
-    item[3].empires[0] = empire("Slip", 4, 112);
+    item[3].empires[0] = news_empire("Slip", 4, 112);
     item[4] = NewsItem{NewsKind::new_leader, 0, 0, 1, {}, 0, {}};
-    item[4].empires[0] = empire("Top", 5, 1);
+    item[4].empires[0] = news_empire("Top", 5, 1);
     EXPECT_EQ(sentences_of(*news),
               (std::vector<std::string>{
                   "5 new empires, the first by place: [A#1] (node 1), [B#2] (node 2) and [C#3] (node 3).",
@@ -178,14 +155,14 @@ TEST(NewsSentences, LinesForABulletin) {
     news->state = NewsState::compared;
     news->item_count = 2;
     news->items[0] = NewsItem{NewsKind::new_empires, 3, 0, 3, {}, 0, {}};
-    news->items[0].empires[0] = empire(
+    news->items[0].empires[0] = news_empire(
         "\xE2\x95\x94\xE2\x95\x90"
         "Dark\xE2\x95\x90\xE2\x95\x97",
         1, 1);
-    news->items[0].empires[1] = empire("Caf\xC3\xA9 <b>", 2, 2);
-    news->items[0].empires[2] = empire("Pneumonoultramicroscopicsilicovolcanoconiosis", 3, 3);
+    news->items[0].empires[1] = news_empire("Caf\xC3\xA9 <b>", 2, 2);
+    news->items[0].empires[2] = news_empire("Pneumonoultramicroscopicsilicovolcanoconiosis", 3, 3);
     news->items[1] = NewsItem{NewsKind::biggest_climb, 0, 4, 1, {}, 0, {}};
-    news->items[1].empires[0] = empire("Up", 4, 2);
+    news->items[1].empires[0] = news_empire("Up", 4, 2);
     for (const std::size_t width : {std::size_t{75}, std::size_t{20}}) {
         Lines lines;
         write_news_lines(*news, width, &lines, [](void* target, std::string_view text) {

@@ -28,7 +28,6 @@ struct ReportTemplate {
     CompiledFormat stale_date;
     CompiledFormat current_date;
     CompiledFormat headings;
-    CompiledFormat rule_line;
     CompiledFormat empire_letter_name_regions;
     CompiledFormat empire_net_worth;
     CompiledFormat empire_score;
@@ -42,17 +41,11 @@ struct ReportTemplate {
     CompiledFormat totals_regions;
     CompiledFormat totals_net_worth_millions;
     CompiledFormat totals_net_worth_thousands;
-    CompiledFormat bottom_line;
-    Rule middle_rule;
-    Rule bottom_rule;
-    Rule fill_source;
+    ReportFrame frame;
 };
 
 constexpr ReportTemplate report_template(OutputPass pass) {
-    const auto format = [pass](const char* ansi, const char* text) {
-        return compile_format(pass == OutputPass::ansi ? ansi : text);
-    };
-    const auto rule = [pass](const Rule& ansi, const Rule& text) { return pass == OutputPass::ansi ? ansi : text; };
+    const auto format = [pass](const char* ansi, const char* text) { return pass_format(pass, ansi, text); };
     ReportTemplate t{};
     t.clear_screen = format("\x1b[2J", "\f");
     t.clear_screen_in_utf8 = format("\x1b[2J\x1b[H", "\f");
@@ -71,7 +64,6 @@ constexpr ReportTemplate report_template(OutputPass pass) {
         "\x1b[1;34m\xB3  \x1b[37m#  Empire Name                    Regions    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  "
         "\x1b[1;37mNetWorth    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  \x1b[1;37m%s \x1b[34m\xB3\n",
         "|  #  Empire Name                    Regions    (%c)  NetWorth    (%c)  %s |\n");
-    t.rule_line = format("%s\n", "%s\n");
     t.empire_letter_name_regions =
         format("\x1b[1;34m\xB3 \x1b[31m<\x1b[33m%c\x1b[31m> \x1b[36m%-31s\x1b[33m%'7d \x1b[35m%5.1f\x1b[0;35m%",
                "| <%c> %-31s%'7d %5.1f%");
@@ -89,10 +81,7 @@ constexpr ReportTemplate report_template(OutputPass pass) {
         "| Node Number: %-14.14s Total: %'7d 100.0%");
     t.totals_net_worth_millions = format("\x1b[1;31m%'9d\x1b[0;31mM \x1b[1;35m100.0\x1b[0;35m%", "%'9dM 100.0%");
     t.totals_net_worth_thousands = format("\x1b[1;31m%'9d\x1b[0;31mk \x1b[1;35m100.0\x1b[0;35m%", "%'9dk 100.0%");
-    t.bottom_line = format("\x1b[1;34m%s\x1b[0m\n", "%s\n");
-    t.middle_rule = rule(kAnsiMiddleRule, kTextRule);
-    t.bottom_rule = rule(kAnsiBottomRule, kTextRule);
-    t.fill_source = rule(kAnsiFillSource, kTextFillSource);
+    t.frame = report_frame(pass);
     return t;
 }
 
@@ -114,8 +103,6 @@ LineFreeText fill_run(const Rule& source, long length) {
     return {{source.text, static_cast<std::size_t>(length)}};
 }
 
-LineFreeText whole_rule(const Rule& rule) { return {{rule.text, kRuleWidth}}; }
-
 int decimal_width(int value) {
     int width = value < 0 ? 2 : 1;
     for (unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
@@ -136,19 +123,18 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
     format_to(file, t.title, name, node.number);
     if (header_filler > 0) {
         const long left = header_filler / 2;
-        format_to(file, t.place, fill_run(t.fill_source, left), city, state,
-                  fill_run(t.fill_source, header_filler - left));
+        format_to(file, t.place, fill_run(t.frame.fill_source, left), city, state,
+                  fill_run(t.frame.fill_source, header_filler - left));
     } else {
         format_to(file, t.place_left_out,
-                  fill_run(t.fill_source, header_filler + static_cast<long>(city.text.size()) + 8));
+                  fill_run(t.frame.fill_source, header_filler + static_cast<long>(city.text.size()) + 8));
     }
-    // Two digits of each part keep the header 79 columns wide after 1999 and whatever figures a
-    // board's record holds for its date.
+    // Two digits of the year keep the header 79 columns wide after 1999.
     // Each format named where it is used, so that the compiler folds it.
     if (is_stale_date(planet, today))
-        format_to(file, t.stale_date, planet.month % 100, planet.day % 100, planet.year % 100);
+        format_to(file, t.stale_date, planet.month, planet.day, planet.year % 100);
     else
-        format_to(file, t.current_date, planet.month % 100, planet.day % 100, planet.year % 100);
+        format_to(file, t.current_date, planet.month, planet.day, planet.year % 100);
 }
 
 template <const ReportTemplate& t>
@@ -182,7 +168,7 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
     clear_screen_in_bulletin_format<t>(file, settings);
     write_header<t>(file, node, planet, today);
     format_to(file, t.headings, '%', '%', field_text(settings.last_column_heading, 7));
-    format_to(file, t.rule_line, whole_rule(t.middle_rule));
+    write_middle_rule(file, t.frame);
 
     for (int i = 0; i < kEmpireSlots; ++i) {
         if (slow_mode_pause) slow_mode_pause(kSlowModePauseMilliseconds);
@@ -203,7 +189,7 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
     const std::uint32_t net_worth_per_region = node_net_worth_per_region(figures);
     const double share = average_share(figures);
 
-    format_to(file, t.rule_line, whole_rule(t.middle_rule));
+    write_middle_rule(file, t.frame);
     format_to(file, t.players_count, players);
     format_to(file, t.players_regions, truncated(average_regions(figures)));
     format_to(file, t.players_region_share, share);
@@ -226,7 +212,7 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
     } else {
         format_to(file, t.summary_net_worth_per_region, net_worth_per_region);
     }
-    format_to(file, t.bottom_line, whole_rule(t.bottom_rule));
+    write_bottom_rule(file, t.frame);
     return NodeReportOutcome::full_report;
 }
 

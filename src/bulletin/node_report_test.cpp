@@ -34,6 +34,13 @@ struct Report {
         return capture.bytes();
     }
     std::string line(int index) { return line_of(bytes(), index); }
+    // The worked example's date, every seat empty.
+    void empty_seats() {
+        planet = PlanetRecord{};
+        planet.year = 1994;
+        planet.month = 10;
+        planet.day = 14;
+    }
 };
 
 const char kHarborLightsText[] = R"x(+-[ Harbor Lights #7 ]-------------[ Riverton, OH ]--------------[ 10/14/94 ]-+
@@ -156,25 +163,18 @@ TEST(NodeReport, DateIsStaleWhenMoreThanTwoDaysOld) {
     }
 }
 
-// A board's record may hold any figures for its date; each part shows as two digits, so the
-// header stays 79 columns.
-TEST(NodeReport, DatePrintsAsTwoDigitsEachPart) {
+TEST(NodeReport, YearPrintsAsTwoDigitsInEveryCentury) {
     const struct {
-        std::uint16_t year, month, day;
+        std::uint16_t year;
         const char* shown;
-    } cases[] = {{1994, 10, 14, "10/14/94"},    {1999, 10, 14, "10/14/99"},       {2000, 10, 14, "10/14/00"},
-                 {2001, 10, 14, "10/14/01"},    {2026, 10, 14, "10/14/26"},       {2026, 300, 99, "00/99/26"},
-                 {2026, 12, 10158, "12/58/26"}, {65535, 65535, 65535, "35/35/35"}};
+    } cases[] = {{1994, "94"}, {1999, "99"}, {2000, "00"}, {2001, "01"}, {2026, "26"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown);
         Report report;
         report.planet.year = c.year;
-        report.planet.month = c.month;
-        report.planet.day = c.day;
         report.today = {c.year, 10, 14};
         const std::string header = report.line(0);
-        EXPECT_EQ(header.size(), 79u);
-        EXPECT_EQ(header.substr(header.size() - 14), std::string("[ ") + c.shown + " ]-+");
+        EXPECT_EQ(header.size(), 79u) << c.year;
+        EXPECT_EQ(header.substr(header.size() - 14), std::string("[ 10/14/") + c.shown + " ]-+") << c.year;
     }
 }
 
@@ -241,10 +241,7 @@ TEST(NodeReport, BulletinFormatClearsTheScreenBeforeEveryKindOfBody) {
 
 TEST(NodeReport, OneEmpireHasEveryShareWhole) {
     Report report;
-    report.planet = PlanetRecord{};
-    report.planet.year = 1994;
-    report.planet.month = 10;
-    report.planet.day = 14;
+    report.empty_seats();
     set_empire(report.planet, 24, "Lonely", 7, 700000, 1000);
     const std::string bytes = report.bytes();
     EXPECT_EQ(line_of(bytes, 3), "| <Y> Lonely                               7 100.0%      700k 100.0%  100,000 |");
@@ -255,10 +252,7 @@ TEST(NodeReport, OneEmpireHasEveryShareWhole) {
 // Every average here has a fraction of one half or more, so rounding would show.
 TEST(NodeReport, AveragesAreTruncatedNotRounded) {
     Report report;
-    report.planet = PlanetRecord{};
-    report.planet.year = 1994;
-    report.planet.month = 10;
-    report.planet.day = 14;
+    report.empty_seats();
     set_empire(report.planet, 0, "Odd", 3, 1000000, 1000);
     set_empire(report.planet, 1, "Even", 4, 1999000, 2000);
     // 7 / 2 regions, 2,999,000 / 2 / 1000 = 1,499.5k, 2,999,000 / 7 = 428,428.57 per region.
@@ -329,10 +323,7 @@ TEST(NodeReport, TotalNetWorthSwitchesToMillionsAbove9999999Thousand) {
     };
     for (const auto& c : cases) {
         Report report;
-        report.planet = PlanetRecord{};
-        report.planet.year = 1994;
-        report.planet.month = 10;
-        report.planet.day = 14;
+        report.empty_seats();
         set_empire(report.planet, 0, "One", 1, 4000000000u, 0);
         set_empire(report.planet, 1, "Two", 1, 4000000000u, 0);
         set_empire(report.planet, 2, "Three", 1, c.third_net_worth, 0);

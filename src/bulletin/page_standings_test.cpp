@@ -126,14 +126,13 @@ TEST(PageStandingsTest, ALossUnderAThousandKeepsItsSignAndASilentBoardIsListed) 
               std::string::npos);
 }
 
-// A silent board's date out of any calendar, as the standings bulletin prints it, with no
-// datetime.
-TEST(PageStandingsTest, ASilentBoardsDateOutOfRangeShowsAsTheBulletinPrintsIt) {
+// A silent board's date as its record holds it, the day past any one byte, with no datetime.
+TEST(PageStandingsTest, ASilentBoardsDateOutOfRangeIsShownWhole) {
     TwoNodes league(true);
     league.snapshot->nodes[0].last_data = DataDate{2001, 12, 10158};
     league.movement->silent[0] = true;
     league.movement->silent_nights[0] = 2;
-    EXPECT_NE(standings(league).find("<li><a href=\"#node-3\">3 Harbor &quot;Lights&quot;</a>: last data 12/58/01, "
+    EXPECT_NE(standings(league).find("<li><a href=\"#node-3\">3 Harbor &quot;Lights&quot;</a>: last data 12/10158/01, "
                                      "silent 2 nights</li>"),
               std::string::npos)
         << standings(league);

@@ -23,7 +23,6 @@ struct StandingsTemplate {
     CompiledFormat note;
     CompiledFormat movement_since;
     CompiledFormat headings;
-    CompiledFormat rule_line;
     CompiledFormat row_place;
     CompiledFormat move_up;
     CompiledFormat move_down;
@@ -38,17 +37,11 @@ struct StandingsTemplate {
     CompiledFormat silent_since;
     CompiledFormat silent_without_data;
     CompiledFormat silent_nights[2];  // [0] one night, [1] more
-    CompiledFormat bottom_line;
-    Rule middle_rule;
-    Rule bottom_rule;
-    Rule fill_source;
+    ReportFrame frame;
 };
 
 constexpr StandingsTemplate standings_template(OutputPass pass) {
-    const auto format = [pass](const char* ansi, const char* text) {
-        return compile_format(pass == OutputPass::ansi ? ansi : text);
-    };
-    const auto rule = [pass](const Rule& ansi, const Rule& text) { return pass == OutputPass::ansi ? ansi : text; };
+    const auto format = [pass](const char* ansi, const char* text) { return pass_format(pass, ansi, text); };
     StandingsTemplate t{};
     t.title = format("\x1b[0;1;34m\xD5\xCD[ \x1b[36mLeague Standings \x1b[34m]%s", "+-[ League Standings ]%s");
     t.date = format("[ \x1b[36m%02d\x1b[0;36m/\x1b[1m%02d\x1b[0;36m/\x1b[1m%02d\x1b[34m ]\xCD\xB8\n",
@@ -59,7 +52,6 @@ constexpr StandingsTemplate standings_template(OutputPass pass) {
                               "| Movement since %02d/%02d/%02d%52s |\n");
     t.headings = format("\x1b[1;34m\xB3 \x1b[37m%5s  %-5s %-31s %4s %12s %12s \x1b[34m\xB3\n",
                         "| %5s  %-5s %-31s %4s %12s %12s |\n");
-    t.rule_line = format("%s\n", "%s\n");
     t.row_place = format("\x1b[1;34m\xB3 \x1b[33m%5d  ", "| %5d  ");
     t.move_up = format("\x1b[32m%+-5d ", "%+-5d ");
     t.move_down = format("\x1b[31m%-5d ", "%-5d ");
@@ -80,10 +72,7 @@ constexpr StandingsTemplate standings_template(OutputPass pass) {
     t.silent_without_data = format("\x1b[0;36mNo data sent       ", "No data sent       ");
     t.silent_nights[0] = format("silent %3d night  \x1b[1;34m\xB3\n", "silent %3d night  |\n");
     t.silent_nights[1] = format("silent %3d nights \x1b[1;34m\xB3\n", "silent %3d nights |\n");
-    t.bottom_line = format("\x1b[1;34m%s\x1b[0m\n", "%s\n");
-    t.middle_rule = rule(kAnsiMiddleRule, kTextRule);
-    t.bottom_rule = rule(kAnsiBottomRule, kTextRule);
-    t.fill_source = rule(kAnsiFillSource, kTextFillSource);
+    t.frame = report_frame(pass);
     return t;
 }
 
@@ -105,15 +94,10 @@ LeagueText name_of(const StandingsFigures& figures) {
 }
 
 template <const StandingsTemplate& t>
-void write_rule(OutputFile& file, const Rule& rule) {
-    format_to(file, t.rule_line, LineFreeText{{rule.text, kRuleWidth}});
-}
-
-template <const StandingsTemplate& t>
 void write_headings(OutputFile& file, const char* name_heading, const char* move_heading = "Move") {
     format_to(file, t.headings, LineFreeText{"Rank"}, LineFreeText{move_heading}, LineFreeText{name_heading},
               LineFreeText{"Node"}, LineFreeText{"NetWorth"}, LineFreeText{"Change"});
-    write_rule<t>(file, t.middle_rule);
+    write_middle_rule(file, t.frame);
 }
 
 // The rank and how far it moved: up as "+N", down as "-N", "=" for the same place, "new" for
@@ -186,7 +170,7 @@ void write_top_empires(OutputFile& file, const StandingsContext& c, int empire_c
 
 template <const StandingsTemplate& t>
 void write_nodes(OutputFile& file, const StandingsContext& c) {
-    write_rule<t>(file, t.middle_rule);
+    write_middle_rule(file, t.frame);
     format_to(file, t.section_heading, LineFreeText{"The Nodes by Total Net Worth"});
     write_headings<t>(file, "Node Name");
     for (int place = 1; place <= c.snapshot.node_count; ++place) {
@@ -202,7 +186,7 @@ void write_nodes(OutputFile& file, const StandingsContext& c) {
 
 template <const StandingsTemplate& t>
 void write_movers(OutputFile& file, const StandingsContext& c, int sign, const char* heading, const char* none) {
-    write_rule<t>(file, t.middle_rule);
+    write_middle_rule(file, t.frame);
     format_to(file, t.section_heading, LineFreeText{heading});
     if (!c.has_history) {
         format_to(file, t.note, LineFreeText{"Gains and losses need QuivenHistory: no earlier night to compare"});
@@ -224,7 +208,7 @@ void write_movers(OutputFile& file, const StandingsContext& c, int sign, const c
 // Tonight's new empires at their league places, the first kStandingsTopEmpires of them.
 template <const StandingsTemplate& t>
 void write_new_empires(OutputFile& file, const StandingsContext& c) {
-    write_rule<t>(file, t.middle_rule);
+    write_middle_rule(file, t.frame);
     format_to(file, t.section_heading, LineFreeText{"New in the League"});
     if (!c.has_history || !c.movement.has_earlier || c.movement.new_season) {
         format_to(file, t.note,
@@ -245,7 +229,7 @@ void write_new_empires(OutputFile& file, const StandingsContext& c) {
 
 template <const StandingsTemplate& t>
 void write_silent_boards(OutputFile& file, const StandingsContext& c) {
-    write_rule<t>(file, t.middle_rule);
+    write_middle_rule(file, t.frame);
     format_to(file, t.section_heading, LineFreeText{"Boards Gone Silent"});
     if (!c.has_history) {
         format_to(file, t.note, LineFreeText{"Silent boards need QuivenHistory: no earlier night to compare"});
@@ -285,7 +269,7 @@ template <const StandingsTemplate& t>
 void write_news(OutputFile& file, const NightNews& news) {
     format_to(file, t.section_heading, LineFreeText{kNewsHeading});
     write_news_lines(news, kNewsColumns, &file, write_news_line<t>);
-    write_rule<t>(file, t.middle_rule);
+    write_middle_rule(file, t.frame);
 }
 
 template <const StandingsTemplate& t>
@@ -293,7 +277,7 @@ void write_standings_in(OutputFile& file, const StandingsContext& c, const Night
     order_standings(c, g_order);
     const int empire_count = g_order.empire_count;
     if constexpr (&t == &kAnsiStandings) format_to(file, file.utf8 ? kClearScreenInUtf8 : kClearScreen);
-    format_to(file, t.title, LineFreeText{{t.fill_source.text, kTitleFill}});
+    format_to(file, t.title, LineFreeText{{t.frame.fill_source.text, kTitleFill}});
     format_to(file, t.date, c.today.month, c.today.day, c.today.year % 100);
     if (news) write_news<t>(file, *news);
     if (!c.has_history) {
@@ -306,16 +290,16 @@ void write_standings_in(OutputFile& file, const StandingsContext& c, const Night
     } else {
         format_to(file, t.note, LineFreeText{"First night in the history: every empire is new"});
     }
-    write_rule<t>(file, t.middle_rule);
+    write_middle_rule(file, t.frame);
     write_top_empires<t>(file, c, empire_count);
     write_nodes<t>(file, c);
     write_movers<t>(file, c, 1, "The Night's Biggest Gainers", "No empire gained tonight");
     write_movers<t>(file, c, -1, "The Night's Biggest Losers", "No empire lost tonight");
     write_new_empires<t>(file, c);
     write_silent_boards<t>(file, c);
-    write_rule<t>(file, t.middle_rule);
+    write_middle_rule(file, t.frame);
     format_to(file, t.note, LineFreeText{"* this board's own node    ! data more than two days old"});
-    format_to(file, t.bottom_line, LineFreeText{{t.bottom_rule.text, kRuleWidth}});
+    write_bottom_rule(file, t.frame);
 }
 
 }  // namespace

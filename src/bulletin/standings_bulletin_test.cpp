@@ -64,6 +64,33 @@ struct SmallLeague {
         movement_without_history(*snapshot, *movement);
     }
 
+    // Boards 1 to board_count in the node table's first places, each of the one name with
+    // empire_count empires of the one name and data of tonight, net_worth(k, slot) their figures;
+    // a history that had last night.
+    template <typename NetWorth>
+    void with_boards(int board_count, const char* board_name, int empire_count, const char* empire_name,
+                     NetWorth net_worth) {
+        std::vector<TestNode> test_nodes;
+        for (int k = 0; k < board_count; ++k) {
+            const auto number = static_cast<std::int16_t>(k + 1);
+            nodes->entries[k] = make_node(number, board_name);
+            PlanetRecord record{};
+            record.year = 2026, record.month = 12, record.day = 25;
+            TestNode node{number, {2026, 12, 25}, {}};
+            for (int slot = 0; slot < empire_count; ++slot) {
+                const std::uint32_t figure = net_worth(k, slot);
+                set_empire(record, slot, empire_name, 10, figure, 10);
+                node.empires.push_back({static_cast<char>('A' + slot), empire_name, figure});
+            }
+            put_planet(k, record);
+            test_nodes.push_back(node);
+        }
+        snapshot = make_snapshot(kChristmas, test_nodes);
+        movement_without_history(*snapshot, *movement);
+        has_history = true;
+        movement->has_earlier = true;
+    }
+
     // Last night: Red Dawn led Borealis; Blue Sky held its place and figure; Aurora is new;
     // node 3 and node 4 sent nothing since. The board is North Star's.
     void with_last_night() {
@@ -335,25 +362,9 @@ TEST(StandingsBulletin, ANewSeason) {
 // figures: a node's total can change by more than the column holds in thousands.
 TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
     SmallLeague league;
-    std::vector<TestNode> nodes;
-    for (int k = 0; k < 6; ++k) {
-        const auto number = static_cast<std::int16_t>(k + 1);
-        league.nodes->entries[k] = make_node(number, "A Board With A Name Longer Than Thirty-Five");
-        PlanetRecord record{};
-        record.year = 2026, record.month = 12, record.day = 25;
-        TestNode node{number, {2026, 12, 25}, {}};
-        for (int slot = 0; slot < 5; ++slot) {
-            const std::uint32_t net_worth = k == 0 && slot == 0 ? 4294967295u : 1000000u * (1 + slot) + 1000u * k;
-            set_empire(record, slot, "An Empire Of The Longest Name", 10, net_worth, 10);
-            node.empires.push_back({static_cast<char>('A' + slot), "An Empire Of The Longest Name", net_worth});
-        }
-        league.put_planet(k, record);
-        nodes.push_back(node);
-    }
-    league.snapshot = make_snapshot(kChristmas, nodes);
-    movement_without_history(*league.snapshot, *league.movement);
-    league.has_history = true;
-    league.movement->has_earlier = true;
+    league.with_boards(
+        6, "A Board With A Name Longer Than Thirty-Five", 5, "An Empire Of The Longest Name",
+        [](int k, int slot) { return k == 0 && slot == 0 ? 4294967295u : 1000000u * (1 + slot) + 1000u * k; });
     for (int n = 0; n < 6; ++n) {
         for (int e = 0; e < 5; ++e) {
             EmpireMovement& moved = league.movement->empires[n][e];
@@ -418,25 +429,9 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
 // rows and the rest are counted; the gainers' ranks are their own, their places beside them.
 TEST(StandingsBulletin, NewEmpiresBelowTheTopAndTheGainersOwnRanks) {
     SmallLeague league;
-    std::vector<TestNode> nodes;
-    for (int k = 0; k < 3; ++k) {
-        const auto number = static_cast<std::int16_t>(k + 1);
-        league.nodes->entries[k] = make_node(number, "Board");
-        PlanetRecord record{};
-        record.year = 2026, record.month = 12, record.day = 25;
-        TestNode node{number, {2026, 12, 25}, {}};
-        for (int slot = 0; slot < 10; ++slot) {
-            const std::uint32_t net_worth = 100000000u - 1000000u * static_cast<std::uint32_t>(k * 10 + slot);
-            set_empire(record, slot, "Empire", 10, net_worth, 10);
-            node.empires.push_back({static_cast<char>('A' + slot), "Empire", net_worth});
-        }
-        league.put_planet(k, record);
-        nodes.push_back(node);
-    }
-    league.snapshot = make_snapshot(kChristmas, nodes);
-    movement_without_history(*league.snapshot, *league.movement);
-    league.has_history = true;
-    league.movement->has_earlier = true;
+    league.with_boards(3, "Board", 10, "Empire", [](int k, int slot) {
+        return 100000000u - 1000000u * static_cast<std::uint32_t>(k * 10 + slot);
+    });
     // Places 1 to 3 were there last night; the third gained most, the first less.
     for (int e = 0; e < 3; ++e) {
         EmpireMovement& moved = league.movement->empires[0][e];

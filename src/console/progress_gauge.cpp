@@ -25,6 +25,20 @@ struct Extended {
     int exponent;
 };
 
+// The significand with what was cut off it rounded in: up when that was more than half a unit,
+// or exactly half and the significand odd (ties to even); a carry out of the top bit moves
+// the exponent.
+Extended rounded_to_even(std::uint64_t significand, int exponent, bool over_half, bool exactly_half) {
+    if (over_half || (exactly_half && (significand & 1u) != 0)) {
+        ++significand;
+        if (significand == 0) {
+            significand = kTopBit;
+            ++exponent;
+        }
+    }
+    return Extended{significand, exponent};
+}
+
 // numerator / divisor rounded to nearest (ties to even) into 64 significant bits.
 // numerator is not 0; divisor is at most 2^62, so the remainder never overflows.
 Extended divide_rounded(std::uint64_t numerator, std::uint64_t divisor) {
@@ -49,14 +63,7 @@ Extended divide_rounded(std::uint64_t numerator, std::uint64_t divisor) {
         --exponent;
     }
     const std::uint64_t twice = remainder << 1;
-    if (twice > divisor || (twice == divisor && (quotient & 1u) != 0)) {
-        ++quotient;
-        if (quotient == 0) {
-            quotient = kTopBit;
-            ++exponent;
-        }
-    }
-    return Extended{quotient, exponent};
+    return rounded_to_even(quotient, exponent, twice > divisor, twice == divisor);
 }
 
 // value x factor rounded to nearest (ties to even) into 64 significant bits; factor < 2^32.
@@ -78,18 +85,10 @@ Extended multiply_rounded(Extended value, std::uint32_t factor) {
         }
         return exact;
     }
-    std::uint64_t significand = (low >> shift) | (high << (64 - shift));
+    const std::uint64_t significand = (low >> shift) | (high << (64 - shift));
     const std::uint64_t dropped = low & ((std::uint64_t{1} << shift) - 1);
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    int exponent = value.exponent + shift;
-    if (dropped > half || (dropped == half && (significand & 1u) != 0)) {
-        ++significand;
-        if (significand == 0) {
-            significand = kTopBit;
-            ++exponent;
-        }
-    }
-    return Extended{significand, exponent};
+    return rounded_to_even(significand, value.exponent + shift, dropped > half, dropped == half);
 }
 
 int truncated_percent(Extended value) {

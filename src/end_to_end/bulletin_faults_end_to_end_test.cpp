@@ -1,7 +1,7 @@
 // Faults while the built program replaces yesterday's bulletins, end to end in a real
 // directory: failing writes, closes and flushes to disk, and their order, paths that cannot
-// take a bulletin or cannot be listed, interrupting signals, runs killed outright and their
-// leftovers, and callers reading the bulletin while runs replace it.
+// take a bulletin or cannot be listed, runs killed outright and their leftovers, and callers
+// reading the bulletin while runs replace it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -487,52 +487,6 @@ TEST(LockedBulletinDirectoryTest, DoesNotHoldUpTheRun) {
     EXPECT_NE(league.read("BRSCORES.ANS"), kOldAnsi);
     EXPECT_EQ(entries_of(league.path()), before);
 }
-
-class InterruptedRunTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(InterruptedRunTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {
-    if (!testing::tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    const int signal_number = GetParam();
-    ScratchDirectory league;
-    set_up_sample_league(league);
-    slow_down(league);
-    const std::set<std::string> before = entries_of(league.path());
-    // After the run the shell prints a mark in whatever colours the terminal was left with.
-    TmuxSession terminal(league.path(), quiven_binary() + "; s=$?; printf '\\r\\nAFTER'; (exit $s)");
-    const int program = terminal.program_pid();
-    ASSERT_GT(program, 0);
-    // Signalled once it is inside the first slowed report, with the ANSI bulletin half written.
-    ASSERT_TRUE(wait_for_temporary_bulletin(league)) << "the run should be writing the ANSI bulletin";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_EQ(kill(program, signal_number), 0);
-    ASSERT_TRUE(terminal.wait_for_exit(10000));
-    EXPECT_EQ(terminal.exit_status(), 128 + signal_number);
-
-    int column = 0, row = 0;
-    bool visible = false;
-    terminal.cursor(column, row, visible);
-    EXPECT_TRUE(visible);
-    const std::string coloured = terminal.capture(true);
-    const std::size_t mark = coloured.find("AFTER");
-    ASSERT_NE(mark, std::string::npos) << coloured;
-    // The mark's line carries no colour or attribute: nothing but a reset may precede it.
-    const std::size_t line_start = coloured.rfind('\n', mark) + 1;
-    std::string before_mark = coloured.substr(line_start, mark - line_start);
-    for (const char* reset : {"\x1b[0m", "\x1b[m", "\x1b[39m", "\x1b[49m", "\x1b[39;49m"}) {
-        for (std::size_t at; (at = before_mark.find(reset)) != std::string::npos;)
-            before_mark.erase(at, std::string(reset).size());
-    }
-    EXPECT_EQ(before_mark.find('\x1b'), std::string::npos) << "colours left set before the mark: " << before_mark;
-
-    EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
-    EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
-    EXPECT_EQ(entries_of(league.path()), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRunTest, ::testing::Values(SIGINT, SIGTERM),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
-                         });
 
 // A caller's bulletin viewer opens the file at any moment: it finds one whole bulletin,
 // yesterday's or a new one, never a part.

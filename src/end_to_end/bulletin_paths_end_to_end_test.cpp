@@ -1,8 +1,8 @@
 // Bulletin names that could be turned against the board, end to end on the built program:
-// names of the run's inputs or its log, two names of one file, links of other users all along
-// the way, links and temporary files swapped while the run goes on, files that would hand on
-// privileges, targets and inputs that are no regular file, and signals landing while
-// temporary files come and go.
+// names of the run's inputs, its log or its other outputs, two names of one file, links of
+// other users all along the way, links and temporary files swapped while the run goes on,
+// files that would hand on privileges, targets and inputs that are no regular file, and
+// signals landing while temporary files come and go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "testing/eventually.h"
+#include "testing/league_fixture.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
 #include "testing/yesterdays_bulletins.h"
@@ -118,6 +119,56 @@ TEST(BulletinOverInputTest, ThePageMayTakeTheNameOfABulletinThatIsOff) {
     const ProgramResult result = run_program(quiven_binary(), league.path());
     EXPECT_EQ(result.exit_status, 0) << result.standard_error;
     EXPECT_EQ(league.read("BRSCORES.TXT").rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+// Every other output named after an input, a bulletin or another output (the history's journal
+// among them), however spelled, and a feed's web address it cannot use, stop the run before
+// anything is written.
+TEST(OutputOverAnotherFileTest, StopsTheRunBeforeAnythingIsWritten) {
+    const struct {
+        std::vector<std::string> lines;
+        std::string message;
+    } cases[] = {
+        {{"QuivenText TRUE", "QuivenHistory \"brnodes.dat\""}, "Can't write brnodes.dat over an input file"},
+        {{"QuivenText TRUE", "QuivenHistory \"QUIVEN.TXT\""}, "Can't write QUIVEN.TXT over a bulletin"},
+        // SQLite would delete a bulletin named as its journal, as a stale journal, every night.
+        {{"QuivenText TRUE", "QuivenHistory TRUE", "QuivenAnsi \"QUIVEN.DB-journal\""},
+         "Can't write QUIVEN.DB-journal over the history"},
+        {{"QuivenText TRUE", "QuivenStandings TRUE", "QuivenStandAnsi \"s.x\"", "QuivenStandText \"S.X\""},
+         "Can't write S.X over the other standings bulletin"},
+        {{"QuivenText TRUE", "QuivenStandings TRUE", "QuivenStandText \"Quiven.ans\""},
+         "Can't write Quiven.ans over a bulletin"},
+        {{"QuivenText TRUE", "QuivenStandings TRUE", "QuivenHtml TRUE", "QuivenStandAnsi \"QUIVEN.HTM\""},
+         "Can't write QUIVEN.HTM over the web page"},
+        {{"QuivenText TRUE", "QuivenStandings TRUE", "QuivenHistory TRUE", "QuivenStandText \"quiven.db\""},
+         "Can't write quiven.db over the history"},
+        {{"QuivenText TRUE", "QuivenStandings TRUE", "QuivenStandAnsi \"brnodes.dat\""},
+         "Can't write brnodes.dat over an input file"},
+        {{"QuivenText TRUE", "QuivenStandings TRUE", "QuivenJson TRUE", "QuivenStandText \"quiven.json\""},
+         "Can't write quiven.json over the JSON document"},
+        {{"QuivenText TRUE", "QuivenJson \"BBS.CFG\""}, "Can't write BBS.CFG over an input file"},
+        {{"QuivenText TRUE", "QuivenJson \"quiven.txt\""}, "Can't write quiven.txt over a bulletin"},
+        {{"QuivenHtml \"page.htm\"", "QuivenJson \"PAGE.HTM\""}, "Can't write PAGE.HTM over the web page"},
+        {{"QuivenHistory TRUE", "QuivenJson \"QUIVEN.DB\""}, "Can't write QUIVEN.DB over the history"},
+        {{"QuivenHistory TRUE", "QuivenFeed \"QUIVEN.DB-journal\""}, "Can't write QUIVEN.DB-journal over the history"},
+        {{"QuivenJson TRUE", "QuivenFeed \"QUIVEN.JSON\""}, "Can't write QUIVEN.JSON over the JSON document"},
+        {{"QuivenFeed \"QUIVEN.ANS\""}, "Can't write QUIVEN.ANS over a bulletin"},
+        {{"QuivenFeed \"BBS.CFG\""}, "Can't write BBS.CFG over an input file"},
+        {{"QuivenStandings TRUE", "QuivenFeed \"STANDINGS.ANS\""},
+         "Can't write STANDINGS.ANS over the other standings bulletin"},
+        {{"QuivenFeed TRUE", "QuivenPageUrl \"javascript:alert(1)\""},
+         "QuivenPageUrl must be an http:// or https:// web address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ScratchDirectory league;
+        testing::write_league(league.path(), testing::moving_league(22, 2000000, testing::kMarkupNames, c.lines));
+        const auto before = snapshot(league);
+        const ProgramResult result = testing::run_on(league, "2026-12-22");
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.standard_error, "quiven: " + c.message + "\n");
+        EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
+    }
 }
 
 // Two names of one file are one name: the combined bulletin, and the refusal of real-name

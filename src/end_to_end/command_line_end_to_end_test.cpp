@@ -135,12 +135,18 @@ TEST_F(CommandLineEndToEndTest, ADirectoryThatCannotBeEnteredIsOneLineAndStatusO
     } cases[] = {{missing, ENOENT}, {league.file("PLAIN"), ENOTDIR}};
     const auto before = snapshot(league);
     for (const auto& c : cases) {
-        const ProgramResult result = run_with(league.path(), {"-C", c.directory});
-        EXPECT_EQ(result.exit_status, 1);
-        EXPECT_EQ(result.standard_error,
-                  "quiven: cannot enter " + c.directory + ": " + std::strerror(c.error_number) + "\n");
-        EXPECT_EQ(result.standard_output, "");
-        EXPECT_TRUE(snapshot(league) == before);
+        // A run, and the history command, which enters it alike.
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"-C", c.directory},
+              std::vector<std::string>{"history", "-n", "1", "-C", c.directory}}) {
+            SCOPED_TRACE(arguments[0]);
+            const ProgramResult result = run_with(league.path(), arguments);
+            EXPECT_EQ(result.exit_status, 1);
+            EXPECT_EQ(result.standard_error,
+                      "quiven: cannot enter " + c.directory + ": " + std::strerror(c.error_number) + "\n");
+            EXPECT_EQ(result.standard_output, "");
+            EXPECT_TRUE(snapshot(league) == before);
+        }
     }
 }
 

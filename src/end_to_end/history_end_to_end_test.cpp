@@ -37,6 +37,7 @@ using quiven::testing::League;
 using quiven::testing::ProgramResult;
 using quiven::testing::query_rows;
 using quiven::testing::quiven_binary;
+using quiven::testing::run_on;
 using quiven::testing::run_program;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::split_lines;
@@ -61,10 +62,6 @@ League small_league(int node_one_day, std::uint32_t borealis_net_worth,
     league.has_resource_dat = true;
     league.resource_lines = resource_lines;
     return league;
-}
-
-ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
-    return testing::run_fault_injection_on(league.path(), date, fault);
 }
 
 std::string last_line(const ProgramResult& result) {
@@ -754,33 +751,6 @@ TEST(HistoryFaultEndToEnd, WhatIsNoGoodHistoryIsRefusedAndLeftAsItIs) {
             EXPECT_EQ(league.read("QUIVEN.DB"), before);
         }
         EXPECT_EQ(testing::entries_of(league.path()), entries);
-    }
-}
-
-TEST(HistoryFaultEndToEnd, AHistoryOverAnotherFileOfTheRunIsRefusedBeforeAnyOutput) {
-    const struct {
-        std::vector<std::string> lines;
-        std::string error;
-    } cases[] = {
-        {{"QuivenHistory \"brnodes.dat\""}, "quiven: Can't write brnodes.dat over an input file\n"},
-        {{"QuivenHistory \"QUIVEN.TXT\""}, "quiven: Can't write QUIVEN.TXT over a bulletin\n"},
-        // SQLite would delete a bulletin named as its journal, as a stale journal, every night.
-        {{"QuivenHistory TRUE", "QuivenAnsi \"QUIVEN.DB-journal\""},
-         "quiven: Can't write QUIVEN.DB-journal over the history\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.error);
-        ScratchDirectory league;
-        std::vector<std::string> lines{"QuivenText TRUE"};
-        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
-        write_league(league.path(), small_league(21, 800000, lines));
-        const std::string nodes = league.read("BRNODES.DAT");
-        const ProgramResult result = run_on(league, "2026-12-22");
-        EXPECT_EQ(result.exit_status, 1);
-        EXPECT_EQ(result.standard_error, c.error);
-        EXPECT_EQ(testing::entries_of(league.path()),
-                  (std::set<std::string>{"BBS.CFG", "BRNODES.DAT", "DATA", "RESOURCE.DAT"}));
-        EXPECT_EQ(league.read("BRNODES.DAT"), nodes);
     }
 }
 

@@ -424,7 +424,7 @@ TEST(HtmlPageTest, TidyFindsNothingToSayOfThePages) {
     nights.resource_lines.push_back("QuivenHistory TRUE");
     for (const std::string date : {"2026-12-20", "2026-12-21", "2026-12-22"}) {
         testing::write_league(remembered.path(), nights);
-        ASSERT_EQ(testing::run_fault_injection_on(remembered.path(), date).exit_status, 0) << date;
+        ASSERT_EQ(testing::run_on(remembered, date).exit_status, 0) << date;
         nights.planets[10].slots[0].net_worth *= 3;
         nights.planets[11].slots[1].net_worth /= 3;
         // A slot that changes hands every night holds a new empire.

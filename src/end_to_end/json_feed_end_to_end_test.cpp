@@ -1,6 +1,6 @@
 // The JSON document end to end on the built program: validated against the published schema
 // by a real validator, its figures the TEXT bulletin's of the same run, the movement over two
-// nights of a history, and the refusals and faults that keep every other output as it was.
+// nights of a history, and the faults that keep every other output as it was.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -25,6 +25,7 @@ using quiven::testing::FixtureNode;
 using quiven::testing::FixturePlanet;
 using quiven::testing::League;
 using quiven::testing::ProgramResult;
+using quiven::testing::run_on;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::split_lines;
 
@@ -215,12 +216,6 @@ void expect_same_figures(const std::string& text_bulletin, const std::vector<std
     }
 }
 
-ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
-    std::vector<std::string> environment = {"QUIVEN_DATE=" + date};
-    if (!fault.empty()) environment.push_back("QUIVEN_FAULT=" + fault);
-    return testing::run_program(testing::fault_injection_binary(), league.path(), environment);
-}
-
 FixturePlanet planet_dated(int day, const std::vector<FixtureEmpire>& empires) {
     return testing::dated_planet(2026, 12, static_cast<std::uint16_t>(day), empires);
 }
@@ -399,29 +394,6 @@ TEST(JsonFeedEndToEnd, WithAHistoryTheSecondNightShowsHowTheLeagueMovedAndWithou
     ASSERT_EQ(run_on(bare, "2026-12-22").exit_status, 0);
     EXPECT_EQ(without.read("QUIVEN.TXT"), bare.read("QUIVEN.TXT"));
     EXPECT_EQ(without.read("QUIVEN.ANS"), bare.read("QUIVEN.ANS"));
-}
-
-TEST(JsonFeedEndToEnd, ADocumentOverAnotherFileIsRefusedBeforeAnythingIsWritten) {
-    const struct {
-        std::vector<std::string> lines;
-        const char* message;
-    } cases[] = {
-        {{"QuivenText TRUE", "QuivenJson \"BBS.CFG\""}, "Can't write BBS.CFG over an input file"},
-        {{"QuivenText TRUE", "QuivenJson \"quiven.txt\""}, "Can't write quiven.txt over a bulletin"},
-        {{"QuivenHtml \"page.htm\"", "QuivenJson \"PAGE.HTM\""}, "Can't write PAGE.HTM over the web page"},
-        {{"QuivenHistory TRUE", "QuivenJson \"QUIVEN.DB\""}, "Can't write QUIVEN.DB over the history"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        ScratchDirectory league;
-        League files = two_night_league(21, 800000, c.lines);
-        testing::write_league(league.path(), files);
-        const ProgramResult result = run_on(league, "2026-12-21");
-        EXPECT_EQ(result.exit_status, 1);
-        EXPECT_TRUE(contains(result.standard_error, c.message)) << result.standard_error;
-        EXPECT_FALSE(league.exists("QUIVEN.ANS"));
-        EXPECT_FALSE(league.exists("QUIVEN.DB"));
-    }
 }
 
 TEST(JsonFeedEndToEnd, ADocumentThatCannotBeWrittenLeavesTheOneBeforeAndTheBulletins) {

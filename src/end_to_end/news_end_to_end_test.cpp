@@ -1,14 +1,13 @@
 // The night's news end to end: nights in a row of a moving league with the history, told the
 // same in the standings bulletins, the page, the JSON document and the feed; the feed read by
-// a feed reader with the same ids when a night is run again; the news without a history; and
-// the feed's name refused where it would take another file's place.
+// a feed reader with the same ids when a night is run again; and the news without a history.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "testing/bulletin_sections.h"
 #include "testing/league_fixture.h"
 #include "testing/page_markup.h"
 #include "testing/program_runner.h"
@@ -20,9 +19,11 @@ namespace {
 using quiven::testing::contains;
 using quiven::testing::League;
 using quiven::testing::ProgramResult;
+using quiven::testing::run_on;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::split_lines;
 using quiven::testing::text_of_markup;
+using quiven::testing::utf8_of_cp437;
 
 // Debian's own python, with Debian's jsonschema and feedparser.
 const char* const kPython = "/usr/bin/python3";
@@ -34,21 +35,7 @@ const std::vector<std::string> kNewsOn = {
     "QuivenFeed TRUE",      "QuivenPageUrl \"https://BBS.example.org/Game/Scores.html\""};
 
 League moving(int node_one_day, std::uint32_t borealis_net_worth, const std::vector<std::string>& lines = kNewsOn) {
-    return testing::moving_league(node_one_day, borealis_net_worth, {"Caf\x82 <Oak>", "<b>Smith</b> & \"Jones\"\x01"},
-                                  lines);
-}
-
-ProgramResult run_on(const ScratchDirectory& league, const std::string& date) {
-    return testing::run_fault_injection_on(league.path(), date);
-}
-
-std::string utf8_of_cp437(const std::string& bytes) {
-    std::string text;
-    for (const char byte : bytes) {
-        char glyph[kMaxGlyphBytes];
-        text.append(glyph, cp437_to_utf8(static_cast<unsigned char>(byte), glyph));
-    }
-    return text;
+    return testing::moving_league(node_one_day, borealis_net_worth, testing::kMarkupNames, lines);
 }
 
 // The standings bulletin's news: its lines under "Tonight in the league" up to the rule, each
@@ -228,32 +215,6 @@ TEST(NewsEndToEnd, AFailedHistoryLeavesYesterdaysFeed) {
     EXPECT_EQ(result.standard_error, "quiven: Can't write QUIVEN.DB: file is not a database\n");
     EXPECT_EQ(league.read("QUIVEN.XML"), "yesterday's feed");
     EXPECT_TRUE(contains(league.read("STANDINGS.TXT"), "The news needs QuivenHistory"));
-}
-
-// The feed may not take another file's name; a web address the feed cannot use stops the run
-// before anything is written.
-TEST(NewsEndToEnd, RefusedNames) {
-    const struct {
-        std::vector<std::string> lines;
-        std::string message;
-    } cases[] = {
-        {{"QuivenHistory TRUE", "QuivenFeed \"QUIVEN.DB-journal\""}, "Can't write QUIVEN.DB-journal over the history"},
-        {{"QuivenJson TRUE", "QuivenFeed \"QUIVEN.JSON\""}, "Can't write QUIVEN.JSON over the JSON document"},
-        {{"QuivenFeed \"QUIVEN.ANS\""}, "Can't write QUIVEN.ANS over a bulletin"},
-        {{"QuivenFeed \"BBS.CFG\""}, "Can't write BBS.CFG over an input file"},
-        {{"QuivenStandings TRUE", "QuivenFeed \"STANDINGS.ANS\""},
-         "Can't write STANDINGS.ANS over the other standings bulletin"},
-        {{"QuivenFeed TRUE", "QuivenPageUrl \"javascript:alert(1)\""},
-         "QuivenPageUrl must be an http:// or https:// web address"},
-    };
-    for (const auto& c : cases) {
-        ScratchDirectory league;
-        write_league(league.path(), moving(22, 2000000, c.lines));
-        const ProgramResult result = run_on(league, "2026-12-22");
-        EXPECT_EQ(result.exit_status, 1) << c.message;
-        EXPECT_EQ(result.standard_error, "quiven: " + c.message + "\n");
-        EXPECT_FALSE(league.exists("QUIVEN.ANS")) << c.message;
-    }
 }
 
 }  // namespace

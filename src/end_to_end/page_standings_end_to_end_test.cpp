@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "history/history_test_support.h"
-#include "platform/cp437.h"
+#include "testing/bulletin_sections.h"
 #include "testing/league_fixture.h"
 #include "testing/page_markup.h"
 #include "testing/program_runner.h"
@@ -24,8 +24,10 @@ namespace {
 using quiven::testing::contains;
 using quiven::testing::League;
 using quiven::testing::ProgramResult;
+using quiven::testing::run_on;
 using quiven::testing::ScratchDirectory;
 using quiven::testing::text_of_markup;
+using quiven::testing::utf8_of_cp437;
 
 using Row = std::vector<std::string>;
 using Table = std::vector<Row>;
@@ -36,21 +38,7 @@ const std::vector<std::string> kAllOn = {"QuivenText TRUE", "QuivenHistory TRUE"
 // The moving league, with markup, quotes and a control byte in node 2's names.
 League small_league(int node_one_day, std::uint32_t borealis_net_worth,
                     const std::vector<std::string>& resource_lines = kAllOn) {
-    return testing::moving_league(node_one_day, borealis_net_worth, {"Caf\x82 <Oak>", "<b>Smith</b> & \"Jones\"\x01"},
-                                  resource_lines);
-}
-
-ProgramResult run_on(const ScratchDirectory& league, const std::string& date) {
-    return testing::run_fault_injection_on(league.path(), date);
-}
-
-std::string utf8_of_cp437(const std::string& bytes) {
-    std::string text;
-    for (const char byte : bytes) {
-        char glyph[kMaxGlyphBytes];
-        text.append(glyph, cp437_to_utf8(static_cast<unsigned char>(byte), glyph));
-    }
-    return text;
+    return testing::moving_league(node_one_day, borealis_net_worth, testing::kMarkupNames, resource_lines);
 }
 
 std::string trimmed(const std::string& text) {

@@ -55,6 +55,15 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
+// The pid of the slowed run in the terminal once it is inside its first report and has painted
+// a moment; 0 when it never got there.
+int painting_program(const TmuxSession& terminal, const ScratchDirectory& league) {
+    const int program = terminal.program_pid();
+    if (program <= 0 || !wait_for_temporary_bulletin(league)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return program;
+}
+
 void no_core_files() {
     const rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
@@ -68,35 +77,49 @@ struct EndingSignal {
 
 std::string row_name(const ::testing::TestParamInfo<EndingSignal>& info) { return info.param.name; }
 
-// The signals beyond SIGINT and SIGTERM (tested beside the bulletin faults) that end a run.
-// SIGPIPE is not one: the run ignores it and sees a closed pipe as a write error.
+// The signals that end a run: Ctrl-C's, a scheduler's stop and the rest. SIGPIPE is not one:
+// the run ignores it and sees a closed pipe as a write error.
 const EndingSignal kEndingSignals[] = {
-    {"SIGHUP", SIGHUP, false},       {"SIGQUIT", SIGQUIT, false},   {"SIGALRM", SIGALRM, false},
-    {"SIGUSR1", SIGUSR1, false},     {"SIGUSR2", SIGUSR2, false},   {"SIGVTALRM", SIGVTALRM, false},
-    {"SIGPROF", SIGPROF, false},     {"SIGXCPU", SIGXCPU, false},   {"SIGPOLL", SIGPOLL, false},
-    {"SIGPWR", SIGPWR, false},       {"SIGRTMIN", SIGRTMIN, false}, {"SIGRTMAX", SIGRTMAX, false},
-    {"SIGABRT", SIGABRT, false},     {"SIGILL", SIGILL, false},     {"SIGSEGV", SIGSEGV, true},
-    {"SIGBUS", SIGBUS, true},        {"SIGFPE", SIGFPE, true},
+    {"SIGINT", SIGINT, false},       {"SIGTERM", SIGTERM, false},     {"SIGHUP", SIGHUP, false},
+    {"SIGQUIT", SIGQUIT, false},     {"SIGALRM", SIGALRM, false},     {"SIGUSR1", SIGUSR1, false},
+    {"SIGUSR2", SIGUSR2, false},     {"SIGVTALRM", SIGVTALRM, false}, {"SIGPROF", SIGPROF, false},
+    {"SIGXCPU", SIGXCPU, false},     {"SIGPOLL", SIGPOLL, false},     {"SIGPWR", SIGPWR, false},
+    {"SIGRTMIN", SIGRTMIN, false},   {"SIGRTMAX", SIGRTMAX, false},   {"SIGABRT", SIGABRT, false},
+    {"SIGILL", SIGILL, false},       {"SIGSEGV", SIGSEGV, true},      {"SIGBUS", SIGBUS, true},
+    {"SIGFPE", SIGFPE, true},
 #ifdef SIGSTKFLT
     {"SIGSTKFLT", SIGSTKFLT, false},
 #endif
 };
 
-class EndingSignalOnATerminalTest : public ::testing::TestWithParam<EndingSignal> {};
+// A run in the sample league with yesterday's bulletins in place, to be ended by the row's signal.
+class EndingSignalTest : public ::testing::TestWithParam<EndingSignal> {
+protected:
+    void SetUp() override {
+        const EndingSignal& row = GetParam();
+        if (row.sanitizer_claims && kAddressSanitizer) GTEST_SKIP() << "the address sanitizer handles " << row.name;
+        set_up_sample_league(league);
+        before = entries_of(league.path());
+    }
+    // Yesterday's bulletins as they were, and no file left behind or taken away.
+    void expect_yesterdays_bulletins_alone() const {
+        EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
+        EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
+        EXPECT_EQ(entries_of(league.path()), before) << "a temporary file stayed behind";
+    }
+    ScratchDirectory league;
+    std::set<std::string> before;
+};
+
+class EndingSignalOnATerminalTest : public EndingSignalTest {};
 
 TEST_P(EndingSignalOnATerminalTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {
     if (!testing::tmux_available()) GTEST_SKIP() << "tmux is not installed";
     const EndingSignal& row = GetParam();
-    if (row.sanitizer_claims && kAddressSanitizer) GTEST_SKIP() << "the address sanitizer handles " << row.name;
-    ScratchDirectory league;
-    set_up_sample_league(league);
     slow_down(league);
-    const std::set<std::string> before = entries_of(league.path());
     TmuxSession terminal(league.path(), "ulimit -c 0; " + quiven_binary() + "; s=$?; printf '\\r\\nAFTER'; (exit $s)");
-    const int program = terminal.program_pid();
-    ASSERT_GT(program, 0);
-    ASSERT_TRUE(wait_for_temporary_bulletin(league));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int program = painting_program(terminal, league);
+    ASSERT_GT(program, 0) << "the run should be painting its first report";
     ASSERT_EQ(kill(program, row.number), 0);
     ASSERT_TRUE(terminal.wait_for_exit(10000));
     EXPECT_EQ(terminal.exit_status(), 128 + row.number);
@@ -117,24 +140,17 @@ TEST_P(EndingSignalOnATerminalTest, GivesTheTerminalBackAndKeepsYesterdaysBullet
             before_mark.erase(at, std::strlen(reset));
     }
     EXPECT_EQ(before_mark, "") << "colours or frame left before the mark";
-
-    EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
-    EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
-    EXPECT_EQ(entries_of(league.path()), before);
+    expect_yesterdays_bulletins_alone();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalOnATerminalTest, ::testing::ValuesIn(kEndingSignals), row_name);
 
 // Without a terminal the signal is told on standard error.
-class EndingSignalInAPipeTest : public ::testing::TestWithParam<EndingSignal> {};
+class EndingSignalInAPipeTest : public EndingSignalTest {};
 
 TEST_P(EndingSignalInAPipeTest, SaysWhichSignalStoppedTheRun) {
     const EndingSignal& row = GetParam();
-    if (row.sanitizer_claims && kAddressSanitizer) GTEST_SKIP() << "the address sanitizer handles " << row.name;
-    ScratchDirectory league;
-    set_up_sample_league(league);
     slow_down(league);
-    const std::set<std::string> before = entries_of(league.path());
     bool signalled = false;
     const ProgramResult result = run_program_arranged(quiven_binary(), league.path(),
                                                       RunArrangements{no_core_files, [&](int program) {
@@ -150,9 +166,7 @@ TEST_P(EndingSignalInAPipeTest, SaysWhichSignalStoppedTheRun) {
         result.standard_output,
         std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d quiven: stopped by )" + std::string(row.name) + kKeptLine)))
         << result.standard_output;
-    EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
-    EXPECT_EQ(league.read("BRSCORES.TXT"), kOldText);
-    EXPECT_EQ(entries_of(league.path()), before);
+    expect_yesterdays_bulletins_alone();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalInAPipeTest,
@@ -165,14 +179,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalInAPipeTest,
 // A signal that comes in the moment between a temporary file's creation and the arranging of
 // its removal waits for that arrangement, crash signals sent by another process included, so
 // the file never stays behind.
-class SignalAsATemporaryFileIsMadeTest : public ::testing::TestWithParam<EndingSignal> {};
+class SignalAsATemporaryFileIsMadeTest : public EndingSignalTest {};
 
 TEST_P(SignalAsATemporaryFileIsMadeTest, LeavesNoTemporaryFile) {
     const EndingSignal& row = GetParam();
-    if (row.sanitizer_claims && kAddressSanitizer) GTEST_SKIP() << "the address sanitizer handles " << row.name;
-    ScratchDirectory league;
-    set_up_sample_league(league);
-    const std::set<std::string> before = entries_of(league.path());
     RunArrangements arrangements{no_core_files, nullptr};
     arrangements.time_limit_seconds = 60;
     arrangements.environment = {"QUIVEN_FAULT=stop:temporary-made"};
@@ -185,8 +195,7 @@ TEST_P(SignalAsATemporaryFileIsMadeTest, LeavesNoTemporaryFile) {
     const ProgramResult result = run_program_arranged(testing::fault_injection_binary(), league.path(), arrangements);
     ASSERT_TRUE(stopped) << "the run did not stop at its first temporary file";
     EXPECT_EQ(result.signal, row.number) << result.standard_error;
-    EXPECT_EQ(league.read("BRSCORES.ANS"), kOldAnsi);
-    EXPECT_EQ(entries_of(league.path()), before) << "a temporary file stayed behind";
+    expect_yesterdays_bulletins_alone();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalAsATemporaryFileIsMadeTest,
@@ -203,10 +212,8 @@ TEST(StoppedRunTest, GivesTheTerminalBackWhileStoppedAndRepaintsWhenContinued) {
     // With job control, as at a sysop's prompt (a stop in an orphaned process group is dropped);
     // the shell stays, since one that exits ends its stopped jobs.
     TmuxSession terminal(league.path(), "set -m; " + quiven_binary() + "; sleep 600");
-    const int program = terminal.program_pid();
-    ASSERT_GT(program, 0);
-    ASSERT_TRUE(wait_for_temporary_bulletin(league));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int program = painting_program(terminal, league);
+    ASSERT_GT(program, 0) << "the run should be painting its first report";
     const std::string painted = terminal.capture();
     ASSERT_NE(painted.find("Quiven"), std::string::npos) << painted;
 

@@ -1,6 +1,6 @@
 // The standings bulletin end to end: nights in a row with the history, "new" and "silent", a
-// second run on one date, the figures of the TEXT bulletin, UTF-8, the refusals and a failed
-// write.
+// second run on one date, the figures of the TEXT bulletin, UTF-8, the names alone and a
+// failed write.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,6 +21,7 @@ using quiven::testing::FixtureEmpire;
 using quiven::testing::FixturePlanet;
 using quiven::testing::League;
 using quiven::testing::ProgramResult;
+using quiven::testing::run_on;
 using quiven::testing::run_program;
 using quiven::testing::ScratchDirectory;
 
@@ -33,10 +34,6 @@ const std::vector<std::string> kWithHistory = {"QuivenText TRUE", "QuivenHistory
 League small_league(int node_one_day, std::uint32_t borealis_net_worth,
                     const std::vector<std::string>& resource_lines = kWithHistory) {
     return testing::moving_league(node_one_day, borealis_net_worth, {"Caf\x82 Oak", "Smith Jones"}, resource_lines);
-}
-
-ProgramResult run_on(const ScratchDirectory& league, const std::string& date, const std::string& fault = "") {
-    return testing::run_fault_injection_on(league.path(), date, fault);
 }
 
 // The lines of a file, without their CR LF.
@@ -166,34 +163,8 @@ TEST(StandingsEndToEnd, WithoutAHistoryAndInUtf8WithNamesOfOnesOwn) {
     EXPECT_FALSE(contains(ansi, "Caf\x82"));
 }
 
-TEST(StandingsEndToEnd, AStandingsNameOverAnotherFileOfTheRunIsRefusedBeforeAnyOutput) {
-    const struct {
-        std::vector<std::string> lines;
-        std::string error;
-    } cases[] = {
-        {{"QuivenStandAnsi \"s.x\"", "QuivenStandText \"S.X\""},
-         "quiven: Can't write S.X over the other standings bulletin\n"},
-        {{"QuivenStandText \"Quiven.ans\""}, "quiven: Can't write Quiven.ans over a bulletin\n"},
-        {{"QuivenHtml TRUE", "QuivenStandAnsi \"QUIVEN.HTM\""}, "quiven: Can't write QUIVEN.HTM over the web page\n"},
-        {{"QuivenHistory TRUE", "QuivenStandText \"quiven.db\""}, "quiven: Can't write quiven.db over the history\n"},
-        {{"QuivenStandAnsi \"brnodes.dat\""}, "quiven: Can't write brnodes.dat over an input file\n"},
-        {{"QuivenJson TRUE", "QuivenStandText \"quiven.json\""},
-         "quiven: Can't write quiven.json over the JSON document\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.error);
-        ScratchDirectory league;
-        std::vector<std::string> lines = {"QuivenText TRUE", "QuivenStandings TRUE"};
-        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
-        write_league(league.path(), small_league(22, 2000000, lines));
-        const std::string nodes = league.read("BRNODES.DAT");
-        const ProgramResult result = run_on(league, "2026-12-22");
-        EXPECT_EQ(result.exit_status, 1);
-        EXPECT_EQ(result.standard_error, c.error);
-        EXPECT_FALSE(league.exists("QUIVEN.ANS"));
-        EXPECT_EQ(league.read("BRNODES.DAT"), nodes);
-    }
-    // The standings' names alone, without QuivenStandings, write nothing and refuse nothing.
+// The standings' names alone, without QuivenStandings, write nothing and refuse nothing.
+TEST(StandingsEndToEnd, TheStandingsNamesAloneAreNeitherWrittenNorRefused) {
     ScratchDirectory off;
     write_league(off.path(), small_league(22, 2000000, {"QuivenText TRUE", "QuivenStandText \"QUIVEN.TXT\""}));
     EXPECT_EQ(run_on(off, "2026-12-22").exit_status, 0);

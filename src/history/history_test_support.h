@@ -12,6 +12,8 @@
 
 #include "history/history_database.h"
 #include "history/history_store.h"
+#include "history/league_movement.h"
+#include "history/league_news.h"
 #include "history/league_snapshot.h"
 #include "testing/scratch_directory.h"
 
@@ -86,6 +88,24 @@ inline std::string store_in(const std::string& directory, const LeagueSnapshot& 
     return with_history_in(
         directory, HistoryAccess::read_write,
         [&](HistoryDatabase& history, HistoryFailure& failure) { return store_tonight(history, snapshot, failure); });
+}
+
+// Tonight as a run with the history sees it: stored in QUIVEN.DB in directory, its movement
+// against the nights stored before, and its news; empty, or the failure's words.
+inline std::string store_and_make_news(const std::string& directory, const LeagueSnapshot& tonight,
+                                       LeagueMovement& movement, NightNews& news) {
+    std::string failed = store_in(directory, tonight);
+    if (failed.empty()) {
+        failed = with_history_in(directory, HistoryAccess::read_only,
+                                 [&](HistoryDatabase& history, HistoryFailure& failure) {
+                                     return look_up_movement(history, tonight, movement, failure);
+                                 });
+    }
+    if (!failed.empty()) return failed;
+    NewsFacts facts{};
+    news_facts_of(tonight, movement, facts);
+    make_news(tonight, movement, facts, news);
+    return "";
 }
 
 // The rows of a query, each row's columns joined by "|", as the sqlite3 program prints them.

@@ -59,16 +59,7 @@ TEST(StoredNews, EarlierNightsToldAsTheirOwnRunsToldThem) {
     auto movement = std::make_unique<LeagueMovement>();
     auto news = std::make_unique<NightNews>();
     for (int day = 1; day <= 4; ++day) {
-        const auto tonight = night(day);
-        ASSERT_EQ(testing::store_in(directory.path(), *tonight), "");
-        ASSERT_EQ(testing::with_history_in(directory.path(), HistoryAccess::read_only,
-                                           [&](HistoryDatabase& history, HistoryFailure& failure) {
-                                               return look_up_movement(history, *tonight, *movement, failure);
-                                           }),
-                  "");
-        NewsFacts facts{};
-        news_facts_of(*tonight, *movement, facts);
-        make_news(*tonight, *movement, facts, *news);
+        ASSERT_EQ(testing::store_and_make_news(directory.path(), *night(day), *movement, *news), "");
         told.insert(told.begin(), described(*news));
     }
     EXPECT_NE(told[2].find("Caf\xC3\xA9 <b>@3A"), std::string::npos) << told[2];

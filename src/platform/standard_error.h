@@ -22,4 +22,7 @@ const char* standard_error_line_prefix(std::size_t& length);
 void write_standard_error_line(const char* first, const char* second = nullptr, const char* third = nullptr,
                                const char* fourth = nullptr);
 
+// The system's part of it: writes the line's bytes as they are, as far as the stream takes them.
+void write_standard_error_bytes(const char* bytes, std::size_t length);
+
 }  // namespace quiven

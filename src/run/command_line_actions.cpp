@@ -56,9 +56,13 @@ void carry_out_command_line(const CommandLine& line) {
                     kCompilerDescription, kBuildDate);
         exit_process(0);
     }
-    if (line.directory) {
-        if (const int error = change_directory(line.directory)) {
-            write_standard_error_line("quiven: cannot enter ", line.directory, ": ", system_error_text(error));
+    enter_game_directory(line.directory);
+}
+
+void enter_game_directory(const char* directory) {
+    if (directory) {
+        if (const int error = change_directory(directory)) {
+            write_standard_error_line("quiven: cannot enter ", directory, ": ", system_error_text(error));
             exit_process(1);
         }
     }

@@ -18,4 +18,8 @@ void carry_out_command_line(const CommandLine& line);
 // directory's owner (and RESOURCE.DAT's), or the process ends with status 1 and the reason.
 void take_run_identity();
 
+// Enters the directory -C named (none: the current one stays), then takes the run's identity
+// there; a directory that cannot be entered ends the process with status 1 and the reason.
+void enter_game_directory(const char* directory);
+
 }  // namespace quiven

@@ -13,8 +13,6 @@
 #include "platform/shown_text.h"
 #include "platform/standard_error.h"
 #include "platform/standard_output.h"
-#include "platform/system_error_text.h"
-#include "platform/working_directory.h"
 #include "run/command_line_actions.h"
 #include "run/csv_field.h"
 #include "run/settings_file.h"
@@ -165,13 +163,7 @@ void carry_out_history_command(int argc, char** argv) {
     const int node = line.node ? node_number(line.node) : 0;
     if (line.node && node == 0) refuse_usage("no node number: ", line.node);
     if (!line.node && !line.empire) refuse_usage("a node or an empire must be given", nullptr);
-    if (line.directory) {
-        if (const int error = change_directory(line.directory)) {
-            write_standard_error_line("quiven: cannot enter ", line.directory, ": ", system_error_text(error));
-            exit_process(1);
-        }
-    }
-    take_run_identity();
+    enter_game_directory(line.directory);
 
     int error_number = 0;
     const char* unreadable = nullptr;
