@@ -58,8 +58,9 @@ struct HtmlWriter {
     void iso_date(int year, int month, int day);
     // <time datetime="2026-12-20">12/20/26</time>: the date as the bulletins write it, for a
     // machine in ISO 8601; the page's heading gives the year in four digits. A board's record
-    // may hold any figures for its date: they show as the bulletins print them (month and day
-    // at least two digits, 12/10158/01), and a date no calendar has gets no datetime.
+    // may hold any figures for its date: they show whole (month and day at least two digits,
+    // 12/10158/01; a bulletin, held to its columns, shows a part past two digits as 99), and a
+    // date no calendar has gets no datetime.
     enum YearDigits { two_digit_year, four_digit_year };
     void time_element(int year, int month, int day, YearDigits digits);
 };

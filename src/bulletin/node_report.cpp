@@ -129,12 +129,16 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
         format_to(file, t.place_left_out,
                   fill_run(t.frame.fill_source, header_filler + static_cast<long>(city.text.size()) + 8));
     }
-    // Two digits of the year keep the header 79 columns wide after 1999.
+    // Two digits of the year keep the header 79 columns wide after 1999. A month or day past two
+    // digits, which only a bogus record holds, shows as 99: the header keeps its width, and the
+    // date shown is still none that a calendar has.
     // Each format named where it is used, so that the compiler folds it.
+    const int month = planet.month < 100 ? planet.month : 99;
+    const int day = planet.day < 100 ? planet.day : 99;
     if (is_stale_date(planet, today))
-        format_to(file, t.stale_date, planet.month, planet.day, planet.year % 100);
+        format_to(file, t.stale_date, month, day, planet.year % 100);
     else
-        format_to(file, t.current_date, planet.month, planet.day, planet.year % 100);
+        format_to(file, t.current_date, month, day, planet.year % 100);
 }
 
 template <const ReportTemplate& t>
