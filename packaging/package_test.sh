@@ -29,6 +29,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
 [[ $(field Depends) =~ (^|, )libc6\ \(\>=\ [0-9.]+\) ]] || fail "Depends: $(field Depends)"
+[[ $(field Depends) =~ (^|, )libsqlite3-0\ \(\>=\ 3\.31\) ]] || fail "Depends: $(field Depends)"
 [ -n "$(field Description)" ] || fail "no Description"
 
 # Exactly the installed files, under /usr, with their directories and nothing else.

@@ -3,7 +3,8 @@
 # two different directories, made at different times, with one SOURCE_DATE_EPOCH: the two
 # .debs must be the same bytes, the program must give that date as its build date and be
 # hardened, and lintian must find no error, no warning and no hardening tag in the package.
-# A third copy, one release newer, must make a package dpkg orders after it and installs over it.
+# The second copy, then made one release newer and built again (only what the version reaches is
+# rebuilt), must make a package dpkg orders after it and installs over it.
 # Arguments: CMAKE CPACK SOURCE_DIR SCRATCH.
 set -uo pipefail
 cmake=$1 cpack=$2 source_dir=$3 scratch=$4
@@ -26,32 +27,21 @@ done
 # As a checkout made on another day, by a user whose umask lets the group write, would be.
 find "${copies[1]}" -exec touch -d '2001-02-03 04:05:06' {} + && chmod -R g+w "${copies[1]}"
 
-# build COPY UMASK: only the program and its package, as the release preset makes them (no
-# test), built under UMASK. CPack writes the archive's members with the umask's modes, so the
-# package itself is made under umask 022, as dpkg-buildpackage makes every package.
+# build COPY UMASK PACKAGES: only the program and its package, as the release preset makes them
+# (no test), built under UMASK, the package put in PACKAGES. CPack writes the archive's members
+# with the umask's modes, so the package itself is made under umask 022, as dpkg-buildpackage
+# makes every package.
 build() {
   local copy=$1
   (cd "$copy" && umask "$2" && "$cmake" --preset release && "$cmake" --build --preset release -j 4 &&
-    umask 022 && "$cpack" --config build-release/CPackConfig.cmake -B "$copy/package") > "$copy.log" 2>&1 ||
+    umask 022 && "$cpack" --config build-release/CPackConfig.cmake -B "$3") > "$copy.log" 2>&1 ||
     { cat "$copy.log"; echo "FAIL: the release build in $copy"; return 1; }
 }
-build "${copies[0]}" 022 & first=$!
-build "${copies[1]}" 002 & second=$!
+build "${copies[0]}" 022 "${copies[0]}/package" & first=$!
+build "${copies[1]}" 002 "${copies[1]}/package" & second=$!
 wait "$first"; first_status=$?
 wait "$second"; second_status=$?
 [ "$first_status" -eq 0 ] && [ "$second_status" -eq 0 ] || exit 1
-
-# The next release: the version one higher where it is set, and the changelog's entry for it.
-newer=$scratch/newer/quiven
-mkdir -p "$newer" && tar -C "${copies[0]}" --exclude='./build*' --exclude=./package -cf - . | tar -C "$newer" -xf - ||
-  { echo "FAIL: cannot copy the source to $newer"; exit 1; }
-current=$(sed -n 's/^project(quiven VERSION \([0-9.]*\) .*/\1/p' "$newer/CMakeLists.txt")
-next=${current%.*}.$((${current##*.} + 1))
-sed -i "s/^project(quiven VERSION $current /project(quiven VERSION $next /" "$newer/CMakeLists.txt" &&
-  awk -v next_entry="## $next (Mon, 04 Jan 2027)" '/^## / && !done { print next_entry "\n\n- The next release.\n"; done = 1 } { print }' \
-    "$newer/doc/changelog.md" > "$newer/changelog.md" && mv "$newer/changelog.md" "$newer/doc/changelog.md" ||
-  { echo "FAIL: cannot make release $next in $newer"; exit 1; }
-build "$newer" 022 || exit 1
 
 debs=("${copies[0]}"/package/*.deb "${copies[1]}"/package/*.deb)
 [ ${#debs[@]} -eq 2 ] && [ -f "${debs[0]}" ] && [ -f "${debs[1]}" ] || { echo "FAIL: packages ${debs[*]}"; exit 1; }
@@ -60,6 +50,16 @@ if ! cmp -s "${debs[0]}" "${debs[1]}"; then
   cmp "${copies[0]}/build-release/quiven" "${copies[1]}/build-release/quiven" ||
     fail "and so do the two programs"
 fi
+
+# The next release: the version one higher where it is set, and the changelog's entry for it.
+newer=${copies[1]}
+current=$(sed -n 's/^project(quiven VERSION \([0-9.]*\) .*/\1/p' "$newer/CMakeLists.txt")
+next=${current%.*}.$((${current##*.} + 1))
+sed -i "s/^project(quiven VERSION $current /project(quiven VERSION $next /" "$newer/CMakeLists.txt" &&
+  awk -v next_entry="## $next (Mon, 04 Jan 2027)" '/^## / && !done { print next_entry "\n\n- The next release.\n"; done = 1 } { print }' \
+    "$newer/doc/changelog.md" > "$newer/changelog.md" && mv "$newer/changelog.md" "$newer/doc/changelog.md" ||
+  { echo "FAIL: cannot make release $next in $newer"; exit 1; }
+build "$newer" 022 "$scratch/newer-package" || exit 1
 
 # The build date, in --version and on the screen, is SOURCE_DATE_EPOCH's, as the compiler's
 # __DATE__ and __TIME__ are.
@@ -85,7 +85,7 @@ grep -q '__[a-z]*_chk@' <<< "$symbols" || fail "the program calls no fortified f
 
 # The newer package is ordered after this one and replaces it: installed over it in a scratch
 # root, dpkg knows the newer version alone and the program it put in place says so.
-newer_deb=$(echo "$newer"/package/*.deb)
+newer_deb=$(echo "$scratch"/newer-package/*.deb)
 old_version=$(dpkg-deb -f "${debs[0]}" Version) new_version=$(dpkg-deb -f "$newer_deb" Version)
 [ "$old_version" = "$current" ] && [ "$new_version" = "$next" ] ||
   fail "the packages are versions $old_version and $new_version, not $current and $next"

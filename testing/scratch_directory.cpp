@@ -75,4 +75,17 @@ WorkingDirectory::~WorkingDirectory() {
     std::filesystem::current_path(previous_, ignored);
 }
 
+std::map<std::string, std::string> tree_snapshot(const ScratchDirectory& directory) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory.path())) {
+        const std::string relative = std::filesystem::relative(entry.path(), directory.path()).string();
+        entries[relative] =
+            entry.is_regular_file()
+                ? directory.read(relative) + "@" +
+                      std::to_string(std::filesystem::last_write_time(entry.path()).time_since_epoch().count())
+                : "";
+    }
+    return entries;
+}
+
 }  // namespace quiven::testing

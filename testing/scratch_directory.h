@@ -1,6 +1,7 @@
 // A fresh directory under the system's temporary directory, removed with its contents.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -28,6 +29,11 @@ private:
 
 // The names directly in directory.
 std::set<std::string> entries_of(const std::string& directory);
+
+// Every entry below the directory by its relative name, each file with its bytes and the time
+// it was last written, anything else with nothing: what a run that must write nothing compares
+// before and after.
+std::map<std::string, std::string> tree_snapshot(const ScratchDirectory& directory);
 
 // Runs the tests' body inside a directory and goes back afterwards.
 class WorkingDirectory {

@@ -200,6 +200,122 @@ void translate_ansi(HtmlWriter& writer, std::string_view ansi, AnsiAttributes& a
     if (open != kDefaultColours) writer.literal("</i>");
 }
 
+namespace {
+
+// A line's run of one colour, to the column where it ends.
+struct ColourRun {
+    Colours colours;
+    int end;
+};
+constexpr int kMostRunsOfALine = 80;
+
+// The line's text alone: its glyphs, without its escape sequences and the CR of its line end.
+void line_text(HtmlWriter& writer, std::string_view line, const Translation& table) {
+    for (std::size_t i = 0; i < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        const ByteRole role = table.role[byte];
+        if (role == escape) {
+            AnsiAttributes ignored;
+            i = take_escape_sequence(line, i, ignored);
+            continue;
+        }
+        ++i;
+        if (role == line_feed)
+            *writer.next++ = '\n';
+        else if (role != carriage_return || i == line.size() || line[i] != '\n')
+            writer.glyph(table.glyphs[byte]);
+    }
+}
+
+void append_columns(char*& next, int columns) {
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%dch", columns);
+    std::memcpy(next, digits, static_cast<std::size_t>(length));
+    next += length;
+}
+
+}  // namespace
+
+// Each line is one element, or none in the default colours: a line of several colours takes
+// them from a gradient of its columns that only its letters show (html_page.css), two DOM nodes
+// where a span per colour takes two for each. A line on a coloured background, of more runs
+// than kMostRunsOfALine, or whose gradient does not fit in the room its bytes are given
+// (ansi_as_html_room), is translated as translate_ansi does.
+void translate_ansi_lines(HtmlWriter& writer, std::string_view ansi, AnsiAttributes& attributes) {
+    const Translation& table = translation();
+    for (std::size_t start = 0; start < ansi.size();) {
+        const void* feed = std::memchr(ansi.data() + start, '\n', ansi.size() - start);
+        const std::size_t end =
+            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - ansi.data()) + 1 : ansi.size();
+        const std::string_view line = ansi.substr(start, end - start);
+        start = end;
+        AnsiAttributes after = attributes;
+        ColourRun runs[kMostRunsOfALine];
+        int count = 0;
+        int column = 0;
+        bool by_columns = true;
+        for (std::size_t i = 0; i < line.size();) {
+            const auto byte = static_cast<unsigned char>(line[i]);
+            const ByteRole role = table.role[byte];
+            if (role == escape) {
+                i = take_escape_sequence(line, i, after);
+                continue;
+            }
+            ++i;
+            if (role == line_feed || (role == carriage_return && i < line.size() && line[i] == '\n')) continue;
+            const Colours wanted = shown(after);
+            ++column;
+            if (wanted.background != kAnsiDefaultBackground) by_columns = false;
+            // A space on black shows no colour: it joins the run before it, or at the line's
+            // start the one after it.
+            if (count > 0 && (byte == ' ' || !(runs[count - 1].colours != wanted))) {
+                runs[count - 1].end = column;
+            } else if (byte != ' ') {
+                if (count == kMostRunsOfALine) by_columns = false;
+                if (count < kMostRunsOfALine) runs[count++] = {wanted, column};
+            }
+        }
+        // A gradient's tags, each run's colour with two columns at most, and the glyphs.
+        const std::size_t room = 96 + static_cast<std::size_t>(count) * 24 + (kPageGlyphRoom + 1) * line.size();
+        if (!by_columns || (count > 1 && room > ansi_as_html_room(line.size()))) {
+            translate_ansi(writer, line, attributes);
+            continue;
+        }
+        attributes = after;
+        if (count == 0 || (count == 1 && !(runs[0].colours != kDefaultColours))) {
+            line_text(writer, line, table);
+            continue;
+        }
+        if (count == 1) {
+            open_span(writer, runs[0].colours, table);
+        } else {
+            // Its colour and gradient as properties that the style sheet takes: where a policy
+            // refuses inline styles, the line shows in the text's colour rather than in none.
+            writer.literal("<i style=\"--lc:transparent;--lg:linear-gradient(90deg");
+            char* next = writer.next;
+            for (int r = 0; r < count; ++r) {
+                constexpr char kColour[] = ",var(--";
+                std::memcpy(next, kColour, sizeof kColour - 1);
+                next += sizeof kColour - 1;
+                *next++ = static_cast<char>('a' + runs[r].colours.foreground);
+                *next++ = ')';
+                if (r > 0) {
+                    *next++ = ' ';
+                    append_columns(next, runs[r - 1].end);
+                }
+                if (r + 1 < count) {
+                    *next++ = ' ';
+                    append_columns(next, runs[r].end);
+                }
+            }
+            writer.next = next;
+            writer.literal(")\">");
+        }
+        line_text(writer, line, table);
+        writer.literal("</i>");
+    }
+}
+
 // The colours that the escape sequences of a part left out of the page set, for the text that
 // follows it. A sequence that resets them undoes every one before it, so the walk starts at
 // the last such (in a box's rows, in the last row).

@@ -31,6 +31,10 @@ constexpr std::size_t ansi_as_html_room(std::size_t ansi_length) { return 16 * a
 // them as its escape sequences set them, for the text that follows it.
 void translate_ansi(HtmlWriter& writer, std::string_view ansi, AnsiAttributes& attributes);
 
+// The same for a picture that never wraps, a line at a time: a line of one colour is one
+// element, of several one element whose colours are a gradient of its columns.
+void translate_ansi_lines(HtmlWriter& writer, std::string_view ansi, AnsiAttributes& attributes);
+
 // The colours that the escape sequences of a part left out of the page set, for the text that
 // follows it.
 void follow_ansi_colours(std::string_view ansi, AnsiAttributes& attributes);

@@ -46,5 +46,38 @@ TEST(AnsiAsHtmlTest, ColoursBecomeSpansOfTheSixteenColoursAndEverythingElseItsCh
     for (const auto& c : cases) EXPECT_EQ(as_html(c.ansi), c.html) << c.ansi;
 }
 
+std::string lines_as_html(const std::string& ansi) {
+    return testing::text_written_by([&](TextSink& out) {
+        HtmlWriter writer{};
+        if (!begin_html_piece(out, ansi_as_html_room(ansi.size()), writer)) return;
+        AnsiAttributes attributes;
+        translate_ansi_lines(writer, ansi, attributes);
+        sink_commit(out, writer.next);
+    });
+}
+
+TEST(AnsiAsHtmlTest, APicturesLineOfSeveralColoursIsOneElementColouredByItsColumns) {
+    const struct {
+        const char* ansi;
+        const char* html;
+    } cases[] = {
+        // Two colours (the space with the first): a gradient with a stop where the second starts.
+        {"\x1b[1;34m\xD5\xCD\x1b[1;36m Harbor Lights\x1b[0m\r\n",
+         "<i style=\"--lc:transparent;--lg:linear-gradient(90deg,var(--m) 3ch,var(--o) 3ch)\">╒═ Harbor Lights\n</i>"},
+        // A space joins the run before it, or at the line's start the one after it; a run
+        // between two has two stops.
+        {"  \x1b[31mred  \x1b[32mgreen\x1b[0m and grey\r\n",
+         "<i style=\"--lc:transparent;--lg:linear-gradient(90deg,var(--b) 7ch,var(--c) 7ch 13ch,var(--h) 13ch)\">"
+         "  red  green and grey\n</i>"},
+        // A line of one colour is a span, one of the defaults none; the colours carry on.
+        {"\x1b[1;34mrule\r\nstill blue\r\n\x1b[0mplain\r\n", "<i class=m>rule\n</i><i class=m>still blue\n</i>plain\n"},
+        // A coloured background, or a line too short for a gradient's room, takes spans.
+        {"\x1b[1;33;44m Y \x1b[0m on blue and then some more\r\n",
+         "<i class=\"l t\"> Y </i> on blue and then some more\n"},
+        {"\x1b[31ma\x1b[32mb\r\n", "<i class=b>a</i><i class=c>b\n</i>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lines_as_html(c.ansi), c.html) << c.ansi;
+}
+
 }  // namespace
 }  // namespace quiven

@@ -25,8 +25,10 @@
 
 // The field writers are forced inline only where the optimiser runs on plain code: there it lets a
 // field whose format is known fold to a few stores; in an unoptimised or instrumented (sanitizer,
-// fuzzer) build it only makes each bulletin writer take minutes and gigabytes to compile.
-#if defined(__OPTIMIZE__) && !defined(QUIVEN_INSTRUMENTED_BUILD)
+// fuzzer) build it only makes each bulletin writer take minutes and gigabytes to compile. The
+// tests' own uses are not forced either (QUIVEN_TEST_UNIT): the shipped writers they call keep it,
+// and the formatter's test would otherwise take four minutes to compile.
+#if defined(__OPTIMIZE__) && !defined(QUIVEN_INSTRUMENTED_BUILD) && !defined(QUIVEN_TEST_UNIT)
 #define QUIVEN_FORCE_INLINE [[gnu::always_inline]]
 #else
 #define QUIVEN_FORCE_INLINE

@@ -15,7 +15,7 @@ namespace {
 
 // A node's figures are in the page once, in its table (y). Where 80 columns fit, the table is
 // also the picture's rows: the box's lines above and below them are pictures of their own
-// (z), and the style sheet sets each column to its field's width and colour in the bulletin
+// (z), and the style sheet sets each column to its fields' widths and colours in the bulletin
 // (html_page.css).
 constexpr char kPageStart[] =
     "<!DOCTYPE html>\n"
@@ -78,35 +78,47 @@ constexpr char kPictureStart[] = "<pre class=\"z\" aria-hidden=\"true\">";
 constexpr std::size_t kTableRowRoom = 6 * kEmpireNameCapacity + 256;
 constexpr std::size_t kTableRoom = 2048 + kEmpireSlots * kTableRowRoom;
 
-// A figure and its unit ("k", "M", or none): the unit in an element of its own, which the
-// picture's rows colour as the bulletin does.
+// A figure and its unit ("k", "M", or none) as one text: a table's cells hold no element, so
+// that a full league's page stays small in the DOM.
 void figure_cell(Writer& writer, std::uint32_t value, const char* unit) {
     writer.literal("<td>");
     writer.grouped(value);
-    if (*unit == '\0') return;
-    writer.literal("<i>");
     writer.bytes(unit, std::strlen(unit));
-    writer.literal("</i>");
 }
 
-void share_cell(Writer& writer, double share) {
-    writer.literal("<td>");
+// The bulletin's field of a share: "%" at the end of its 7 columns.
+constexpr std::size_t kShareColumns = 7;
+
+// A figure and its share in one cell, the share at the end of its field, so that in the
+// picture's rows each stands in its columns; elsewhere the spaces between them show as one.
+void figure_and_share_cell(Writer& writer, std::uint32_t value, const char* unit, double share) {
+    figure_cell(writer, value, unit);
+    char* const start = writer.next;
     writer.tenths(share);
-    writer.literal("<i>%</i>");
+    *writer.next++ = '%';
+    const auto length = static_cast<std::size_t>(writer.next - start);
+    const std::size_t gap = length < kShareColumns ? kShareColumns - length : 1;
+    std::memmove(start + gap, start, length);
+    std::memset(start, ' ', gap);
+    writer.next += gap;
 }
 
-// The node's figures as the bulletin's box gives them (the optional end tags of cells and
-// rows left out, for a smaller page), a row per empire headed by its name, the averages and
-// the totals, with the same sums, shares and truncations (node_figures.h). With the box cut
-// (picture), the table is its rows on a wide screen, between the lines above them, in the
-// caption, and those below, after the table.
+// The node's figures as the bulletin's box gives them, a row per empire headed by its name, the
+// averages and the totals, with the same sums, shares and truncations (node_figures.h); each
+// figure and its share share a cell. No white space stands between the table's parts and rows
+// (the line ends are inside the rows' tags) and the optional end tags are left out: each would
+// be a node of the DOM, and a full league has 6,375 rows. With the box cut (picture), the table
+// is its rows on a wide screen, between the lines above them, in the caption, and those below,
+// after the table.
 void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& facts, const NodeFigures& figures,
                 const BoxParts* picture) {
     const PlanetRecord& planet = *facts.planet;
-    if (picture)
-        writer.literal("<table class=y>\n<caption>");
+    if (!picture)
+        writer.literal("<table><caption>");
+    else if (facts.score_column)
+        writer.literal("<table class=\"y k\"><caption>");
     else
-        writer.literal("<table>\n<caption>");
+        writer.literal("<table class=y><caption>");
     node_title(writer, node);
     writer.literal(": data of ");
     writer.time_element(planet.year, planet.month, planet.day, Writer::two_digit_year);
@@ -114,13 +126,12 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
     AnsiAttributes colours;
     if (picture) {
         writer.literal(kPictureStart);
-        translate_ansi(writer, picture->above, colours);
+        translate_ansi_lines(writer, picture->above, colours);
         writer.literal("</pre>");
     }
     writer.literal(
-        "</caption>\n<thead><tr><th scope=col>Slot<th scope=col>Empire"
-        "<th scope=col>Regions<th scope=col>Share of regions<th scope=col>Net worth"
-        "<th scope=col>Share of net worth<th scope=col>");
+        "</caption><thead><tr\n><th scope=col>Slot<th scope=col>Empire"
+        "<th scope=col>Regions (share)<th scope=col>Net worth (share)<th scope=col>");
     // The bulletin's heading is padded to its column's width.
     const char* heading = facts.last_column_heading;
     std::size_t heading_capacity = 7;
@@ -129,55 +140,48 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         --heading_capacity;
     }
     writer.league_text(heading, heading_capacity);
-    writer.literal("</thead>\n<tbody>\n");
+    writer.literal("</thead><tbody>");
     for (int i = 0; i < kEmpireSlots; ++i) {
         const std::uint32_t regions = planet.regions[i];
         if (regions == 0) continue;
         const std::uint32_t net_worth = planet.net_worth[i];
-        writer.literal("<tr><td><i>");
+        writer.literal("<tr\n><td>");
         *writer.next++ = static_cast<char>('A' + i);
-        writer.literal("</i><th scope=row class=x>");
+        writer.literal("<th scope=row class=x>");
         writer.league_text(planet.empire_name[i], kEmpireNameCapacity);
-        figure_cell(writer, regions, "");
-        share_cell(writer, share_of(regions, figures.total_regions));
-        figure_cell(writer, shown_empire_net_worth(net_worth), "k");
-        share_cell(writer, share_of(net_worth, figures.total_net_worth));
+        figure_and_share_cell(writer, regions, "", share_of(regions, figures.total_regions));
+        figure_and_share_cell(writer, shown_empire_net_worth(net_worth), "k",
+                              share_of(net_worth, figures.total_net_worth));
         if (facts.score_column)
             figure_cell(writer, planet.score[i] / 1000, "k");
         else
             figure_cell(writer, net_worth / regions, "");
-        // The picture's cells keep their white space: the line end must be out of the last one.
-        writer.literal("</td>\n");
     }
     const std::uint32_t net_worth_per_region = node_net_worth_per_region(figures);
     const double share = average_share(figures);
-    writer.literal("</tbody>\n<tfoot>\n<tr><th scope=row>Average<td class=x>");
+    writer.literal("</tbody><tfoot><tr\n><th scope=row>Average<td class=x>");
     writer.number(static_cast<int>(figures.players));
     writer.literal(" players");
-    figure_cell(writer, truncated(average_regions(figures)), "");
-    share_cell(writer, share);
-    figure_cell(writer, truncated(average_net_worth(figures) / 1000), "k");
-    share_cell(writer, share);
+    figure_and_share_cell(writer, truncated(average_regions(figures)), "", share);
+    figure_and_share_cell(writer, truncated(average_net_worth(figures) / 1000), "k", share);
     if (facts.score_column)
         figure_cell(writer, truncated(average_score(figures) / 1000), "k");
     else
         figure_cell(writer, net_worth_per_region, "");
-    writer.literal("\n<tr><th scope=row>Total<td class=x>");
-    figure_cell(writer, truncated(figures.total_regions), "");
-    writer.literal("<td>100.0<i>%</i>");
+    writer.literal("<tr\n><th scope=row>Total<td class=x>");
     const ShownNetWorth total = shown_node_net_worth(figures);
-    figure_cell(writer, total.amount, total.in_millions ? "M" : "k");
-    writer.literal("<td>100.0<i>%</i>");
+    figure_and_share_cell(writer, truncated(figures.total_regions), "", 100.0);
+    figure_and_share_cell(writer, total.amount, total.in_millions ? "M" : "k", 100.0);
     if (facts.score_column)
         figure_cell(writer, truncated(figures.total_score / 1000), "k");
     else
         figure_cell(writer, net_worth_per_region, "");
-    writer.literal("\n</tfoot>\n</table>\n");
+    writer.literal("</tfoot></table>");
     if (picture) {
         follow_ansi_colours(picture->rows, colours);
         writer.literal(kPictureStart);
-        translate_ansi(writer, picture->below, colours);
-        writer.literal("</pre>\n");
+        translate_ansi_lines(writer, picture->below, colours);
+        writer.literal("</pre>");
     }
 }
 
@@ -277,28 +281,31 @@ void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_
                               (trend ? kNetWorthChartRoom : 0),
                           writer))
         return;
+    // No white space between the section's parts: each would be a node of the DOM.
     writer.literal("<section id=\"");
     node_anchor(writer, node);
     writer.literal("\" aria-labelledby=\"h-");
     writer.number(node.number);
-    writer.literal("\">\n<h2 id=\"h-");
+    writer.literal("\"><h2 id=\"h-");
     writer.number(node.number);
     writer.literal("\">");
     node_title(writer, node);
     if (facts.home) writer.literal(kHomeMark);
-    writer.literal("</h2>\n");
+    writer.literal("</h2>");
     // With a table the picture is for the eye only: a screen reader reads the table. A section
     // that is not the box the table's rows belong in is shown whole beside it.
     if (!cut) {
         // Without a table the picture is all there is: it wraps on a narrow screen rather than
         // scroll (html_page.css), so that it needs no keyboard stop of its own.
-        if (table)
-            writer.literal(kPictureStart);
-        else
-            writer.literal("<pre>");
         AnsiAttributes colours;
-        translate_ansi(writer, ansi_section, colours);
-        writer.literal("</pre>\n");
+        if (table) {
+            writer.literal(kPictureStart);
+            translate_ansi_lines(writer, ansi_section, colours);
+        } else {
+            writer.literal("<pre>");
+            translate_ansi(writer, ansi_section, colours);
+        }
+        writer.literal("</pre>");
     }
     if (table) node_table(writer, node, facts, figures, cut ? &picture : nullptr);
     if (trend && nights) {
@@ -306,7 +313,7 @@ void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_
         write_net_worth_chart(out, node, *trend, *nights);
         writer.next = out.bytes + out.length;
     }
-    writer.literal("<p><a href=\"#nodes\">Back to the index</a></p>\n</section>\n");
+    writer.literal("<p><a href=\"#nodes\">Back to the index</a></p></section>\n");
     sink_commit(out, writer.next);
 }
 

@@ -30,10 +30,10 @@ std::string pieces_of_a_page(const NodeRecord& node, const std::string& section)
 TEST(HtmlPageTest, NodeNamesAreEscapedAndShownAsTheBulletinShowsThem) {
     EXPECT_EQ(pieces_of_a_page(node_named(7, "<i>Bob's \"R&D\"</i>\x01\x7F\x9B"), "\x1b[33mbox\r\n"),
               "<li><a href=\"#node-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</a></li>\n"
-              "<section id=\"node-7\" aria-labelledby=\"h-7\">\n"
-              "<h2 id=\"h-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</h2>\n"
-              "<pre><i class=d>box\n</i></pre>\n"
-              "<p><a href=\"#nodes\">Back to the index</a></p>\n</section>\n");
+              "<section id=\"node-7\" aria-labelledby=\"h-7\">"
+              "<h2 id=\"h-7\">7 &lt;i&gt;Bob&#39;s &quot;R&amp;D&quot;&lt;/i&gt;??¢</h2>"
+              "<pre><i class=d>box\n</i></pre>"
+              "<p><a href=\"#nodes\">Back to the index</a></p></section>\n");
     // A full name field, with no NUL before the next field, ends at its capacity.
     NodeRecord full = node_named(255, "");
     std::memset(full.name, 'N', sizeof full.name);
@@ -101,10 +101,14 @@ TEST_P(StyleSheetTest, EveryTextColourOfTheStyleSheetMeetsAaContrastOnItsBackgro
     ASSERT_TRUE(std::regex_search(screen, match, std::regex("body \\{[^}]*background: (#[0-9a-f]{3})")));
     const std::string page_background = match[1];
     // On the screen every text is on the page's background: the bulletins set no background.
+    // The sixteen are properties of the root, which the colours' classes and the pictures'
+    // gradients take.
     int colours = 0;
-    for (auto at = std::sregex_iterator(screen.begin(), screen.end(), colour); at != std::sregex_iterator(); ++at) {
-        EXPECT_GE(contrast((*at)[1], page_background), 4.5) << (*at)[1];
-        ++colours;
+    for (const std::regex& text : {colour, std::regex("--[a-p]: (#[0-9a-f]{3})")}) {
+        for (auto at = std::sregex_iterator(screen.begin(), screen.end(), text); at != std::sregex_iterator(); ++at) {
+            EXPECT_GE(contrast((*at)[1], page_background), 4.5) << (*at)[1];
+            ++colours;
+        }
     }
     EXPECT_GE(colours, 16 + 4 + (with_history ? 2 : 0))
         << "the sixteen colours, the body's, the links' and the headings' (and a climb's and a fall's)";
@@ -178,18 +182,21 @@ TEST(HtmlPageTest, ABoxsRowsAreItsTablesAndItsOtherLinesPicturesAroundIt) {
                                 HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
     });
     EXPECT_EQ(section.find("&lt;B&gt; row"), std::string::npos) << section;
-    const std::size_t caption = section.find("<table class=y>\n<caption>1 One: data of ");
+    const std::size_t caption = section.find("<table class=y><caption>1 One: data of ");
     ASSERT_NE(caption, std::string::npos) << section;
     EXPECT_NE(section.find("<pre class=\"z\" aria-hidden=\"true\">title\nheadings\nrule\n</pre></caption>", caption),
               std::string::npos)
         << section;
-    EXPECT_NE(section.find("<tr><td><i>B</i><th scope=row class=x><td>10<td>100.0<i>%</i><td>5<i>k</i>"
-                           "<td>100.0<i>%</i><td>500</td>\n"),
+    // A figure and its share in one cell, the share at the end of its field of 7 columns.
+    EXPECT_NE(section.find("<tbody><tr\n><td>B<th scope=row class=x><td>10 100.0%<td>5k 100.0%<td>500</tbody>"),
               std::string::npos)
         << section;
-    EXPECT_NE(section.find("</table>\n<pre class=\"z\" aria-hidden=\"true\">"
-                           "<i class=m>rule\naverages\ntotals\nbottom</i>\n</pre>\n"),
-              std::string::npos)
+    // Each line below the rows is an element of its colours.
+    EXPECT_NE(
+        section.find("</table><pre class=\"z\" aria-hidden=\"true\">"
+                     "<i class=m>rule\n</i><i class=m>averages\n</i><i class=m>totals\n</i><i class=m>bottom\n</i>"
+                     "</pre>"),
+        std::string::npos)
         << section;
     // The rows' last reset and what follows it give the lines below their colours.
     const std::string with_reset = testing::text_written_by([&](TextSink& out) {
@@ -197,14 +204,14 @@ TEST(HtmlPageTest, ABoxsRowsAreItsTablesAndItsOtherLinesPicturesAroundIt) {
                                 "t\r\nh\r\nr\r\n\x1b[1;31mA\x1b[0;36mB\x1b[1m\r\nrule\r\na\r\nt\r\nb\r\n",
                                 HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
     });
-    EXPECT_NE(with_reset.find("</table>\n<pre class=\"z\" aria-hidden=\"true\"><i class=o>rule\n"), std::string::npos)
+    EXPECT_NE(with_reset.find("</table><pre class=\"z\" aria-hidden=\"true\"><i class=o>rule\n</i>"), std::string::npos)
         << with_reset;
     // A section of any other shape is shown whole beside the table.
     const std::string other = testing::text_written_by([&](TextSink& out) {
         write_html_node_section(out, node_named(1, "One"), "title\r\nrow\r\n",
                                 HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
     });
-    EXPECT_NE(other.find("<pre class=\"z\" aria-hidden=\"true\">title\nrow\n</pre>\n<table>\n"), std::string::npos)
+    EXPECT_NE(other.find("<pre class=\"z\" aria-hidden=\"true\">title\nrow\n</pre><table><caption>"), std::string::npos)
         << other;
 }
 

@@ -147,7 +147,7 @@ void write_net_worth_chart(TextSink& out, const NodeRecord& node, const NodeTren
         mark(out, "<circle class=lo cx=\"", x_of(lowest), y_of(lowest), "\" r=\"4\"/>");
     }
     mark(out, "<circle cx=\"", x_of(last), y_of(last), "\" r=\"3\"/>");
-    sink_append_literal(out, "</svg>\n<p class=tr>Total net worth over ");
+    sink_append_literal(out, "</svg><p class=tr>Total net worth over ");
     append_html_number(out, trend.count);
     if (trend.count == 1) {
         sink_append_literal(out, " night: ");
@@ -178,7 +178,7 @@ void write_net_worth_chart(TextSink& out, const NodeRecord& node, const NodeTren
         append_html_number(out, nights.count);
         sink_append_literal(out, " that the node missed");
     }
-    sink_append_literal(out, ".</p>\n");
+    sink_append_literal(out, ".</p>");
 }
 
 }  // namespace quiven

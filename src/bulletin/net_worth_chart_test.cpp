@@ -94,7 +94,7 @@ TEST(NetWorthChartTest, ThePointsMarksAndWordsOfATrendOnTheScaleFromNothing) {
         ASSERT_NE(axis, std::string::npos) << html;
         EXPECT_EQ(html.substr(0, start.size()), start);
         const std::size_t shapes = axis + std::strlen("<path class=ax d=\"M58,6V54H296\"/>");
-        EXPECT_EQ(html.substr(shapes), std::string(c.shapes) + "</svg>\n<p class=tr>" + c.words + "</p>\n");
+        EXPECT_EQ(html.substr(shapes), std::string(c.shapes) + "</svg><p class=tr>" + c.words + "</p>");
     }
     EXPECT_EQ(chart(trend_of({}), nights_of(1)), "") << "no night, no chart";
     // The scale's words: the highest total at the top, as the report shows a total, and 0.

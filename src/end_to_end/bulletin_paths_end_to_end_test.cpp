@@ -5,8 +5,6 @@
 // signals landing while temporary files come and go.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -47,21 +45,11 @@ using quiven::testing::ProgramResult;
 using quiven::testing::quiven_binary;
 using quiven::testing::run_program;
 using quiven::testing::ScratchDirectory;
+using quiven::testing::tree_snapshot;
 
 void write_settings(const ScratchDirectory& league, const std::string& ansi, const std::string& text,
                     const std::string& more = "") {
     league.write("RESOURCE.DAT", "QuivenAnsi \"" + ansi + "\"\r\nQuivenText \"" + text + "\"\r\n" + more);
-}
-
-// Every file below the league, with its bytes: what "nothing written" compares.
-std::vector<std::pair<std::string, std::string>> snapshot(const ScratchDirectory& league) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(league.path())) {
-        const std::string relative = entry.path().string().substr(league.path().size() + 1);
-        files.emplace_back(relative, entry.is_regular_file() ? league.read(relative) : std::string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 // A bulletin or the web page named after an input, however spelled, or the page named after a
@@ -98,7 +86,7 @@ TEST(BulletinOverInputTest, StopsBeforeTheFirstPassAndWritesNothing) {
         if (c.link) {
             ASSERT_EQ(symlink("BBS.CFG", league.file("LINK.ANS").c_str()), 0);
         }
-        const auto before = snapshot(league);
+        const auto before = tree_snapshot(league);
         const ProgramResult result = run_program(quiven_binary(), league.path());
         const std::string message = std::string("Can't write ") + c.named + " over " + c.over;
         EXPECT_EQ(result.exit_status, 1);
@@ -107,7 +95,7 @@ TEST(BulletinOverInputTest, StopsBeforeTheFirstPassAndWritesNothing) {
         EXPECT_TRUE(contains(result.standard_output, message)) << result.standard_output;
         EXPECT_TRUE(contains(result.standard_output, "<*> Quiven has encountered the following error <*>"));
         EXPECT_FALSE(contains(result.standard_output, "Processing ANSI"));
-        EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
+        EXPECT_TRUE(tree_snapshot(league) == before) << "a file below the league changed";
     }
 }
 
@@ -163,11 +151,11 @@ TEST(OutputOverAnotherFileTest, StopsTheRunBeforeAnythingIsWritten) {
         SCOPED_TRACE(c.message);
         ScratchDirectory league;
         testing::write_league(league.path(), testing::moving_league(22, 2000000, testing::kMarkupNames, c.lines));
-        const auto before = snapshot(league);
+        const auto before = tree_snapshot(league);
         const ProgramResult result = testing::run_on(league, "2026-12-22");
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.standard_error, "quiven: " + c.message + "\n");
-        EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
+        EXPECT_TRUE(tree_snapshot(league) == before) << "a file below the league changed";
     }
 }
 
@@ -244,12 +232,12 @@ TEST(PlantedLinkTest, IsNotFollowedInASharedDirectory) {
     EXPECT_NE(league.read("BRSCORES.TXT"), kOldText) << "the user's own link is followed";
 
     league.write("RESOURCE.DAT", "QuivenAnsi \"SHARED\\PLANTED.ANS\"\r\nQuivenText FALSE\r\n");
-    const auto before = snapshot(league);
+    const auto before = tree_snapshot(league);
     result = testing::run_program_as_user(quiven_binary(), league.path(), testing::kNobodyId, testing::kNobodyId);
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.standard_error, "quiven: Can't open SHARED\\PLANTED.ANS: a link owned by another user\n");
     EXPECT_EQ(league.read("VICTIM"), "precious");
-    EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
+    EXPECT_TRUE(tree_snapshot(league) == before) << "a file below the league changed";
 
     // Through a planted link to a directory, on the way to the bulletin.
     ASSERT_EQ(symlink("..", league.file("SHARED/UP").c_str()), 0);
@@ -332,7 +320,7 @@ TEST(LinkTrustTest, FollowsOnlyTheRunningUsersAndRootsLinksAllAlongTheWay) {
         league.write("VICTIM", "precious");
         chmod(league.file("VICTIM").c_str(), 0666);
         for (const Link& link : c.links) make_link(league, link.target, link.at, link.owner);
-        const auto before = snapshot(league);
+        const auto before = tree_snapshot(league);
 
         const ProgramResult result = testing::run_program_as_user(quiven_binary(), league.path(), c.runner, c.runner);
         if (c.followed) {
@@ -343,7 +331,7 @@ TEST(LinkTrustTest, FollowsOnlyTheRunningUsersAndRootsLinksAllAlongTheWay) {
             EXPECT_EQ(result.standard_error,
                       std::string("quiven: Can't open ") + c.bulletin + ": a link owned by another user\n");
             EXPECT_TRUE(contains(result.standard_output, std::string("Can't open ") + c.bulletin));
-            EXPECT_TRUE(snapshot(league) == before) << "a file below the league changed";
+            EXPECT_TRUE(tree_snapshot(league) == before) << "a file below the league changed";
         }
     }
 }

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -21,24 +20,12 @@ using quiven::testing::contains;
 using quiven::testing::ProgramResult;
 using quiven::testing::RunArrangements;
 using quiven::testing::ScratchDirectory;
+using quiven::testing::tree_snapshot;
 
 ProgramResult run_with(const std::string& directory, std::vector<std::string> arguments) {
     RunArrangements arrangements;
     arrangements.arguments = std::move(arguments);
     return testing::run_program_arranged(testing::quiven_binary(), directory, arrangements);
-}
-
-// Every file below the directory with its bytes: a run that reads or writes shows in it
-// (a bulletin appears, yesterday's is replaced).
-std::map<std::string, std::string> snapshot(const ScratchDirectory& league) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(league.path())) {
-        if (!entry.is_regular_file()) continue;
-        const std::string relative = std::filesystem::relative(entry.path(), league.path()).string();
-        files[relative] = league.read(relative) + "@" +
-                          std::to_string(std::filesystem::last_write_time(entry.path()).time_since_epoch().count());
-    }
-    return files;
 }
 
 class CommandLineEndToEndTest : public ::testing::Test {
@@ -73,7 +60,7 @@ TEST_F(CommandLineEndToEndTest, HelpVersionAndBadArgumentsLeaveTheLeagueAlone) {
         // Help wins over a directory, even one that does not exist.
         {{"-C", "/nonexistent", "-h"}, 0, "Usage:", ""},
     };
-    const auto before = snapshot(league);
+    const auto before = tree_snapshot(league);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
         const ProgramResult result = run_with(league.path(), c.arguments);
@@ -88,7 +75,7 @@ TEST_F(CommandLineEndToEndTest, HelpVersionAndBadArgumentsLeaveTheLeagueAlone) {
         } else {
             EXPECT_EQ(result.standard_error, "");
         }
-        EXPECT_TRUE(snapshot(league) == before) << "a league file was written";
+        EXPECT_TRUE(tree_snapshot(league) == before) << "a league file was written";
         EXPECT_FALSE(league.exists("BRSCORES.TXT"));
     }
 }
@@ -133,7 +120,7 @@ TEST_F(CommandLineEndToEndTest, ADirectoryThatCannotBeEnteredIsOneLineAndStatusO
         std::string directory;
         int error_number;
     } cases[] = {{missing, ENOENT}, {league.file("PLAIN"), ENOTDIR}};
-    const auto before = snapshot(league);
+    const auto before = tree_snapshot(league);
     for (const auto& c : cases) {
         // A run, and the history command, which enters it alike.
         for (const std::vector<std::string>& arguments :
@@ -145,7 +132,7 @@ TEST_F(CommandLineEndToEndTest, ADirectoryThatCannotBeEnteredIsOneLineAndStatusO
             EXPECT_EQ(result.standard_error,
                       "quiven: cannot enter " + c.directory + ": " + std::strerror(c.error_number) + "\n");
             EXPECT_EQ(result.standard_output, "");
-            EXPECT_TRUE(snapshot(league) == before);
+            EXPECT_TRUE(tree_snapshot(league) == before);
         }
     }
 }

@@ -127,7 +127,7 @@ void expect_page_shows_bulletin(const MadePage& made, std::size_t expected_secti
             pictures.push_back(text_of_markup(markup.substr(text, markup.find("</pre>", text) - text)));
         }
         const std::string shown = shown_text(section.bytes);
-        if (markup.find("<table class=y>") == std::string::npos) {
+        if (markup.find("<table class=y") == std::string::npos) {
             ASSERT_EQ(pictures.size(), 1u) << id;
             EXPECT_EQ(pictures[0], shown) << id;
             continue;
@@ -139,7 +139,7 @@ void expect_page_shows_bulletin(const MadePage& made, std::size_t expected_secti
         EXPECT_EQ(pictures[0], first_lines(shown, 3)) << id;
         EXPECT_EQ(pictures[1], last_lines(shown, 4)) << id;
         const auto lines = static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n'));
-        EXPECT_EQ(count_of(markup.substr(0, markup.find("</tbody>")), "<tr><td><i>"), lines - 3 - 4) << id;
+        EXPECT_EQ(count_of(markup.substr(0, markup.find("</tbody>")), "<tr\n><td>"), lines - 3 - 4) << id;
     }
 }
 
@@ -176,9 +176,19 @@ TEST(HtmlPageTest, TheSampleLeaguesPageShowsEachNodesAnsiSection) {
     EXPECT_NE(made.page.find("<h2 id=\"h-2\">2 Northern Star Exchange (this board)</h2>"), std::string::npos);
     EXPECT_EQ(count_of(made.page, "<a href=\"#nodes\">Back to the index</a>"), 10u);
     EXPECT_NE(made.page.find("<h2 id=\"nodes\">"), std::string::npos);
-    for (const char* outside : {"<script", "style=", "src=", "<link", "http:", "https:", "\x1b", "\r"}) {
+    for (const char* outside : {"<script", "src=", "<link", "http:", "https:", "url(", "\x1b", "\r"}) {
         EXPECT_EQ(made.page.find(outside), std::string::npos) << outside;
     }
+    // The one style attribute: a picture's line of several colours, a gradient of the sixteen.
+    const std::regex style_attribute("style=\"[^\"]*\"");
+    const std::regex line_colours(
+        R"re(style="--lc:transparent;--lg:linear-gradient\(90deg(,var\(--[a-p]\)( [0-9]+ch){0,2})+\)")re");
+    std::size_t styles = 0;
+    for (auto at = std::sregex_iterator(made.page.begin(), made.page.end(), style_attribute);
+         at != std::sregex_iterator(); ++at, ++styles) {
+        EXPECT_TRUE(std::regex_match(at->str(), line_colours)) << at->str();
+    }
+    EXPECT_GT(styles, 0u);
     EXPECT_EQ(made.page.substr(made.page.size() - 16), "</body>\n</html>\n");
 
     // The page changes nothing in the bulletins or the screen; the log line names it too.
@@ -303,11 +313,16 @@ TEST(HtmlPageTest, AFullLeaguesPageShowsEachNodesAnsiSectionAndNoMarkupOfItsText
     EXPECT_EQ(count_of(made.page, "have ABDICATED!!!"), 1u);
     const std::size_t stale = made.page.find("id=\"node-5\"");
     ASSERT_NE(stale, std::string::npos);
-    EXPECT_NE(made.page.find("<i class=j>12</i><i class=b>/</i><i class=j>20</i>"
-                             "<i class=b>/</i><i class=j>20 </i><i class=m>]",
-                             stale),
-              std::string::npos)
-        << made.page.substr(stale, 400);
+    // Its date in the box's title is red, its slashes dark red: "12", "/", "20", "/", "20 ".
+    std::smatch date;
+    const std::string section = made.page.substr(stale, made.page.find("</caption>", stale) - stale);
+    ASSERT_TRUE(std::regex_search(section, date,
+                                  std::regex("var\\(--j\\) ([0-9]+)ch ([0-9]+)ch,var\\(--b\\) \\2ch ([0-9]+)ch,"
+                                             "var\\(--j\\) \\3ch ([0-9]+)ch,var\\(--b\\) \\4ch ([0-9]+)ch,"
+                                             "var\\(--j\\) \\5ch ([0-9]+)ch,var\\(--m\\)")))
+        << section;
+    const int widths[] = {2, 1, 2, 1, 3};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(std::stoi(date[i + 2]) - std::stoi(date[i + 1]), widths[i]) << date[0];
 }
 
 bool tidy_is_installed() { return std::system("command -v tidy > /dev/null 2>&1") == 0; }
@@ -345,13 +360,14 @@ std::map<int, std::vector<std::string>> text_bulletin_figures(const std::string&
     return figures;
 }
 
-// The same from the page's tables: each row's slot letter, and its figure cells (the name, the
-// row's header, left out), which end where the next cell or row begins;
-// a unit or a "%" is an element of its own.
+// The same from the page's tables: each row's slot letter, and the figures of its cells (the
+// name, the row's header, left out), which end where the next cell or row begins; a figure and
+// its share share a cell, apart by spaces.
 std::map<int, std::vector<std::string>> page_table_figures(const std::string& page) {
     std::map<int, std::vector<std::string>> figures;
     const std::regex section("<section id=\"node-([0-9]+)\"");
-    const std::regex cell("<td><i>([A-Y])</i><th|<td>((?:[^<\n]|</?i>)*)");
+    const std::regex cell("<td>([A-Y])<th|<td>([^<\n]*)");
+    const std::regex figure("[^ ]+");
     for (auto at = std::sregex_iterator(page.begin(), page.end(), section); at != std::sregex_iterator(); ++at) {
         const int node = std::stoi((*at)[1]);
         const std::size_t start = page.find("<table", at->position());
@@ -359,7 +375,14 @@ std::map<int, std::vector<std::string>> page_table_figures(const std::string& pa
         if (start == std::string::npos || start > next_section) continue;
         const std::string table = page.substr(start, page.find("</table>", start) - start);
         for (auto c = std::sregex_iterator(table.begin(), table.end(), cell); c != std::sregex_iterator(); ++c) {
-            figures[node].push_back((*c)[1].matched ? (*c)[1].str() : text_of_markup((*c)[2].str()));
+            if ((*c)[1].matched) {
+                figures[node].push_back((*c)[1].str());
+                continue;
+            }
+            const std::string text = text_of_markup((*c)[2].str());
+            for (auto f = std::sregex_iterator(text.begin(), text.end(), figure); f != std::sregex_iterator(); ++f) {
+                figures[node].push_back(f->str());
+            }
         }
     }
     return figures;

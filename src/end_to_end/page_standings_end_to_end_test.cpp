@@ -154,7 +154,7 @@ Chart chart_of(const std::string& page, int node) {
             chart.points.emplace_back(std::stoi((*at)[1]), std::stoi((*at)[2]));
         }
     }
-    if (std::regex_search(markup, match, std::regex("<p class=tr>([^\n]*)</p>"))) chart.words = match[1];
+    if (std::regex_search(markup, match, std::regex("<p class=tr>([^<]*)</p>"))) chart.words = match[1];
     return chart;
 }
 

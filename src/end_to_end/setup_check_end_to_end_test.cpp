@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@ namespace {
 using quiven::testing::contains;
 using quiven::testing::ProgramResult;
 using quiven::testing::ScratchDirectory;
+using quiven::testing::tree_snapshot;
 
 ProgramResult check(const ScratchDirectory& league) {
     testing::RunArrangements arrangements;
@@ -29,20 +29,6 @@ ProgramResult check(const ScratchDirectory& league) {
 std::string file_bytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-// Every entry below the directory with its bytes and time: a check that writes shows in it.
-std::map<std::string, std::string> snapshot(const ScratchDirectory& league) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(league.path())) {
-        const std::string relative = std::filesystem::relative(entry.path(), league.path()).string();
-        entries[relative] =
-            entry.is_regular_file()
-                ? league.read(relative) + "@" +
-                      std::to_string(std::filesystem::last_write_time(entry.path()).time_since_epoch().count())
-                : "";
-    }
-    return entries;
 }
 
 class SetupCheckTest : public ::testing::Test {
@@ -71,14 +57,14 @@ TEST_F(SetupCheckTest, AGoodSetupIsWellAndNothingIsWritten) {
     };
     for (const auto& c : cases) {
         league.write("RESOURCE.DAT", c.settings);
-        const auto before = snapshot(league);
+        const auto before = tree_snapshot(league);
         const ProgramResult result = check(league);
         EXPECT_EQ(result.exit_status, 0) << result.standard_output;
         EXPECT_EQ(result.standard_error, "");
         for (const std::string& line : c.outputs) EXPECT_TRUE(contains(result.standard_output, line + "\n")) << line;
         EXPECT_TRUE(contains(result.standard_output, "this board is node 2)\n")) << result.standard_output;
         EXPECT_TRUE(contains(result.standard_output, "\nAll is well.\n")) << result.standard_output;
-        EXPECT_TRUE(snapshot(league) == before) << "the check wrote in the league's directory";
+        EXPECT_TRUE(tree_snapshot(league) == before) << "the check wrote in the league's directory";
     }
 }
 
@@ -105,7 +91,7 @@ TEST_F(SetupCheckTest, EachProblemIsSaidAndTheStatusIsOne) {
         SCOPED_TRACE(c.settings);
         league.write("RESOURCE.DAT", c.settings);
         league.write("league.db", "not a database, by a long way: sixteen bytes and more");
-        const auto before = snapshot(league);
+        const auto before = tree_snapshot(league);
         const ProgramResult result = check(league);
         EXPECT_EQ(result.exit_status, 1);
         for (std::string line : c.lines) {
@@ -113,7 +99,7 @@ TEST_F(SetupCheckTest, EachProblemIsSaidAndTheStatusIsOne) {
             EXPECT_TRUE(contains(result.standard_output, line + "\n")) << line << " in\n" << result.standard_output;
         }
         EXPECT_FALSE(contains(result.standard_output, "All is well"));
-        EXPECT_TRUE(snapshot(league) == before) << "the check wrote in the league's directory";
+        EXPECT_TRUE(tree_snapshot(league) == before) << "the check wrote in the league's directory";
     }
 }
 

@@ -42,6 +42,9 @@ using quiven::testing::ScratchDirectory;
 using quiven::testing::TmuxSession;
 
 const std::string kKeptLine = "; bulletins not yet replaced keep their previous contents\n";
+// The fault program's setting that stops the run once the first bulletin is written, before it
+// replaces yesterday's.
+const std::string kStopBeforeTheFirstReplacement = "QUIVEN_FAULT=stop:before-replace";
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
@@ -116,11 +119,16 @@ class EndingSignalOnATerminalTest : public EndingSignalTest {};
 TEST_P(EndingSignalOnATerminalTest, GivesTheTerminalBackAndKeepsYesterdaysBulletin) {
     if (!testing::tmux_available()) GTEST_SKIP() << "tmux is not installed";
     const EndingSignal& row = GetParam();
-    slow_down(league);
-    TmuxSession terminal(league.path(), "ulimit -c 0; " + quiven_binary() + "; s=$?; printf '\\r\\nAFTER'; (exit $s)");
-    const int program = painting_program(terminal, league);
-    ASSERT_GT(program, 0) << "the run should be painting its first report";
+    // Signalled while stopped with the frame painted and the ANSI bulletin written, not yet in
+    // place; the signal comes as the run goes on.
+    TmuxSession terminal(league.path(), "ulimit -c 0; " + kStopBeforeTheFirstReplacement + " " +
+                                            testing::fault_injection_binary() +
+                                            "; s=$?; printf '\\r\\nAFTER'; (exit $s)");
+    const int program = terminal.program_pid();
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(testing::wait_until_stopped(program));
     ASSERT_EQ(kill(program, row.number), 0);
+    ASSERT_EQ(kill(program, SIGCONT), 0);
     ASSERT_TRUE(terminal.wait_for_exit(10000));
     EXPECT_EQ(terminal.exit_status(), 128 + row.number);
 
@@ -150,15 +158,16 @@ class EndingSignalInAPipeTest : public EndingSignalTest {};
 
 TEST_P(EndingSignalInAPipeTest, SaysWhichSignalStoppedTheRun) {
     const EndingSignal& row = GetParam();
-    slow_down(league);
     bool signalled = false;
-    const ProgramResult result = run_program_arranged(quiven_binary(), league.path(),
-                                                      RunArrangements{no_core_files, [&](int program) {
-                                                                          if (!wait_for_temporary_bulletin(league))
-                                                                              return;
-                                                                          signalled = kill(program, row.number) == 0;
-                                                                      }});
-    ASSERT_TRUE(signalled) << "the run should be writing the ANSI bulletin";
+    RunArrangements arrangements{no_core_files, [&](int program) {
+                                     if (!testing::wait_until_stopped(program)) return;
+                                     signalled = kill(program, row.number) == 0;
+                                     kill(program, SIGCONT);
+                                 }};
+    arrangements.time_limit_seconds = 60;
+    arrangements.environment = {kStopBeforeTheFirstReplacement};
+    const ProgramResult result = run_program_arranged(testing::fault_injection_binary(), league.path(), arrangements);
+    ASSERT_TRUE(signalled) << "the run should stop with the ANSI bulletin written, not yet in place";
     EXPECT_EQ(result.signal, row.number);
     EXPECT_EQ(result.standard_error, std::string("quiven: stopped by ") + row.name + kKeptLine);
     // The log gets its dated line, as a run that ends of itself gives it.

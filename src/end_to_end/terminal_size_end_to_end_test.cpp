@@ -75,9 +75,8 @@ TEST_F(TerminalSizeTest, ATallTerminalEndsWithTheCursorBelowTheFrame) {
     }
 }
 
-// One node with data, slowed: a run of about six seconds, long enough to resize the terminal
-// in and short enough to wait for its end.
-void make_a_one_node_slowed_league(const ScratchDirectory& league) {
+// One node with data.
+void make_a_one_node_league(const ScratchDirectory& league) {
     testing::League one;
     one.nodes = {testing::FixtureNode{1, "Lone Harbor", "1:261/1000", "Duluth", "MN", "5551212"}};
     testing::FixturePlanet planet;
@@ -86,19 +85,28 @@ void make_a_one_node_slowed_league(const ScratchDirectory& league) {
     planet.day = 20;
     planet.slots[0] = testing::FixtureEmpire{"Borealis", 5000, 40, 800000, -1};
     one.planets[1] = planet;
-    one.host.sysop_name = "Oswin Grimsbeck";
     testing::write_league(league.path(), one);
 }
 
 // A terminal made smaller mid-run would get a cut frame and a garbled last row: from then on it
-// is not painted, and the run ends as on a terminal that was small from the start.
+// is not painted, and the run ends as on a terminal that was small from the start. The run is
+// stopped with its first report on the screen, its bulletin written and not yet in place, and
+// resized there.
 TEST(ShrunkTerminalTest, IsNoLongerPaintedAndGetsTheDumpAtTheEnd) {
     if (!testing::tmux_available()) GTEST_SKIP() << "tmux is not installed";
     ScratchDirectory league;
-    make_a_one_node_slowed_league(league);
-    TmuxSession terminal(league.path(), testing::quiven_binary() + " 2>stderr.txt; printf 'status %d' $?", 80, 25);
-    ASSERT_TRUE(testing::eventually([&] { return contains(terminal.capture(), "<  1>"); }, 10000));
+    make_a_one_node_league(league);
+    TmuxSession terminal(league.path(),
+                         "QUIVEN_FAULT=stop:before-replace " + testing::fault_injection_binary() +
+                             " 2>stderr.txt; printf 'status %d' $?",
+                         80, 25);
+    const int program = terminal.program_pid();
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(testing::wait_until_stopped(program));
+    ASSERT_TRUE(testing::eventually([&] { return contains(terminal.capture(), "<  1>"); }, 10000))
+        << terminal.capture();
     terminal.resize(70, 20);
+    ASSERT_EQ(kill(program, SIGCONT), 0);
     ASSERT_TRUE(testing::eventually([&] { return contains(league.read("stderr.txt"), "\n"); }, 5000));
     EXPECT_EQ(league.read("stderr.txt"),
               "quiven: the terminal is 70x20, smaller than 80x25; the screen is shown as text at the end\n");

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/output_fault.h"
+#include "platform/screen.h"
 
 namespace quiven {
 namespace {
@@ -31,6 +32,9 @@ bool output_directory_sync_fails() { return take(g_directory_sync_fault); }
 void output_stop_point(OutputStop reached) {
     if (reached == OutputStop::none || reached != g_stop) return;
     g_stop = OutputStop::none;
+    // The screen as the run has drawn it, painted before it stops: a test looks at the
+    // terminal while the run is stopped.
+    screen_refresh_now();
 #ifdef SIGSTOP
     raise(SIGSTOP);
 #else

@@ -46,6 +46,7 @@ void append_bytes(OutputFile& file, const char* data, std::size_t length) {
         }
     }
     sink_append(file.text, data, length);
+    output_write_out_when_due(file);
 }
 
 }  // namespace

@@ -11,9 +11,14 @@
 
 namespace quiven {
 
-// A whole bulletin (about 1 MB for a full league) goes out in one or two writes. The buffer
-// lives inside the run's OutputFile record, in static storage, never on the stack.
+// The buffer lives inside the run's OutputFile record, in static storage, never on the stack.
+// It holds the largest piece a writer may put down at once, and the whole of a text kept in
+// memory.
 constexpr std::size_t kOutputBufferSize = 1024 * 1024;
+// A file's text goes out once this much of it is held (a full league's ANSI bulletin, 1.3 MB, in
+// six writes): each page of the buffer a run touches for the first time costs it a page fault,
+// dearer than the write's copy, so a run touches only about this much of the buffer.
+constexpr std::size_t kWriteOutLength = 256 * 1024;
 
 // Plain data, zero-filled before the first use like the rest of the run's records.
 struct OutputFile {
@@ -77,8 +82,16 @@ inline char* output_reserve(OutputFile& file, std::size_t bytes) {
     return file.text.bytes + file.text.length;
 }
 
-// Keeps what was written into reserved room, up to end.
-inline void output_commit(OutputFile& file, const char* end) { sink_commit(file.text, end); }
+// Writes out what a file held once it holds kWriteOutLength bytes; a text in memory stays.
+inline void output_write_out_when_due(OutputFile& file) {
+    if (file.text.length >= kWriteOutLength && !file.in_memory) output_flush(file);
+}
+
+// Keeps what was written into reserved room, up to end (which a write out may then take).
+inline void output_commit(OutputFile& file, const char* end) {
+    sink_commit(file.text, end);
+    output_write_out_when_due(file);
+}
 
 // The bytes written and not yet flushed.
 inline std::string_view output_buffered(const OutputFile& file) { return sink_text(file.text); }

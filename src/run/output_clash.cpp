@@ -16,7 +16,20 @@ const char* const kInputFiles[] = {"BRNODES.DAT", "DATA\\PLANET.BRE", "BBS.CFG",
 struct FileNames {
     char name[kClashNameCapacity];
     char name_as_written[kClashNameCapacity];
+    KnownFile file;  // where it leads, asked of the system once for all the pairs it is in
 };
+
+constexpr int kInputCount = static_cast<int>(sizeof kInputFiles / sizeof kInputFiles[0]);
+
+// Every output's names, the inputs and the standard streams, each told once. Static: each holds
+// a path, too large for a stack the run may keep small.
+struct KnownNames {
+    FileNames outputs[kOutputCount][1 + kMostOtherNames];
+    int counts[kOutputCount];
+    FileNames inputs[kInputCount];
+    KnownFile streams[2];
+};
+KnownNames g_known;
 
 void append(char (&to)[kClashNameCapacity], const char* first, const char* second) {
     const std::size_t first_length = std::strlen(first);
@@ -36,6 +49,7 @@ void name_with(FileNames& names, const OutputSetting& setting, const char* suffi
     append(names.name, setting.file_name, suffix);
     upper_case_suffix(names.name, std::strlen(setting.file_name));
     append(names.name_as_written, setting.file_name_as_written, suffix);
+    names.file.known = false;
 }
 
 // Its own name (index 0) and its other files' names; the count of them.
@@ -50,14 +64,41 @@ int names_of(const RunSettings& settings, Output output, FileNames (&names)[1 + 
 }
 
 bool one_file(const FileNames& a, const FileNames& b) {
-    return std::strcmp(a.name, b.name) == 0 || names_same_file(a.name_as_written, b.name_as_written);
+    return std::strcmp(a.name, b.name) == 0 || std::strcmp(a.name_as_written, b.name_as_written) == 0 ||
+           same_file(a.file, b.file);
 }
 
-bool names_an_input(const char* name_as_written) {
-    for (const char* input : kInputFiles) {
-        if (names_same_file(name_as_written, input)) return true;
+bool names_an_input(const FileNames& names) {
+    for (const FileNames& input : g_known.inputs) {
+        if (std::strcmp(names.name_as_written, input.name_as_written) == 0 || same_file(names.file, input.file))
+            return true;
     }
     return false;
+}
+
+bool names_the_log(const FileNames& names) {
+    if (!names.file.known || !names.file.identity.exists) return false;
+    for (const KnownFile& stream : g_known.streams) {
+        if (same_file(names.file, stream)) return true;
+    }
+    return false;
+}
+
+void know_every_name() {
+    for (int i = 0; i < kOutputCount; ++i) {
+        for (int n = 0; n < g_known.counts[i]; ++n) {
+            FileNames& names = g_known.outputs[i][n];
+            know_file(names.name_as_written, names.file);
+        }
+    }
+    for (int i = 0; i < kInputCount; ++i) {
+        FileNames& input = g_known.inputs[i];
+        input.name[0] = '\0';  // an input is compared by its name as written only
+        append(input.name_as_written, kInputFiles[i], "");
+        know_file(input.name_as_written, input.file);
+    }
+    know_standard_stream(1, g_known.streams[0]);
+    know_standard_stream(2, g_known.streams[1]);
 }
 
 bool refuse(OutputClash& clash, const FileNames& refused, const char* over_what) {
@@ -83,21 +124,22 @@ bool may_share(Output earlier, Output later) {
 }  // namespace
 
 bool find_output_clash(const RunSettings& settings, OutputClash& clash) {
-    FileNames names[kOutputCount][1 + kMostOtherNames];
-    int counts[kOutputCount] = {};
+    auto& names = g_known.outputs;
+    int* const counts = g_known.counts;
     for (int i = 0; i < kOutputCount; ++i) {
-        if (writes_output(settings, static_cast<Output>(i)))
-            counts[i] = names_of(settings, static_cast<Output>(i), names[i]);
+        counts[i] =
+            writes_output(settings, static_cast<Output>(i)) ? names_of(settings, static_cast<Output>(i), names[i]) : 0;
     }
     for (int i = 0; i < kOutputCount; ++i) {
         if (counts[i] > 0 && names_a_device_or_stream(names[i][0].name_as_written)) {
             return refuse(clash, names[i][0], nullptr);
         }
     }
+    know_every_name();
     // An output over an input would destroy the league's data or the settings.
     for (int i = 0; i < kOutputCount; ++i) {
         for (int n = 0; n < counts[i]; ++n) {
-            if (names_an_input(names[i][n].name_as_written)) return refuse(clash, names[i][n], "an input file");
+            if (names_an_input(names[i][n])) return refuse(clash, names[i][n], "an input file");
         }
     }
     for (int later = 1; later < kOutputCount; ++later) {
@@ -116,8 +158,7 @@ bool find_output_clash(const RunSettings& settings, OutputClash& clash) {
     // next run's lines would go into the output.
     for (int i = 0; i < kOutputCount; ++i) {
         for (int n = 0; n < counts[i]; ++n) {
-            if (names_standard_output_or_error(names[i][n].name_as_written))
-                return refuse(clash, names[i][n], "the log");
+            if (names_the_log(names[i][n])) return refuse(clash, names[i][n], "the log");
         }
     }
     return false;

@@ -5,9 +5,10 @@
 // hidden, a node's table that a screen reader no longer reads as a table, a keyboard stop that is
 // hidden from a screen reader or has no name, a first stop other than the link to the index, an
 // axe-core violation of any WCAG 2.2 A or AA rule (target-size among them), or a printout (Letter)
-// over 150 pages or whose first page does not start the standings. It records each page's DOM
-// size and its layout time on the 390 px phone with the CPU slowed 4x (budgets of 100,000 nodes
-// and 1 s, reported, never asserted: timings vary from machine to machine).
+// over 150 pages or whose first page does not start the standings, or a DOM of 100,000 nodes or
+// more (its elements, texts and comments). It records each page's DOM size and its layout time
+// on the 390 px phone with the CPU slowed 4x (a budget of 1 s, reported, never asserted: timings
+// vary from machine to machine).
 //
 //   node check_pages.mjs MANIFEST
 //
@@ -52,6 +53,7 @@ const kLargestPageForEveryAxeView = 50000;  // DOM nodes
 const printView = "desktop";
 const budgetView = "phone";
 const kMostPrintedPages = 150;
+const kMostDomNodes = 99999;
 
 export async function launchBrowser(executablePath) {
     const args = ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
@@ -339,6 +341,7 @@ async function checkView(browser, page, view) {
     try {
         const facts = await tab.evaluate(layoutFacts);
         figures.domNodes = facts.domNodes;
+        if (facts.domNodes > kMostDomNodes) problems.push(`${facts.domNodes} DOM nodes, over ${kMostDomNodes}`);
         if (!sameNumbers(facts.sections, page.sections)) {
             problems.push(`sections of nodes ${facts.sections.join(" ")}, not ${page.sections.join(" ")}`);
         }
@@ -424,7 +427,7 @@ async function checkView(browser, page, view) {
 // The figures a view recorded, and where they pass a budget.
 function figuresLine({ domNodes, keyboardStops, printedPages, layoutSeconds }) {
     if (domNodes === undefined) return "no figures";
-    const parts = [`${domNodes} DOM nodes${domNodes > 100000 ? " (over the budget of 100,000)" : ""}`];
+    const parts = [`${domNodes} DOM nodes`];
     if (keyboardStops !== undefined) parts.push(`${keyboardStops} keyboard stops`);
     if (printedPages !== undefined) parts.push(`${printedPages} Letter pages`);
     if (layoutSeconds !== undefined) {

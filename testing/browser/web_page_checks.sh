@@ -8,9 +8,10 @@
 #       the pages to check, in WORK/pages: the sample league, a full league, a full one of
 #       30-character names, one of 16 nodes with hostile names and a full one whose nodes have
 #       sent no data, each as one run makes it and after 30 nights with the history on (the
-#       dated program; a few nodes away on some nights); WORK/pages.json lists them with the
-#       node numbers of their sections and tables, as the text bulletin gives them, and every
-#       page is held to 2 MB and 250 KB gzipped
+#       dated program; a few nodes away on some nights, but not on the 30-character names'
+#       last, so that its page has all 255 nodes' tables and charts); WORK/pages.json lists them
+#       with the node numbers of their sections and tables, as the text bulletin gives them, and
+#       every page is held to 2 MB and 250 KB gzipped
 #   web_page_checks.sh browser WORK SOURCE
 #       every page in headless Chromium at a desktop's and a phone's size (check_pages.mjs)
 #   web_page_checks.sh validator WORK
@@ -58,9 +59,11 @@ case $step in
     rm -rf "$pages"
     mkdir -p "$pages"
     # A league of each kind in DIR: sample, full, long, hostile or empty; of a night of a
-    # history when a date is given, a few nodes away on some.
+    # history when a date is given, a few nodes away on some (unless a fourth argument says
+    # every node is in).
     make_league() {
       local kind=$1 dir=$2 date=${3:-2026-12-20} away=${3:+--nodes-away}
+      [ -z "${4:-}" ] || away=
       case $kind in
         sample) [ -d "$dir" ] || cp -R "$source_dir/examples/sample-league" "$dir" ;;
         full) "$make_full_league" --date "$date" $away "$dir" ;;
@@ -85,7 +88,9 @@ case $step in
             # Thirty nights in a row, the league's figures moving between them.
             for night in $(seq 0 29); do
               date=$(date -u -d "2026-11-24 + $night days" +%F)
-              make_league "$kind" "$dir" "$date"
+              whole=
+              [ "$kind" = long ] && [ "$night" -eq 29 ] && whole=whole
+              make_league "$kind" "$dir" "$date" $whole
               grep -aq QuivenHtml "$dir/RESOURCE.DAT" ||
                 printf 'QuivenHtml TRUE\r\nQuivenHistory TRUE\r\nQuivenNews TRUE\r\n' >> "$dir/RESOURCE.DAT"
               (cd "$dir" && QUIVEN_DATE=$date "$dated_quiven" -q > /dev/null)

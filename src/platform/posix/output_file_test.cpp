@@ -122,20 +122,21 @@ TEST_F(OutputFileTest, ReservedRoomFollowsTheBufferedBytesAndFitsTheBuffer) {
     const std::string whole_buffer(kOutputBufferSize, 'z');
     std::memcpy(room, whole_buffer.data(), whole_buffer.size());
     output_commit(*file, room + whole_buffer.size());
-    EXPECT_EQ(output_buffered(*file).size(), kOutputBufferSize);
+    EXPECT_EQ(output_buffered(*file), "");  // more than a write out's worth: gone out at once
+    EXPECT_EQ(file->written_bytes, 9 + kOutputBufferSize);
     ASSERT_TRUE(output_close(*file, true));
     EXPECT_EQ(scratch.read("reserved.txt"), "head\r\nabc" + whole_buffer);
 }
 
-// A buffer filled to its last byte stays in memory; the next byte, written or reserved,
-// sends it to the file first.
-TEST_F(OutputFileTest, AFullBufferGoesOutOnlyWhenTheNextByteComes) {
+// Text one byte short of a write out's worth stays in memory; the byte that makes it up,
+// written or reserved, sends it all to the file.
+TEST_F(OutputFileTest, TextGoesOutOnceAWriteOutsWorthIsHeld) {
     for (const bool by_reserve : {true, false}) {
         const std::string name = by_reserve ? "reserve.txt" : "write.txt";
         ASSERT_TRUE(output_create(*file, scratch.file(name).c_str()));
-        const std::string fill(kOutputBufferSize, 'f');
+        const std::string fill(kWriteOutLength - 1, 'f');
         write(fill);
-        EXPECT_EQ(output_buffered(*file).size(), kOutputBufferSize) << name;
+        EXPECT_EQ(output_buffered(*file).size(), kWriteOutLength - 1) << name;
         EXPECT_EQ(file->written_bytes, 0u) << name;
         if (by_reserve) {
             char* const room = output_reserve(*file, 1);
@@ -145,11 +146,12 @@ TEST_F(OutputFileTest, AFullBufferGoesOutOnlyWhenTheNextByteComes) {
         } else {
             write("n");
         }
-        EXPECT_EQ(file->written_bytes, kOutputBufferSize) << name;
-        EXPECT_EQ(output_buffered(*file), "n") << name;
+        EXPECT_EQ(file->written_bytes, kWriteOutLength) << name;
+        EXPECT_EQ(output_buffered(*file), "") << name;
         EXPECT_FALSE(file->text.overflowed) << name;
+        write("after");
         ASSERT_TRUE(output_close(*file, true));
-        EXPECT_EQ(scratch.read(name), fill + "n") << name;
+        EXPECT_EQ(scratch.read(name), fill + "nafter") << name;
     }
 }
 
