@@ -29,7 +29,7 @@
 #include "fuzz/fuzz_text.h"
 #include "history/history_database.h"
 #include "history/prepared_statement.h"
-#include "run/history_command.h"
+#include "run/history_listing.h"
 
 namespace {
 
@@ -230,9 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     printed().clear();
-    int nights = 0;
     const bool read = quiven::show_history_nights(history, empire_nights ? empire.c_str() : nullptr,
-                                                  empire_nights || node != 0 ? node : 1, csv, print, nights, failure);
+                                                  empire_nights || node != 0 ? node : 1, csv, print, failure)
+                          .read;
     quiven::close_history(history);
     check_printed(printed());
     if (file != kQuivensSchema && file != kRawBytes && read) fail();

@@ -22,6 +22,7 @@
 
 #include "platform/output_file.h"
 #include "platform/shown_text.h"
+#include "platform/text_sink.h"
 
 // The field writers are forced inline only where the optimiser runs on plain code: there it lets a
 // field whose format is known fold to a few stores; in an unoptimised or instrumented (sanitizer,
@@ -467,6 +468,17 @@ QUIVEN_FORCE_INLINE inline void format_to(OutputFile& file, const CompiledFormat
     if (longest > kOutputBufferSize) return output_note_failure(file, 0);
     char* const room = output_reserve(file, longest);
     if (room) output_commit(file, write_format(room, format, packed, sizeof...(Arguments)));
+}
+
+// Writes one use of format with its arguments at the end of the sink: false, with the sink's
+// overflowed set and nothing written, when the room the use may take is not there.
+template <typename... Arguments>
+QUIVEN_FORCE_INLINE inline bool format_to(TextSink& sink, const CompiledFormat& format, const Arguments&... arguments) {
+    using namespace format_writing;
+    const Argument packed[sizeof...(Arguments) + 1] = {format_argument(arguments)..., Argument{}};
+    char* const room = sink_reserve(sink, longest_use(format, packed, sizeof...(Arguments)));
+    if (room) sink_commit(sink, write_format(room, format, packed, sizeof...(Arguments)));
+    return room != nullptr;
 }
 
 }  // namespace quiven

@@ -140,29 +140,37 @@ TEST(HistoryCommandEndToEnd, ShowsANodeOrAnEmpireOverTheNightsAsColumnsOrCsv) {
         std::vector<std::string> arguments;
         std::string output;
     } cases[] = {
+        // The change is the standings': none before the first night, a sign kept under 1k.
         {{"history", "-C", league.path(), "--node", "1"},
          "Node 1, North Star of Duluth, MN\n"
-         "Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n"
-         "2026-12-21  TIME  2026-12-21  no           2       43         800900           5010\n"
-         "2026-12-22  TIME  2026-12-22  no           2       43        2000900           5010\n"},
-        {{"history", "-C", league.path(), "-e", "Borealis"},
+         "Date        Time      Last data   Stale  Empires  Regions      Net worth          Score        Change\n"
+         "2026-12-21  TIME  2026-12-21  no           2       43         800900           5010    no history\n"
+         "2026-12-22  TIME  2026-12-22  no           2       43        2000900           5010       +1,200k\n"},
+        // A node that never sent data is there every night, its figures none.
+        {{"history", "-C", league.path(), "-n", "5"},
+         "Node 5, River Bend of Cairo, IL\n"
+         "Date        Time      Last data   Stale  Empires  Regions      Net worth          Score        Change\n"
+         "2026-12-21  TIME  no data     no           0        0              0              0    no history\n"
+         "2026-12-22  TIME  no data     no           0        0              0              0            0k\n"},
+        // Names are found in any letter case, as DOS takes them.
+        {{"history", "-C", league.path(), "-e", "bOREALIS"},
          "Empire Borealis\n"
-         "Date        Time      Node  Slot  Place  Regions      Net worth          Score\n"
-         "2026-12-21  TIME     1     A      2       40         800000           5000\n"
-         "2026-12-22  TIME     1     A      1       40        2000000           5000\n"},
+         "Date        Time      Node  Slot  Place  Regions      Net worth          Score        Change\n"
+         "2026-12-21  TIME     1     A      2       40         800000           5000    no history\n"
+         "2026-12-22  TIME     1     A      1       40        2000000           5000       +1,200k\n"},
         {{"history", "-C", league.path(), "--csv", "--node=2"},
-         "date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n"
-         "2026-12-21,TIME,2,Caf\xC3\xA9 Oak,Ames,IA,1:261/2,2026-12-20,no,1,60,1500000,7000\r\n"
-         "2026-12-22,TIME,2,Caf\xC3\xA9 Oak,Ames,IA,1:261/2,2026-12-20,no,1,60,1500000,7000\r\n"},
+         "date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score,net_worth_change\r\n"
+         "2026-12-21,TIME,2,Caf\xC3\xA9 Oak,Ames,IA,1:261/2,2026-12-20,no,1,60,1500000,7000,\r\n"
+         "2026-12-22,TIME,2,Caf\xC3\xA9 Oak,Ames,IA,1:261/2,2026-12-20,no,1,60,1500000,7000,0\r\n"},
         // Quoted for a spreadsheet: a comma and quotes, and a name that would run as a formula.
-        {{"history", "-C", league.path(), "--csv", "--empire", "Smith, \"Iron\" Jones"},
-         "date,time,node,slot,name,regions,net_worth,score,place\r\n"
-         "2026-12-21,TIME,2,A,\"Smith, \"\"Iron\"\" Jones\",60,1500000,7000,1\r\n"
-         "2026-12-22,TIME,2,A,\"Smith, \"\"Iron\"\" Jones\",60,1500000,7000,2\r\n"},
-        {{"history", "-C", league.path(), "--csv", "-e", "=SUM(A1)", "-n", "1"},
-         "date,time,node,slot,name,regions,net_worth,score,place\r\n"
-         "2026-12-21,TIME,1,B,\"'=SUM(A1)\",3,900,10,3\r\n"
-         "2026-12-22,TIME,1,B,\"'=SUM(A1)\",3,900,10,3\r\n"},
+        {{"history", "-C", league.path(), "--csv", "--empire", "SMITH, \"iron\" JONES"},
+         "date,time,node,slot,name,regions,net_worth,score,place,net_worth_change\r\n"
+         "2026-12-21,TIME,2,A,\"Smith, \"\"Iron\"\" Jones\",60,1500000,7000,1,\r\n"
+         "2026-12-22,TIME,2,A,\"Smith, \"\"Iron\"\" Jones\",60,1500000,7000,2,0\r\n"},
+        {{"history", "-C", league.path(), "--csv", "-e", "=sum(a1)", "-n", "1"},
+         "date,time,node,slot,name,regions,net_worth,score,place,net_worth_change\r\n"
+         "2026-12-21,TIME,1,B,\"'=SUM(A1)\",3,900,10,3,\r\n"
+         "2026-12-22,TIME,1,B,\"'=SUM(A1)\",3,900,10,3,0\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());
@@ -210,7 +218,18 @@ TEST(HistoryCommandEndToEnd, SaysWhyItShowsNothing) {
         {with_yesterday, {"history", "-n", "3"}, 1, "quiven: no night of node 3 in QUIVEN.DB\n"},
         {with_yesterday, {"history", "-e", "Nobody"}, 1, "quiven: no night of the empire Nobody in QUIVEN.DB\n"},
         {with_yesterday, {"history", "-n", "256"}, 2, "quiven history: no node number: 256\n"},
-        {with_yesterday, {"history"}, 2, "quiven history: a node or an empire must be given\n"},
+        {with_yesterday,
+         {"history"},
+         2,
+         "quiven history: a node, an empire, --list, --seasons or --backup must be given\n"},
+        {with_yesterday,
+         {"history", "--list", "-n", "1"},
+         2,
+         "quiven history: only one of a node or an empire, --list, --seasons and --backup\n"},
+        {with_yesterday,
+         {"history", "--csv", "--list"},
+         2,
+         "quiven history: --csv goes with a node, an empire or --seasons\n"},
         {with_yesterday, {"history", "-n"}, 2, "quiven history: a value must follow -n\n"},
     };
     for (const auto& c : cases) {
@@ -752,6 +771,160 @@ TEST(HistoryFaultEndToEnd, WhatIsNoGoodHistoryIsRefusedAndLeftAsItIs) {
         }
         EXPECT_EQ(testing::entries_of(league.path()), entries);
     }
+}
+
+// The latest night's nodes and empires; the seasons, a new one begun by a night on which every
+// empire is new, where movement starts afresh.
+TEST(HistoryCommandEndToEnd, ListsTheLatestNightAndTheSeasons) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
+    const ProgramResult list = history_command(league, {"history", "--list"});
+    EXPECT_EQ(list.exit_status, 0) << list.standard_error;
+    EXPECT_EQ(
+        list.standard_output,
+        "Nodes on 2026-12-22\n"
+        "Node  Last data   Stale  Empires  Regions      Net worth          Score        Change  Board\n"
+        "   1  2026-12-22  no           2       43        2000900           5010       +1,200k  North Star of "
+        "Duluth, MN\n"
+        "   2  2026-12-20  no           1       60        1500000           7000            0k  Caf\xC3\xA9 Oak of "
+        "Ames, IA\n"
+        "   5  no data     no           0        0              0              0            0k  River Bend of "
+        "Cairo, IL\n"
+        "Empires on 2026-12-22\n"
+        "Place  Node  Slot  Regions      Net worth          Score        Change  Name\n"
+        "    1     1     A       40        2000000           5000       +1,200k  Borealis\n"
+        "    2     2     A       60        1500000           7000            0k  Smith, \"Iron\" Jones\n"
+        "    3     1     B        3            900             10            0k  =SUM(A1)\n");
+
+    League renamed = small_league(23, 700);
+    renamed.planets[1] = planet_dated(23, {FixtureEmpire{"Aurora", 100, 4, 700, -1}});
+    renamed.planets[2] = planet_dated(23, {FixtureEmpire{"Nova", 100, 4, 500, -1}});
+    write_league(league.path(), renamed);
+    ASSERT_EQ(run_on(league, "2026-12-23").exit_status, 0);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string output;
+    } cases[] = {
+        {{"history", "--seasons"},
+         "Season  First night  Last night  Nights\n"
+         "     1  2026-12-21   2026-12-22       2\n"
+         "     2  2026-12-23   2026-12-23       1\n"},
+        {{"history", "--csv", "--seasons"},
+         "season,first_night,last_night,nights\r\n1,2026-12-21,2026-12-22,2\r\n2,2026-12-23,2026-12-23,1\r\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult result = history_command(league, c.arguments);
+        EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+        EXPECT_EQ(result.standard_output, c.output);
+    }
+    // A season's first night is measured against none of the season before.
+    const auto node = split_lines(history_command(league, {"history", "-n", "1"}).standard_output);
+    ASSERT_EQ(node.size(), 5u);
+    EXPECT_EQ(node.back().substr(0, 10), "2026-12-23");
+    EXPECT_EQ(node.back().substr(node.back().size() - 14), "           new");
+}
+
+// Nights are listed by date, not by the order their rows were stored in: here a history whose
+// first stored night is dated after its second, as a night re-run with an earlier date leaves it
+// where it was kept so.
+TEST(HistoryCommandEndToEnd, ListsTheNightsByDateHoweverTheyWereStored) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
+    testing::execute_sql(league.file("QUIVEN.DB"),
+                         "UPDATE snapshots SET run_date = '2026-12-29' WHERE id = 1;"
+                         "UPDATE snapshots SET run_date = '2026-12-21' WHERE id = 2;"
+                         "UPDATE snapshots SET run_date = '2026-12-22' WHERE id = 1");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"history", "-n", "1"}, std::vector<std::string>{"history", "-e", "Borealis"}}) {
+        const auto lines = split_lines(history_command(league, arguments).standard_output);
+        ASSERT_EQ(lines.size(), 4u) << arguments.back();
+        EXPECT_EQ(lines[2].substr(0, 10), "2026-12-21");
+        EXPECT_EQ(lines[3].substr(0, 10), "2026-12-22");
+        EXPECT_EQ(lines[3].substr(lines[3].size() - 8), " -1,200k") << "against the night dated before it";
+    }
+}
+
+// A backup is a new file beside nothing the run reads or writes; whatever is refused is left as
+// it was, and no file is made.
+TEST(HistoryBackupEndToEnd, IsRefusedOverAnyFileTheRunKeepsOrOneThatExists) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    league.write("KEPT.DB", "the sysop's own");
+    ASSERT_EQ(symlink("KEPT.DB", league.file("LINK.DB").c_str()), 0);
+    std::string long_way;
+    while (long_way.size() < 120) long_way += ".\\";
+    const struct {
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {"QUIVEN.DB", "Can't write QUIVEN.DB over the history"},
+        {"quiven.db-journal", "Can't write quiven.db-journal over the history"},
+        {"BRNODES.DAT", "Can't write BRNODES.DAT over an input file"},
+        {"QUIVEN.TXT", "Can't write QUIVEN.TXT over a bulletin"},
+        {"KEPT.DB", "Can't write KEPT.DB: it exists"},
+        {"LINK.DB", "Can't write LINK.DB: it exists"},
+        {"/dev/null", "Can't write /dev/null: it exists"},
+        // Longer than any output's name: known by where it leads.
+        {long_way + "QUIVEN.DB", "Can't write " + long_way + "QUIVEN.DB over the history"},
+    };
+    const std::string history = league.read("QUIVEN.DB");
+    for (const auto& c : cases) {
+        const ProgramResult result = history_command(league, {"history", "--backup", c.file});
+        EXPECT_EQ(result.exit_status, 1) << c.file;
+        EXPECT_EQ(result.standard_error, "quiven: " + c.error + "\n");
+    }
+    EXPECT_EQ(league.read("KEPT.DB"), "the sysop's own");
+    EXPECT_EQ(league.read("QUIVEN.DB"), history);
+    EXPECT_FALSE(league.exists("quiven.db-journal"));
+    EXPECT_FALSE(league.exists("KEPT.DB-journal"));
+}
+
+// Made while a run holds the history with a night not yet committed, the backup is the last
+// committed history, whole, with what a history restored from it needs; copied back, it reads as
+// the history did.
+TEST(HistoryBackupEndToEnd, IsTheCommittedHistoryWhileARunWritesAndRestoresByCopyingBack) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(league.file("QUIVEN.DB").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(holder, "BEGIN IMMEDIATE; UPDATE empire_nights SET net_worth = 1", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const ProgramResult during = history_command(league, {"history", "--backup", "SAVED.DB"});
+    EXPECT_EQ(during.exit_status, 0) << during.standard_error;
+    EXPECT_EQ(during.standard_output, "");
+    // The run's transaction goes on untouched.
+    EXPECT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    EXPECT_EQ(query_rows(league.file("SAVED.DB"), "PRAGMA integrity_check"), Rows{"ok"});
+    EXPECT_EQ(query_rows(league.file("SAVED.DB"), "PRAGMA user_version"), Rows{"2"});
+    EXPECT_EQ(query_rows(league.file("SAVED.DB"), "PRAGMA application_id"), Rows{"1364610632"});
+    struct stat saved;
+    ASSERT_EQ(stat(league.file("SAVED.DB").c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0600u) << "the history's own permissions";
+    EXPECT_FALSE(league.exists("SAVED.DB-journal"));
+
+    // A run that holds the history exclusively, then lets go, is waited for.
+    ASSERT_EQ(sqlite3_open(league.file("QUIVEN.DB").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread letting_go([holder] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    const ProgramResult waited = history_command(league, {"history", "--backup", "WAITED.DB"});
+    letting_go.join();
+    sqlite3_close(holder);
+    EXPECT_EQ(waited.exit_status, 0) << waited.standard_error;
+
+    const std::string shown = history_command(league, {"history", "-e", "Borealis"}).standard_output;
+    ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
+    std::filesystem::copy_file(league.file("SAVED.DB"), league.file("QUIVEN.DB"),
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(nights(league), kYesterday);
+    EXPECT_EQ(history_command(league, {"history", "-e", "Borealis"}).standard_output, shown);
+    EXPECT_EQ(query_rows(league.file("WAITED.DB"), "SELECT count(*) FROM empire_nights"), Rows{"3"});
 }
 
 }  // namespace

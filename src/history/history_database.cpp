@@ -59,12 +59,15 @@ struct SchemaState {
     long long version;
     long long application_id;
     long long objects;
+    long long snapshot_tables;  // a history's "snapshots" table: 0 or 1
 };
 
 bool read_schema_state(HistoryDatabase& history, SchemaState& state, HistoryFailure& failure) {
     return query_integer(history, "PRAGMA user_version", state.version, failure) &&
            query_integer(history, "PRAGMA application_id", state.application_id, failure) &&
-           query_integer(history, "SELECT count(*) FROM sqlite_schema", state.objects, failure);
+           query_integer(history, "SELECT count(*) FROM sqlite_schema", state.objects, failure) &&
+           query_integer(history, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'snapshots'",
+                         state.snapshot_tables, failure);
 }
 
 bool refuse_foreign_schema(const SchemaState& state, HistoryFailure& failure);
@@ -136,6 +139,12 @@ bool check_exact_schema(HistoryDatabase& history, long long version, HistoryFail
 // An empty database becomes a history; any other must be one, of a schema not newer than ours.
 bool refuse_foreign_schema(const SchemaState& state, HistoryFailure& failure) {
     const bool empty = state.version == 0 && state.application_id == 0 && state.objects == 0;
+    if (!empty && state.application_id == 0 && state.snapshot_tables > 0) {
+        // sqlite3's .dump keeps neither the application id nor the schema's version.
+        return history_failed_with(failure,
+                                   "it holds a history's tables without its application id, as a .dump rebuilds "
+                                   "them: restore a backup by copying its file back");
+    }
     if (!empty && state.application_id != kHistoryApplicationId) {
         return history_failed_with(failure, "the file is a database but not a Quiven history");
     }

@@ -140,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "", "its schema 3 is newer than this Quiven's 2: a newer Quiven made it"},
         RefusedFileCase{"another program's database", "CREATE TABLE accounts (id INTEGER PRIMARY KEY);", "",
                         "the file is a database but not a Quiven history"},
+        RefusedFileCase{"a history rebuilt from a .dump",
+                        "CREATE TABLE snapshots (id INTEGER PRIMARY KEY, run_date TEXT); PRAGMA user_version = 0;", "",
+                        "it holds a history's tables without its application id, as a .dump rebuilds them: restore "
+                        "a backup by copying its file back"},
         RefusedFileCase{"a text file", "", std::string(4096, 'x'), "file is not a database"},
         RefusedFileCase{"a file of another database's size with a damaged header", "",
                         std::string("SQLite format 3\0", 16) + std::string(8192 - 16, '\xFF'),

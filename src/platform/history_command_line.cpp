@@ -11,6 +11,9 @@ HistoryCommandLine read_history_command_line(int argc, char** argv) {
         {"directory", required_argument, nullptr, 'C'},
         {"node", required_argument, nullptr, 'n'},
         {"empire", required_argument, nullptr, 'e'},
+        {"list", no_argument, nullptr, 'l'},
+        {"seasons", no_argument, nullptr, 's'},
+        {"backup", required_argument, nullptr, 'b'},
         {nullptr, 0, nullptr, 0},
     };
     HistoryCommandLine line{};
@@ -30,11 +33,17 @@ HistoryCommandLine read_history_command_line(int argc, char** argv) {
             line.node = optarg;
         } else if (option == 'e') {
             line.empire = optarg;
+        } else if (option == 'l') {
+            line.list = true;
+        } else if (option == 's') {
+            line.seasons = true;
+        } else if (option == 'b') {
+            line.backup = optarg;
         } else {
             const int index = optind > previous_index ? optind - 1 : previous_index;
             line.bad_usage = true;
             line.bad_argument = index < argc ? argv[index] : "";
-            line.value_missing = optopt == 'C' || optopt == 'n' || optopt == 'e';
+            line.value_missing = optopt == 'C' || optopt == 'n' || optopt == 'e' || optopt == 'b';
             return line;
         }
     }

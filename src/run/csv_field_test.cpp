@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quiven {
 namespace {
 
@@ -26,7 +28,24 @@ TEST(CsvField, QuotesWhatWouldSplitTheFieldOrRunAsAFormula) {
         {"x\t=1+1", "\"x\t=1+1\""},
         {"Caf\xC3\xA9", "Caf\xC3\xA9"},
     };
-    for (const auto& c : cases) EXPECT_EQ(csv_field(c.text), c.field) << c.text;
+    for (const auto& c : cases) {
+        // After text of its own, which stays: the field is the sink's end alone.
+        char bytes[64];
+        TextSink sink = text_sink_over(bytes, sizeof bytes);
+        sink_append_literal(sink, "2026,");
+        sink_append(sink, c.text, std::strlen(c.text));
+        EXPECT_TRUE(make_csv_field(sink, 5));
+        EXPECT_EQ(std::string(sink_text(sink)), std::string("2026,") + c.field) << c.text;
+    }
+}
+
+TEST(CsvField, AFieldWithoutRoomIsLeftAsItWas) {
+    char bytes[8];
+    TextSink sink = text_sink_over(bytes, sizeof bytes);
+    sink_append_literal(sink, "a,\"b\"");
+    EXPECT_FALSE(make_csv_field(sink, 0));
+    EXPECT_TRUE(sink.overflowed);
+    EXPECT_EQ(sink_text(sink), "a,\"b\"");
 }
 
 }  // namespace

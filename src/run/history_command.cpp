@@ -1,20 +1,19 @@
 #include "run/history_command.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 
-#include "history/history_queries.h"
+#include "history/history_backup.h"
+#include "platform/device_name.h"
 #include "platform/failure_reason.h"
+#include "platform/file_identity.h"
 #include "platform/history_command_line.h"
 #include "platform/process_exit.h"
-#include "platform/shown_text.h"
 #include "platform/standard_error.h"
 #include "platform/standard_output.h"
 #include "run/command_line_actions.h"
-#include "run/csv_field.h"
+#include "run/history_listing.h"
+#include "run/output_clash.h"
 #include "run/settings_file.h"
 
 namespace quiven {
@@ -22,11 +21,18 @@ namespace quiven {
 const char kHistoryUsageText[] =
     "Usage: quiven history [-C DIR] [--csv] -n NODE\n"
     "       quiven history [-C DIR] [--csv] -e EMPIRE [-n NODE]\n"
+    "       quiven history [-C DIR] --list\n"
+    "       quiven history [-C DIR] [--csv] --seasons\n"
+    "       quiven history [-C DIR] --backup FILE\n"
     "Shows a node's or an empire's figures over the nights in the history RESOURCE.DAT names\n"
-    "(QuivenHistory), oldest first. Nothing is written.\n"
+    "(QuivenHistory), oldest first, with the net worth's change since the night before; or the\n"
+    "latest night's nodes and empires, or the seasons. Nothing is written but a backup.\n"
     "\n"
     "  -n, --node=NODE      the node of that number (1 to 255); with -e, the empire on it only\n"
-    "  -e, --empire=NAME    the empire of that name, as the bulletins show it\n"
+    "  -e, --empire=NAME    the empire of that name, as the bulletins show it, in any letter case\n"
+    "      --list           the latest night's nodes and empires\n"
+    "      --seasons        each season's first and last night and how many nights it has\n"
+    "      --backup=FILE    a copy of the history in the new file FILE, safe while a night runs\n"
     "      --csv            CSV for a spreadsheet instead of columns\n"
     "  -C, --directory=DIR  the game's directory, where RESOURCE.DAT is\n"
     "  -h, --help           show this help and exit\n";
@@ -46,92 +52,6 @@ int node_number(const char* text) {
     return end != text && *end == '\0' && number >= 1 && number <= 255 ? static_cast<int>(number) : 0;
 }
 
-// One piece of a listing through write (for the command, standard output as the system shows
-// text: a console's characters on Windows).
-[[gnu::format(printf, 2, 3)]] void print(HistoryOutput write, const char* format, ...) {
-    char line[1024];
-    std::va_list arguments;
-    va_start(arguments, format);
-    const int length = std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    if (length < 0) return;
-    if (static_cast<std::size_t>(length) < sizeof line) {
-        write(line, static_cast<std::size_t>(length));
-        return;
-    }
-    std::string longer(static_cast<std::size_t>(length) + 1, '\0');
-    va_start(arguments, format);
-    std::vsnprintf(&longer[0], longer.size(), format, arguments);
-    va_end(arguments);
-    write(longer.data(), static_cast<std::size_t>(length));
-}
-
-struct Listing {
-    HistoryOutput write;
-    bool csv;
-    int nights;
-};
-
-const char* yes_or_no(bool value) { return value ? "yes" : "no"; }
-
-// The history's text as the bulletins show it: a history is a file anyone who could write it
-// may have filled, and control bytes must not drive the terminal.
-std::string shown(const char* text) {
-    std::string out(shown_text_capacity(std::strlen(text)) + 1, '\0');
-    out.resize(append_shown_text(text, &out[0], out.size(), 0));
-    return out;
-}
-
-void print_node_night(const NodeNight& night, void* context) {
-    auto& listing = *static_cast<Listing*>(context);
-    if (listing.csv) {
-        if (listing.nights == 0) {
-            print(listing.write,
-                  "date,time,node,name,city,state,address,last_data,stale,empires,regions,net_worth,score\r\n");
-        }
-        print(listing.write, "%s,%s,%d,%s,%s,%s,%s,%s,%s,%d,%lld,%lld,%lld\r\n",
-              csv_field(shown(night.date).c_str()).c_str(), csv_field(shown(night.time).c_str()).c_str(), night.number,
-              csv_field(shown(night.name).c_str()).c_str(), csv_field(shown(night.city).c_str()).c_str(),
-              csv_field(shown(night.state).c_str()).c_str(), csv_field(shown(night.address).c_str()).c_str(),
-              csv_field(shown(night.last_data).c_str()).c_str(), yes_or_no(night.stale), night.empires,
-              static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
-              static_cast<long long>(night.score));
-    } else {
-        if (listing.nights == 0) {
-            print(listing.write, "Node %d, %s of %s, %s\n", night.number, shown(night.name).c_str(),
-                  shown(night.city).c_str(), shown(night.state).c_str());
-            print(listing.write,
-                  "Date        Time      Last data   Stale  Empires  Regions      Net worth          Score\n");
-        }
-        print(listing.write, "%-10s  %-8s  %-10s  %-5s  %7d  %7lld  %13lld  %13lld\n", shown(night.date).c_str(),
-              shown(night.time).c_str(), night.last_data[0] ? shown(night.last_data).c_str() : "no data",
-              yes_or_no(night.stale), night.empires, static_cast<long long>(night.regions),
-              static_cast<long long>(night.net_worth), static_cast<long long>(night.score));
-    }
-    ++listing.nights;
-}
-
-void print_empire_night(const EmpireNight& night, void* context) {
-    auto& listing = *static_cast<Listing*>(context);
-    if (listing.csv) {
-        if (listing.nights == 0) print(listing.write, "date,time,node,slot,name,regions,net_worth,score,place\r\n");
-        print(listing.write, "%s,%s,%d,%s,%s,%lld,%lld,%lld,%d\r\n", csv_field(shown(night.date).c_str()).c_str(),
-              csv_field(shown(night.time).c_str()).c_str(), night.node, csv_field(shown(night.slot).c_str()).c_str(),
-              csv_field(shown(night.name).c_str()).c_str(), static_cast<long long>(night.regions),
-              static_cast<long long>(night.net_worth), static_cast<long long>(night.score), night.place);
-    } else {
-        if (listing.nights == 0) {
-            print(listing.write, "Empire %s\n", shown(night.name).c_str());
-            print(listing.write, "Date        Time      Node  Slot  Place  Regions      Net worth          Score\n");
-        }
-        print(listing.write, "%-10s  %-8s  %4d  %4s  %5d  %7lld  %13lld  %13lld\n", shown(night.date).c_str(),
-              shown(night.time).c_str(), night.node, shown(night.slot).c_str(), night.place,
-              static_cast<long long>(night.regions), static_cast<long long>(night.net_worth),
-              static_cast<long long>(night.score));
-    }
-    ++listing.nights;
-}
-
 [[noreturn]] void cannot_read(const char* name, const HistoryFailure& failure) {
     write_standard_error_line("quiven: Can't read ", name, ": ",
                               failure.reason[0] ? failure.reason : failure_reason_text(failure.error_number));
@@ -140,16 +60,41 @@ void print_empire_night(const EmpireNight& night, void* context) {
 
 RunSettings g_settings;
 
-}  // namespace
-
-bool show_history_nights(HistoryDatabase& history, const char* empire, int node, bool csv, HistoryOutput write,
-                         int& nights, HistoryFailure& failure) {
-    Listing listing{write, csv, 0};
-    const bool read = empire ? for_each_empire_night(history, empire, node, print_empire_night, &listing, failure)
-                             : for_each_node_night(history, node, print_node_night, &listing, failure);
-    nights = listing.nights;
-    return read;
+// A backup is a new file: never a device, nor one the run reads or writes, nor one already
+// there, which would be lost.
+void refuse_backup_over_a_file(const char* backup) {
+    if (names_a_device_or_stream(backup)) {
+        write_standard_error_line("quiven: Can't open ", backup);
+        exit_process(1);
+    }
+    if (const char* over_what = find_file_clash(g_settings, backup)) {
+        write_standard_error_line("quiven: Can't write ", backup, " over ", over_what);
+        exit_process(1);
+    }
+    FileIdentity identity{};
+    if (identify_dos_name(backup, identity) && identity.exists) {
+        write_standard_error_line("quiven: Can't write ", backup, ": it exists");
+        exit_process(1);
+    }
 }
+
+// Any history this program reads or upgrades is copied, an older schema's too.
+[[noreturn]] void back_up(HistoryDatabase& history, const char* name, const char* backup) {
+    HistoryFailure failure{};
+    long long version = 0;
+    if (!read_history_schema_version(history, version, failure)) cannot_read(name, failure);
+    bool exists = false;
+    const bool copied = back_up_history(history, backup, exists, failure);
+    close_history(history);
+    if (!copied) {
+        write_standard_error_line("quiven: Can't write ", backup, ": ",
+                                  failure.reason[0] ? failure.reason : failure_reason_text(failure.error_number));
+        exit_process(1);
+    }
+    exit_process(0);
+}
+
+}  // namespace
 
 void carry_out_history_command(int argc, char** argv) {
     const HistoryCommandLine line = read_history_command_line(argc, argv);
@@ -162,7 +107,10 @@ void carry_out_history_command(int argc, char** argv) {
     }
     const int node = line.node ? node_number(line.node) : 0;
     if (line.node && node == 0) refuse_usage("no node number: ", line.node);
-    if (!line.node && !line.empire) refuse_usage("a node or an empire must be given", nullptr);
+    const int choices = (line.node || line.empire) + line.list + line.seasons + (line.backup != nullptr);
+    if (choices == 0) refuse_usage("a node, an empire, --list, --seasons or --backup must be given", nullptr);
+    if (choices > 1) refuse_usage("only one of a node or an empire, --list, --seasons and --backup", nullptr);
+    if (line.csv && (line.list || line.backup)) refuse_usage("--csv goes with a node, an empire or --seasons", nullptr);
     enter_game_directory(line.directory);
 
     int error_number = 0;
@@ -181,18 +129,28 @@ void carry_out_history_command(int argc, char** argv) {
         exit_process(1);
     }
     const char* name = g_settings.history_file_name_as_written();
+    if (line.backup) refuse_backup_over_a_file(line.backup);
     HistoryDatabase history{};
     HistoryFailure failure{};
     if (!open_history(name, HistoryAccess::read_only, history, failure)) cannot_read(name, failure);
-    int nights = 0;
-    const bool read = show_history_nights(history, line.empire, node, line.csv, write_standard_output, nights, failure);
+    if (line.backup) back_up(history, name, line.backup);
+    const HistoryListing listing =
+        line.list      ? show_latest_night(history, write_standard_output, failure)
+        : line.seasons ? show_seasons(history, line.csv, write_standard_output, failure)
+                       : show_history_nights(history, line.empire, node, line.csv, write_standard_output, failure);
     close_history(history);
-    if (!read) cannot_read(name, failure);
-    if (nights == 0) {
+    if (!listing.read) cannot_read(name, failure);
+    if (!listing.written) {
+        write_standard_error_line("quiven: Can't write the listing to standard output");
+        exit_process(1);
+    }
+    if (listing.rows == 0) {
         if (line.empire) {
             write_standard_error_line("quiven: no night of the empire ", line.empire, " in ", name);
-        } else {
+        } else if (line.node) {
             write_standard_error_line("quiven: no night of node ", line.node, " in ", name);
+        } else {
+            write_standard_error_line("quiven: no night in ", name);
         }
         exit_process(1);
     }

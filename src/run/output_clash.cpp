@@ -164,4 +164,26 @@ bool find_output_clash(const RunSettings& settings, OutputClash& clash) {
     return false;
 }
 
+const char* find_file_clash(const RunSettings& settings, const char* name_as_written) {
+    for (int i = 0; i < kOutputCount; ++i) {
+        const auto output = static_cast<Output>(i);
+        g_known.counts[i] = writes_output(settings, output) ? names_of(settings, output, g_known.outputs[i]) : 0;
+    }
+    know_every_name();
+    // Compared by its name as written and by where it leads; a name too long to be an output's
+    // by where it leads alone.
+    static FileNames file;
+    file.name[0] = '\0';
+    file.name_as_written[0] = '\0';
+    if (std::strlen(name_as_written) < sizeof file.name_as_written) append(file.name_as_written, name_as_written, "");
+    know_file(name_as_written, file.file);
+    if (names_an_input(file)) return "an input file";
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (over_any(file, g_known.outputs[i], g_known.counts[i])) {
+            return output_row(static_cast<Output>(i)).refusal_words;
+        }
+    }
+    return names_the_log(file) ? "the log" : nullptr;
+}
+
 }  // namespace quiven

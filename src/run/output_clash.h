@@ -24,4 +24,9 @@ struct OutputClash {
 // log. False when there is none.
 bool find_output_clash(const RunSettings& settings, OutputClash& clash);
 
+// What a file the run itself does not write (a copy of the history) would be written over,
+// named as written: an input, an output the settings write or a file beside one, or the log,
+// in the words a refusal of an output uses; nullptr when it is over none of them.
+const char* find_file_clash(const RunSettings& settings, const char* name_as_written);
+
 }  // namespace quiven

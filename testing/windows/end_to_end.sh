@@ -269,7 +269,8 @@ print(db.execute("PRAGMA integrity_check").fetchone()[0])' "$run/LONGHISTORYNAME
     in_console
     expect_line "status 0x00000000"
     cell_text | sed -n 1p | grep -qx 'Empire ███ Dawn *' || fail "first row: $(cell_text | sed -n 1p)"
-    cell_text | sed -n 3p | grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2} ' || fail "no night: $(cell_text | sed -n 3p)"
+    # A row with its change column is wider than the console: it goes on in the row below.
+    cell_text | sed -n 3,4p | grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2} ' || fail "no night: $(cell_text | sed -n 3,4p)"
     ;;
   folded_names)
     # "x.ans. " is X.ANS to Windows: one combined bulletin, written once.

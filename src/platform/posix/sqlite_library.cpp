@@ -203,5 +203,24 @@ int sqlite3_finalize(sqlite3_stmt* statement) {
     QUIVEN_SQLITE_FUNCTION(sqlite3_finalize);
     return library_function(statement);
 }
+// The history's backup, between two open connections.
+sqlite3_backup* sqlite3_backup_init(sqlite3* destination, const char* destination_name, sqlite3* source,
+                                    const char* source_name) {
+    QUIVEN_SQLITE_FUNCTION(sqlite3_backup_init);
+    return library_function(destination, destination_name, source, source_name);
+}
+int sqlite3_backup_step(sqlite3_backup* backup, int pages) {
+    QUIVEN_SQLITE_FUNCTION(sqlite3_backup_step);
+    return library_function(backup, pages);
+}
+int sqlite3_backup_finish(sqlite3_backup* backup) {
+    QUIVEN_SQLITE_FUNCTION(sqlite3_backup_finish);
+    return library_function(backup);
+}
+int sqlite3_sleep(int milliseconds) {
+    if (!library_loaded()) return 0;
+    QUIVEN_SQLITE_FUNCTION(sqlite3_sleep);
+    return library_function(milliseconds);
+}
 
 }  // extern "C"
