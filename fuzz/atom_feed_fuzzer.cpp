@@ -322,7 +322,7 @@ quiven::CalendarDate day_before(quiven::CalendarDate date) {
 void take_feed(const std::uint8_t* data, const FuzzLeague& league, FeedInput& feed) {
     using namespace quiven;
     // The run's clock, whose year has four figures.
-    CalendarDate today = league.run.today;
+    CalendarDate today = league.run.night.date;
     if (today.year < 1000 || today.year > 9999) today.year = static_cast<std::uint16_t>(1000 + today.year % 9000);
     feed.night_count = 1 + 2 * (data[0] >> 4);  // up to one past the feed's nights
     feed.nights[0] = league.news;
@@ -338,7 +338,7 @@ void take_feed(const std::uint8_t* data, const FuzzLeague& league, FeedInput& fe
             --night.item_count;
         }
     }
-    const NodeRecord& first = league.run.nodes.entries[0];
+    const NodeRecord& first = league.run.night.table.entries[0];
     feed.name = std::string(first.city, strnlen(first.city, sizeof first.city));
     // A page's address with a path, a query and a port in upper case, or none.
     feed.page_address = (data[0] & 1) == 0   ? ""
@@ -420,7 +420,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!quiven::fuzzing::take_league(data, size, league)) return 0;
     take_feed(data, league, input);
     // The ids are made from the board's address as it arrived, in both feeds alike.
-    const quiven::NodeRecord& first = league.run.nodes.entries[0];
+    const quiven::NodeRecord& first = league.run.night.table.entries[0];
     input.network_address = std::string(first.address, strnlen(first.address, sizeof first.address));
     if (!write_feed(input, xml)) return 0;
     const std::string as_sent = check_feed(xml, input);

@@ -26,7 +26,6 @@
 #include "history/net_worth_trend.h"
 #include "platform/shown_text.h"
 #include "run/run_state.h"
-#include "run/tonights_snapshot.h"
 
 namespace quiven::fuzzing {
 
@@ -109,7 +108,7 @@ inline void make_movement(FuzzLeague& league, bool has_earlier) {
             moved.net_worth_change = moved.total_net_worth - earlier_total;
         }
     }
-    const PlanetFile& planet_file = league.run.planet_file;
+    const PlanetFile& planet_file = league.run.night.planets;
     bool every_empire_new = empire_count > 0;
     for (int n = 0; n < tonight.node_count; ++n) {
         for (int e = 0; e < tonight.nodes[n].empire_count; ++e) every_empire_new &= movement.empires[n][e].is_new;
@@ -125,7 +124,7 @@ inline void make_movement(FuzzLeague& league, bool has_earlier) {
 
 inline void make_night_news(FuzzLeague& league) {
     if (!league.has_history) {
-        news_without_history(league.run.today, league.news);
+        news_without_history(league.run.night.date, league.news);
         return;
     }
     NewsFacts facts{};
@@ -161,19 +160,20 @@ inline bool take_league(const std::uint8_t* data, std::size_t size, FuzzLeague& 
     league.has_history = (options & 2) != 0;
     league.tells_news = (options & 8) != 0;
     // Today is the machine's date, always a real one.
-    run.today = CalendarDate{static_cast<std::uint16_t>(data[1] | data[2] << 8),
-                             static_cast<std::uint8_t>(1 + data[3] % 12), static_cast<std::uint8_t>(1 + data[4] % 28)};
+    run.night.date =
+        CalendarDate{static_cast<std::uint16_t>(data[1] | data[2] << 8), static_cast<std::uint8_t>(1 + data[3] % 12),
+                     static_cast<std::uint8_t>(1 + data[4] % 28)};
 
     static std::uint8_t planet[kNodeTableSize * kPlanetRecordSize];
     const std::size_t planet_size = size - kLeagueHeaderSize < sizeof planet ? size - kLeagueHeaderSize : sizeof planet;
     std::memcpy(planet, data + kLeagueHeaderSize, planet_size);
 
-    std::memset(&run.nodes, 0, sizeof run.nodes);
+    std::memset(&run.night.table, 0, sizeof run.night.table);
     league.listed = static_cast<int>((planet_size + kPlanetRecordSize - 1) / kPlanetRecordSize);
     for (int k = 0; k < league.listed; ++k) {
         const std::uint8_t* bytes = planet + static_cast<std::size_t>(k) * kPlanetRecordSize;
         const std::size_t available = planet_size - static_cast<std::size_t>(k) * kPlanetRecordSize;
-        NodeRecord& node = run.nodes.entries[k];
+        NodeRecord& node = run.night.table.entries[k];
         node.number = static_cast<std::int16_t>(k + 1);
         const std::size_t name_length = bytes[0] % 32u;
         fill_league_field(node.name, bytes, name_length < available ? name_length : available);
@@ -189,9 +189,11 @@ inline bool take_league(const std::uint8_t* data, std::size_t size, FuzzLeague& 
     }
     if (tame) tame_empire_names(planet, planet_size, tame);
     MemoryInput input(planet, planet_size, false);
-    if (!load_planet_file(input.file(), run.planet_file)) return false;
+    if (!load_planet_file(input.file(), run.night.planets)) return false;
     league.home_node = (options >> 4) <= league.listed ? options >> 4 : 0;
-    take_tonights_snapshot(run, run.snapshot);
+    list_night_nodes(run.night);
+    run.night.home = league.home_node - 1;  // every entry up to the listed ones is listed
+    view_night(run.night, run.snapshot);
     make_movement(league, league.has_history && (options & 4) != 0);
     make_trends(league);
     make_night_news(league);
@@ -208,7 +210,7 @@ inline std::string shown_league_text(const char* field, std::size_t capacity) {
 // The empire a news item names, in the planet file's records; nullptr when there is none.
 inline const PlanetRecord* news_empire_record(const FuzzLeague& league, const NewsEmpire& empire, int& slot) {
     slot = empire.slot - 'A';
-    const PlanetRecord* planet = planet_record(league.run.planet_file, empire.node - 1);
+    const PlanetRecord* planet = planet_record(league.run.night.planets, empire.node - 1);
     if (empire.node < 1 || empire.node > league.listed || slot < 0 || slot >= kEmpireSlots || !planet ||
         planet->regions[slot] == 0)
         return nullptr;
@@ -240,7 +242,7 @@ inline bool news_items_hold(const FuzzLeague& league) {
         for (int b = 0; b < item.board_count; ++b) {
             const NewsBoard& board = item.boards[b];
             if (board.node < 1 || board.node > league.listed) return false;
-            const NodeRecord& node = league.run.nodes.entries[board.node - 1];
+            const NodeRecord& node = league.run.night.table.entries[board.node - 1];
             char stored[kNewsNameCapacity];
             store_league_text(node.name, sizeof node.name - 1, stored);
             if (std::strcmp(stored, board.name) != 0) return false;

@@ -209,13 +209,11 @@ bool write_page(FuzzLeague& league, std::string& page) {
     static OutputFile file;
     static OutputFile section_memory;
     output_start_in_memory(file);
-    const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.today, nullptr};
-    const StandingsContext standings{run.nodes,       run.planet_file,    run.today,       run.snapshot,
-                                     league.movement, league.has_history, league.home_node};
-    const HtmlPageParts parts{standings, league.has_history ? &league.trends : nullptr, run.started.hour,
-                              run.started.minute};
-    const NodeRecord& first = run.nodes.entries[0];
-    write_html_page(file, section_memory, context, first.city, sizeof first.city, league.home_node, &parts,
+    const NodeReportContext context{run.settings, run.night, nullptr};
+    const StandingsContext standings{run.night, league.movement, league.has_history};
+    const HtmlPageParts parts{standings, league.has_history ? &league.trends : nullptr};
+    const NodeRecord& first = run.night.table.entries[0];
+    write_html_page(file, section_memory, context, first.city, sizeof first.city, &parts,
                     league.tells_news ? &league.news : nullptr);
     if (file.failed) return false;
     const std::string_view written = output_buffered(file);

@@ -269,12 +269,12 @@ JsonChecker::Texts expected_texts(const FuzzLeague& league) {
     JsonChecker::Texts texts;
     const RunState& run = league.run;
     for (int k = 0; k < league.listed; ++k) {
-        const NodeRecord& node = run.nodes.entries[k];
+        const NodeRecord& node = run.night.table.entries[k];
         add(texts, "name", node.name, sizeof node.name - 1, 2);
         add(texts, "city", node.city, sizeof node.city - 1, 1);
         add(texts, "state", node.state, sizeof node.state - 1, 1);
         add(texts, "address", node.address, sizeof node.address - 1, 1);
-        const PlanetRecord* planet = planet_record(run.planet_file, k);
+        const PlanetRecord* planet = planet_record(run.night.planets, k);
         if (!planet || planet->year == 0) continue;
         for (int slot = 0; slot < kEmpireSlots; ++slot) {
             if (planet->regions[slot] != 0) add(texts, "name", planet->empire_name[slot], kEmpireNameCapacity, 2);
@@ -290,7 +290,7 @@ JsonChecker::Texts expected_texts(const FuzzLeague& league) {
             add(texts, "name", planet->empire_name[slot], kEmpireNameCapacity, 1);
         }
         for (int b = 0; b < item.board_count; ++b) {
-            const NodeRecord& node = run.nodes.entries[item.boards[b].node - 1];
+            const NodeRecord& node = run.night.table.entries[item.boards[b].node - 1];
             add(texts, "name", node.name, sizeof node.name - 1, 1);
         }
     }
@@ -326,8 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fuzzing::take_league(data, size, league)) return 0;
     static OutputFile document;
     output_start_in_memory(document);
-    const std::int16_t home = league.home_node ? league.run.nodes.entries[league.home_node - 1].number : 0;
-    write_json_feed(document, league.run.snapshot, league.has_history ? &league.movement : nullptr, home,
+    write_json_feed(document, league.run.night, league.has_history ? &league.movement : nullptr,
                     league.tells_news ? &league.news : nullptr);
     if (document.failed) return 0;  // a league too big for memory's buffer
 

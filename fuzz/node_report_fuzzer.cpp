@@ -87,17 +87,20 @@ bool write_section(std::vector<char>& written, const quiven::RunSettings& settin
     using namespace quiven;
     written.clear();
     fuzzing::MemoryInput planet_input(planet_bytes, planet_size, false);
-    // The snapshot the run takes of the planet file; too big for the stack.
-    static PlanetFile planet_file;
-    if (!load_planet_file(planet_input.file(), planet_file)) return false;
+    // The night the run reads; too big for the stack.
+    static Night night;
+    if (!load_planet_file(planet_input.file(), night.planets)) return false;
+    night.table = nodes;
+    night.date = today;
+    list_night_nodes(night);
     // The pause itself is the run's business; the report only has to call it.
     const SlowModePause no_wait = [](int) {};
-    NodeReportContext context{settings, nodes, planet_file, today, slow_mode ? no_wait : nullptr};
+    NodeReportContext context{settings, night, slow_mode ? no_wait : nullptr};
     static OutputFile sink;
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         output_start_in_memory(sink);
-        write_index_section(sink, pass, settings, nodes);
-        write_node_report(sink, pass, context, k);
+        write_index_section(sink, pass, settings, night);
+        write_node_report(sink, pass, context, listed_index_of_entry(night, k));
         if (sink.failed) __builtin_trap();  // a section is a few kilobytes, far below the buffer's size
         const std::string_view section = output_buffered(sink);
         if (pass == OutputPass::text) check_title_widths(section);

@@ -109,8 +109,8 @@ bool read_row(std::string_view line, Row& row) {
 
 // The mark beside a row of the node at place k of the list.
 char expected_mark(FuzzLeague& league, int k) {
-    const quiven::PlanetRecord* planet = quiven::planet_record(league.run.planet_file, k);
-    if (planet && planet->year != 0 && quiven::is_stale_date(*planet, league.run.today)) return '!';
+    const quiven::PlanetRecord* planet = quiven::planet_record(league.run.night.planets, k);
+    if (planet && planet->year != 0 && quiven::is_stale_date(*planet, league.run.night.date)) return '!';
     return k + 1 == league.home_node ? '*' : ' ';
 }
 
@@ -167,7 +167,7 @@ void check_news(std::string_view text, const FuzzLeague& league) {
             if (sentences.find(name) == std::string::npos) fail();
         }
         for (int b = 0; b < item.board_count; ++b) {
-            const NodeRecord& node = league.run.nodes.entries[item.boards[b].node - 1];
+            const NodeRecord& node = league.run.night.table.entries[item.boards[b].node - 1];
             const std::string name = collapsed(fuzzing::shown_league_text(node.name, sizeof node.name - 1));
             if (sentences.find(name) == std::string::npos) fail();
         }
@@ -186,7 +186,7 @@ void check_figures(std::string_view text, FuzzLeague& league) {
     std::uint32_t last_shown = UINT32_MAX;
     for (const Row& row : top) {
         const int k = row.node - 1;
-        const PlanetRecord* planet = planet_record(run.planet_file, k);
+        const PlanetRecord* planet = planet_record(run.night.planets, k);
         if (k < 0 || k >= league.listed || !planet) fail();
         bool found = false;
         for (int slot = 0; slot < kEmpireSlots && !found; ++slot) {
@@ -206,10 +206,10 @@ void check_figures(std::string_view text, FuzzLeague& league) {
         const int k = row.node - 1;
         if (k < 0 || k >= league.listed || seen[static_cast<std::size_t>(k)]) fail();
         seen[static_cast<std::size_t>(k)] = true;
-        const NodeRecord& node = run.nodes.entries[k];
+        const NodeRecord& node = run.night.table.entries[k];
         if (row_name(node.name, sizeof node.name - 1) != row.name || row.mark != expected_mark(league, k)) fail();
         std::string total = "0k";
-        const PlanetRecord* planet = planet_record(run.planet_file, k);
+        const PlanetRecord* planet = planet_record(run.night.planets, k);
         if (planet && planet->year != 0) {
             const ShownNetWorth shown = shown_node_net_worth(node_sums(*planet));
             total = grouped(shown.amount) + (shown.in_millions ? "M" : "k");
@@ -225,8 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FuzzLeague league;
     if (!fuzzing::take_league(data, size, league)) return 0;
     RunState& run = league.run;
-    const StandingsContext context{run.nodes,       run.planet_file,    run.today,       run.snapshot,
-                                   league.movement, league.has_history, league.home_node};
+    const StandingsContext context{run.night, league.movement, league.has_history};
     static OutputFile bulletin;
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
         output_start_in_memory(bulletin);

@@ -14,6 +14,7 @@
 
 #include "bulletin/bulletin_document.h"
 #include "bulletin/html_page_file.h"
+#include "league/night.h"
 #include "league/node_list.h"
 #include "league/planet_file.h"
 #include "testing/league_fixture.h"
@@ -33,22 +34,24 @@ std::filesystem::path memory_backed_directory() {
     return std::filesystem::temp_directory_path();
 }
 
-// The planet file as a run reads it, once, at its start.
-PlanetFile planets;
+// The night as a run reads it, once, at its start: its node list read once for all runs, its
+// planet file read and listed each run.
+Night night;
 
 void read_planets(const std::filesystem::path& directory) {
     InputFile file;
     if (!open_input_file(file, (directory / "DATA" / "PLANET.BRE").c_str(), false) ||
-        !load_planet_file(file, planets)) {
+        !load_planet_file(file, night.planets)) {
         std::abort();
     }
     close_input_file(file);
+    night.date = kToday;
+    list_night_nodes(night);
 }
 
 struct FullLeague {
     std::filesystem::path directory;
     RunSettings settings{};
-    NodeTable nodes{};
     OutputFile bulletin{};
 
     FullLeague() {
@@ -63,7 +66,7 @@ struct FullLeague {
         std::memcpy(settings.text_file_name_as_written(), settings.text_file_name(), sizeof settings.text_file_name());
         InputFile node_list{};
         if (!open_input_file(node_list, (directory / "BRNODES.DAT").c_str(), true)) std::abort();
-        load_node_list(node_list, nodes);
+        load_node_list(node_list, night.table);
         close_input_file(node_list);
     }
     ~FullLeague() {
@@ -73,13 +76,11 @@ struct FullLeague {
 
     void run_both_passes() {
         read_planets(directory);
-        const NodeReportContext context{settings, nodes, planets, kToday, nullptr};
+        const NodeReportContext context{settings, night, nullptr};
         for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
             if (!open_bulletin_file(bulletin, pass, settings)) std::abort();
-            write_index_section(bulletin, pass, settings, nodes);
-            for (int k = 0; k < kNodeTableSize; ++k) {
-                if (nodes.entries[k].number != 0) write_node_report(bulletin, pass, context, k);
-            }
+            write_index_section(bulletin, pass, settings, night);
+            for (int n = 0; n < night.node_count; ++n) write_node_report(bulletin, pass, context, n);
             if (!close_bulletin_file(bulletin, pass, settings)) std::abort();
         }
     }
@@ -119,7 +120,7 @@ void BM_ReadInputsWriteSameBytes(benchmark::State& state) {
         for (const auto* pass : {&ansi, &text}) {
             std::FILE* out = std::fopen(pass == &ansi ? ansi_copy.c_str() : text_copy.c_str(), "wb");
             for (int k = 0; k < kNodeTableSize; ++k) {
-                benchmark::DoNotOptimize(planet_record(planets, k));
+                benchmark::DoNotOptimize(planet_record(night.planets, k));
             }
             std::fwrite(pass->data(), 1, pass->size(), out);
             std::fclose(out);
@@ -140,9 +141,10 @@ void BM_HtmlPagePass(benchmark::State& state) {
     std::snprintf(settings.html_file_name(), sizeof settings.html_file_name(), "%s/QUIVEN.HTM", l.directory.c_str());
     for (auto _ : state) {
         read_planets(l.directory);
-        const NodeReportContext context{settings, l.nodes, planets, kToday, nullptr};
+        night.home = 0;
+        const NodeReportContext context{settings, night, nullptr};
         if (!output_create(page_file, settings.html_file_name())) std::abort();
-        write_html_page(page_file, section_memory, context, kBoardName, sizeof kBoardName - 1, 1);
+        write_html_page(page_file, section_memory, context, kBoardName, sizeof kBoardName - 1);
         if (!output_close(page_file, true)) std::abort();
     }
     const auto bytes = l.contents("QUIVEN.HTM").size();
@@ -161,7 +163,7 @@ void BM_ReadInputsWriteSamePageBytes(benchmark::State& state) {
         read_planets(l.directory);
         std::FILE* out = std::fopen(page_copy.c_str(), "wb");
         for (int k = 0; k < kNodeTableSize; ++k) {
-            benchmark::DoNotOptimize(planet_record(planets, k));
+            benchmark::DoNotOptimize(planet_record(night.planets, k));
         }
         std::fwrite(page.data(), 1, page.size(), out);
         std::fclose(out);

@@ -24,9 +24,9 @@
 #include "history/history_store.h"
 #include "history/league_movement.h"
 #include "history/net_worth_trend.h"
+#include "league/night.h"
 #include "league/node_list.h"
 #include "league/planet_file.h"
-#include "run/tonights_snapshot.h"
 #include "testing/league_fixture.h"
 #include "testing/program_runner.h"
 
@@ -44,7 +44,7 @@ std::filesystem::path benchmark_directory() {
 // A full league on disk and tonight's snapshot of it, as a run takes it.
 struct FullLeague {
     std::filesystem::path directory;
-    std::unique_ptr<RunState> run = std::make_unique<RunState>();
+    std::unique_ptr<Night> night = std::make_unique<Night>();
     std::unique_ptr<LeagueSnapshot> snapshot = std::make_unique<LeagueSnapshot>();
 
     explicit FullLeague(const std::vector<std::string>& resource_lines = {}) {
@@ -55,16 +55,17 @@ struct FullLeague {
         testing::write_league(directory.string(), league);
         InputFile file{};
         if (!open_input_file(file, (directory / "BRNODES.DAT").c_str(), true)) std::abort();
-        run->counters.node_count = load_node_list(file, run->nodes);
+        load_node_list(file, night->table);
         close_input_file(file);
         if (!open_input_file(file, (directory / "DATA" / "PLANET.BRE").c_str(), false) ||
-            !load_planet_file(file, run->planet_file)) {
+            !load_planet_file(file, night->planets)) {
             std::abort();
         }
         close_input_file(file);
-        run->today = CalendarDate{2026, 12, 21};
-        run->started = LocalClockTime{2026, 12, 21, 23, 30, 0};
-        take_tonights_snapshot(*run, *snapshot);
+        night->date = CalendarDate{2026, 12, 21};
+        night->time = NightTime{23, 30, 0, 0};
+        list_night_nodes(*night);
+        view_night(*night, *snapshot);
     }
     ~FullLeague() {
         std::error_code ignored;

@@ -21,18 +21,6 @@ constexpr CompiledFormat kPlainRightCell = compile_format("<%3d>  %s\n");
 constexpr CompiledFormat kColouredLeftCell = compile_format("\x1b[1;34m<\x1b[36m%3d\x1b[34m>  \x1b[33m%-32s\x1b[0m");
 constexpr CompiledFormat kColouredRightCell = compile_format("\x1b[1;34m<\x1b[36m%3d\x1b[34m>  \x1b[33m%s\x1b[0m\n");
 
-int listed_node_count(const NodeTable& nodes) {
-    int count = 0;
-    for (const NodeRecord& node : nodes.entries) count += node.number != 0 ? 1 : 0;
-    return count;
-}
-
-// The first listed entry from k on; kNodeTableSize when there is none.
-int next_listed_entry(const NodeTable& nodes, int k) {
-    while (k < kNodeTableSize && nodes.entries[k].number == 0) ++k;
-    return k;
-}
-
 LeagueText name_of(const NodeRecord& node) { return {{node.name, strnlen(node.name, sizeof node.name - 1)}}; }
 
 void write_marker_line(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeRecord& node, int k) {
@@ -67,7 +55,7 @@ bool open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& se
     return true;
 }
 
-void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeTable& nodes) {
+void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const Night& night) {
     if (!settings.bulletin_format || !settings.include_index) return;
     const bool combined = writes_combined_file(settings);
     if (pass == OutputPass::text && combined) return;
@@ -75,35 +63,29 @@ void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& s
     const CompiledFormat& left_cell = plain ? kPlainLeftCell : kColouredLeftCell;
     const CompiledFormat& right_cell = plain ? kPlainRightCell : kColouredRightCell;
 
-    const int listed = listed_node_count(nodes);
+    // The listed nodes down the left column, then on down the right one.
+    const int listed = night.node_count;
     const int index_rows = (listed + 1) / 2;
     format_to(file, kIndexHead);
-
-    int right = -1;
-    for (int counted = 0; counted < index_rows;) {
-        right = next_listed_entry(nodes, right + 1);
-        ++counted;
-    }
-    ++right;
-    int left = 0;
     for (int row = 0; row < index_rows; ++row) {
-        left = next_listed_entry(nodes, left);
-        format_to(file, left_cell, nodes.entries[left].number, name_of(nodes.entries[left]));
-        ++left;
-        right = next_listed_entry(nodes, right);
-        if (right >= kNodeTableSize) continue;
-        format_to(file, right_cell, nodes.entries[right].number, name_of(nodes.entries[right]));
-        ++right;
+        const NodeRecord& left = listing_of(night, row);
+        format_to(file, left_cell, left.number, name_of(left));
+        if (index_rows + row >= listed) continue;
+        const NodeRecord& right = listing_of(night, index_rows + row);
+        format_to(file, right_cell, right.number, name_of(right));
     }
     if (listed % 2 != 0) format_to(file, kLineEnd);
     format_to(file, kSectionEnd);
 }
 
-NodeReportOutcome write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int entry) {
-    if (entry < 0 || entry >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
+NodeReportOutcome write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int node) {
+    if (node < 0 || node >= context.night.node_count) return NodeReportOutcome::no_planet_record;
     const bool bulletin_format = context.settings.bulletin_format;
-    if (bulletin_format) write_marker_line(file, pass, context.settings, context.nodes.entries[entry], entry);
-    const NodeReportOutcome outcome = write_node_report_body(file, pass, context, entry);
+    if (bulletin_format) {
+        write_marker_line(file, pass, context.settings, listing_of(context.night, node),
+                          context.night.nodes[node].entry);
+    }
+    const NodeReportOutcome outcome = write_node_report_body(file, pass, context, node);
     if (bulletin_format) {
         format_to(file, kSectionEnd);
     } else if (outcome != NodeReportOutcome::no_planet_record) {

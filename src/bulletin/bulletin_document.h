@@ -26,14 +26,14 @@ bool writes_combined_file(const RunSettings& settings);
 bool open_bulletin_file(OutputFile& file, OutputPass pass, const RunSettings& settings);
 
 // The index, in bulletin format with the index on, unless the TEXT pass of a combined file
-// (whose ANSI pass wrote a plain one). Its rows come from the table's non-empty entries: a
-// node number given twice in the node list is listed once.
-void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const NodeTable& nodes);
+// (whose ANSI pass wrote a plain one). Its rows are tonight's listed nodes: a node number given
+// twice in the node list is listed once.
+void write_index_section(OutputFile& file, OutputPass pass, const RunSettings& settings, const Night& night);
 
-// The section of node table entry `entry`: marker line (bulletin format), report body, trailer. A node whose planet
-// record cannot be read gets only its marker line and "^END" in bulletin format, nothing
+// The section of tonight's listed node `node` (its index in night.nodes): marker line (bulletin format), report body,
+// trailer. A node whose planet record cannot be read gets only its marker line and "^END" in bulletin format, nothing
 // otherwise.
-NodeReportOutcome write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int entry);
+NodeReportOutcome write_node_report(OutputFile& file, OutputPass pass, const NodeReportContext& context, int node);
 
 // Closes the pass's file, which then replaces its target; the ANSI pass of a combined file
 // leaves it pending for the TEXT pass. False when anything written to it failed ("Can't write

@@ -79,14 +79,14 @@ struct League {
             ADD_FAILURE() << "no planet file";
             return false;
         }
-        const NodeReportContext context{settings, nodes, *planet_file, kHarborLightsToday, nullptr};
+        const Night& night = testing::night_of(nodes, planet_file.get());
+        const NodeReportContext context{settings, night, nullptr};
         bool passed = open_bulletin_file(*bulletin, pass, settings);
         if (!passed) failure = std::string("Can't open ") + bulletin_file_name(pass, settings);
         if (passed) {
-            write_index_section(*bulletin, pass, settings, nodes);
-            for (int k = 0; k < kNodeTableSize; ++k) {
-                if (nodes.entries[k].number == 0) continue;
-                if (write_node_report(*bulletin, pass, context, k) == NodeReportOutcome::no_data) ++zero_recon_count;
+            write_index_section(*bulletin, pass, settings, night);
+            for (int n = 0; n < night.node_count; ++n) {
+                if (write_node_report(*bulletin, pass, context, n) == NodeReportOutcome::no_data) ++zero_recon_count;
             }
             passed = close_bulletin_file(*bulletin, pass, settings);
             if (!passed) failure = std::string("Can't write ") + bulletin_file_name(pass, settings);
@@ -120,7 +120,7 @@ std::string index_of(
         return s;
     }()) {
     CapturedFile capture;
-    write_index_section(*capture.file, pass, settings, nodes);
+    write_index_section(*capture.file, pass, settings, testing::night_of(nodes));
     return capture.bytes();
 }
 

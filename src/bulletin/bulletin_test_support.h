@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "history/league_news.h"
+#include "league/night.h"
 #include "league/node_table.h"
 #include "league/planet_record.h"
 #include "platform/calendar_date.h"
@@ -114,6 +115,25 @@ inline PlanetRecord harbor_lights_planet() {
 }
 
 constexpr CalendarDate kHarborLightsToday{1994, 10, 16};
+
+// Tonight's league as the run lists it, from a node table, the records read (none when
+// planets is nullptr) and the date, with the node at home_entry (-1: none) as the board's own.
+// One night for the whole test program: each call makes it anew.
+inline Night& night_of(const NodeTable& nodes, const PlanetFile* planets = nullptr,
+                       CalendarDate date = kHarborLightsToday, int home_entry = -1) {
+    static Night night;
+    night.table = nodes;
+    if (planets) {
+        night.planets = *planets;
+    } else {
+        night.planets.size = 0;
+        night.planets.whole_records = 0;
+    }
+    night.date = date;
+    list_night_nodes(night);
+    night.home = listed_index_of_entry(night, home_entry);
+    return night;
+}
 
 // An output file in a scratch directory whose bytes the test reads back once it is closed.
 struct CapturedFile {

@@ -48,14 +48,14 @@ bool put_piece(OutputFile& page, Piece write_piece) {
 }  // namespace
 
 int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
-                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node, const HtmlPageParts* parts,
+                    const char* bbs_name, std::size_t bbs_name_capacity, const HtmlPageParts* parts,
                     const NightNews* news) {
-    const NodeTable& nodes = context.nodes;
+    const Night& night = context.night;
     int nodes_without_data = 0;
-    const NodeRecord* home = home_node > 0 ? &nodes.entries[home_node - 1] : nullptr;
-    const HtmlPageStart start{context.today,
-                              parts ? parts->hour : 0,
-                              parts ? parts->minute : 0,
+    const NodeRecord* home = night.home >= 0 ? &listing_of(night, night.home) : nullptr;
+    const HtmlPageStart start{night.date,
+                              parts ? night.time.hour : 0,
+                              parts ? night.time.minute : 0,
                               bbs_name,
                               bbs_name_capacity,
                               home,
@@ -63,38 +63,30 @@ int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeRepo
     bool written = put_piece(page, [&](TextSink& out) { write_html_page_start(out, start); });
     if (news) written = written && put_piece(page, [&](TextSink& out) { write_page_news(out, *news); });
     if (parts) {
-        const int home_number = home ? home->number : 0;
-        written = written &&
-                  put_piece(page, [&](TextSink& out) { write_page_standings(out, parts->standings, home_number); });
+        written = written && put_piece(page, [&](TextSink& out) { write_page_standings(out, parts->standings); });
     }
     written = written && put_piece(page, write_html_index_start);
-    for (int k = 0; written && k < kNodeTableSize; ++k) {
-        const NodeRecord& node = nodes.entries[k];
-        if (node.number != 0)
-            written = put_piece(page, [&](TextSink& out) { write_html_index_entry(out, node, k + 1 == home_node); });
+    for (int n = 0; written && n < night.node_count; ++n) {
+        written =
+            put_piece(page, [&](TextSink& out) { write_html_index_entry(out, listing_of(night, n), n == night.home); });
     }
     written = written && put_piece(page, write_html_index_end);
-    // The history's nodes are the listed entries in order.
     static ChartNights nights;
-    if (parts && parts->trends) gather_chart_nights(*parts->trends, parts->standings.snapshot.node_count, nights);
-    int listed = 0;
-    for (int k = 0; written && k < kNodeTableSize; ++k) {
-        if (nodes.entries[k].number == 0) continue;
-        const NodeTrend* trend = parts && parts->trends ? &parts->trends->nodes[listed] : nullptr;
-        ++listed;
+    if (parts && parts->trends) gather_chart_nights(*parts->trends, night.node_count, nights);
+    for (int n = 0; written && n < night.node_count; ++n) {
+        const NodeTrend* trend = parts && parts->trends ? &parts->trends->nodes[n] : nullptr;
         output_start_in_memory(section_memory);
-        const NodeReportOutcome outcome = write_node_report_body(section_memory, OutputPass::ansi, context, k);
+        const NodeReportOutcome outcome = write_node_report_body(section_memory, OutputPass::ansi, context, n);
         if (outcome == NodeReportOutcome::no_data) ++nodes_without_data;
         if (section_memory.failed) {
             output_note_failure(page, 0);
             return nodes_without_data;
         }
         const std::string_view section = output_buffered(section_memory);
-        const PlanetRecord* planet = planet_record(context.planet_file, k);
-        const HtmlSectionFacts facts{planet, planet && is_stale_date(*planet, context.today), k + 1 == home_node,
+        const HtmlSectionFacts facts{record_of(night, n), night.nodes[n].stale, n == night.home,
                                      context.settings.score_column, context.settings.last_column_heading};
         written = put_piece(page, [&](TextSink& out) {
-            write_html_node_section(out, nodes.entries[k], section, facts, trend, &nights);
+            write_html_node_section(out, listing_of(night, n), section, facts, trend, &nights);
         });
     }
     if (written) put_piece(page, write_html_page_end);

@@ -17,19 +17,16 @@ namespace quiven {
 // ends and all. A piece that cannot fit even into an empty buffer fails the page like a failed
 // write, so that closing it reports "Can't write". Returns the number of nodes whose section
 // says they sent no data, for a run that writes no bulletin to count them by.
-// bbs_name (a field of that capacity) names the board; home_node is the home node's place in
-// the node list counted from 1, 0 when none.
-// The run's parts of the page: its time of day, the league standings (tonight's places, with
+// bbs_name (a field of that capacity) names the board; the night's home node is marked.
+// The run's parts of the page: the run's time of day, the league standings (tonight's places, with
 // their movement when the run keeps a history) and, with a history, each node's chart. With
 // news, the night's news comes first (news is nullptr when the run tells none).
 struct HtmlPageParts {
     const StandingsContext& standings;
-    const NetWorthTrends* trends;  // [n] for the standings' snapshot.nodes[n]; nullptr without a history
-    int hour;
-    int minute;
+    const NetWorthTrends* trends;  // [n] for night.nodes[n]; nullptr without a history
 };
 int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeReportContext& context,
-                    const char* bbs_name, std::size_t bbs_name_capacity, int home_node,
-                    const HtmlPageParts* parts = nullptr, const NightNews* news = nullptr);
+                    const char* bbs_name, std::size_t bbs_name_capacity, const HtmlPageParts* parts = nullptr,
+                    const NightNews* news = nullptr);
 
 }  // namespace quiven

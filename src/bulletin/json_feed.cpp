@@ -6,6 +6,7 @@
 #include "bulletin/formatted_output.h"
 #include "bulletin/json_news.h"
 #include "bulletin/standings_selection.h"
+#include "history/league_snapshot.h"
 #include "league/node_figures.h"
 #include "platform/iso_date.h"
 
@@ -82,32 +83,39 @@ struct ObjectWriter {
 
 const char* boolean(bool value) { return value ? "true" : "false"; }
 
-std::uint64_t node_net_worth(const SnapshotNode& node) {
+std::uint64_t node_net_worth(const Night& night, int node) {
     std::uint64_t sum = 0;
-    for (int e = 0; e < node.empire_count; ++e) sum += node.empires[e].net_worth;
+    const NightNode& listed = night.nodes[node];
+    for (int e = 0; e < listed.empire_count; ++e) sum += data_of(night, node).net_worth[listed.slots[e]];
     return sum;
 }
 
-NodeFigures figures_of(const SnapshotNode& node) {
-    NodeFigures figures{};
-    for (int e = 0; e < node.empire_count; ++e) {
-        const SnapshotEmpire& empire = node.empires[e];
-        add_empire_figures(figures, empire.regions, empire.net_worth, empire.score);
-    }
-    return figures;
+// League text as the history keeps it (UTF-8, control bytes as "?"), one field at a time.
+const char* league_text(const char* field, std::size_t width) {
+    static char text[league_text_capacity(kEmpireNameCapacity)];
+    store_league_text(field, width, text);
+    return text;
 }
 
-void write_empire(OutputFile& file, const SnapshotEmpire& empire, const NodeFigures& figures) {
+template <std::size_t Size>
+const char* league_text(const char (&field)[Size]) {
+    static_assert(Size - 1 <= kEmpireNameCapacity, "the field fits the text's room");
+    return league_text(field, Size - 1);
+}
+
+void write_empire(OutputFile& file, const PlanetRecord& planet, int slot, const NodeFigures& figures) {
     put(file, "        {");
     ObjectWriter out{file};
-    out.slot(empire.slot);
-    out.text("name", empire.name);
-    out.integer("regions", empire.regions);
-    out.integer("net_worth", empire.net_worth);
-    out.integer("score", empire.score);
-    out.share("region_share", share_of(empire.regions, figures.total_regions));
-    out.share("net_worth_share", share_of(empire.net_worth, figures.total_net_worth));
-    out.integer("net_worth_per_region", empire.regions > 0 ? empire.net_worth / empire.regions : 0);
+    out.slot(static_cast<char>('A' + slot));
+    out.text("name", league_text(planet.empire_name[slot], kEmpireNameCapacity));
+    const std::uint32_t regions = planet.regions[slot];
+    const std::uint32_t net_worth = planet.net_worth[slot];
+    out.integer("regions", regions);
+    out.integer("net_worth", net_worth);
+    out.integer("score", planet.score[slot]);
+    out.share("region_share", share_of(regions, figures.total_regions));
+    out.share("net_worth_share", share_of(net_worth, figures.total_net_worth));
+    out.integer("net_worth_per_region", regions > 0 ? net_worth / regions : 0);
     put(file, "}");
 }
 
@@ -132,26 +140,27 @@ void write_totals_and_averages(OutputFile& file, const NodeFigures& figures) {
     put(file, "}\n");
 }
 
-void write_node(OutputFile& file, const SnapshotNode& node) {
+void write_node(OutputFile& file, const Night& night, int node) {
+    const NodeRecord& listing = listing_of(night, node);
+    const NightNode& listed = night.nodes[node];
     put(file, "    {");
     ObjectWriter out{file};
-    out.integer("number", node.number);
-    out.text("name", node.name);
-    out.text("city", node.city);
-    out.text("state", node.state);
-    out.text("address", node.address);
+    out.integer("number", listing.number);
+    out.text("name", league_text(listing.name));
+    out.text("city", league_text(listing.city));
+    out.text("state", league_text(listing.state));
+    out.text("address", league_text(listing.address));
     out.line_break(",\n      ");
-    out.date_or_null("last_data", node.last_data.year != 0, node.last_data.year, node.last_data.month,
-                     node.last_data.day);
-    out.literal("stale", boolean(node.stale));
+    const DataDate last = last_data_of(night, node);
+    out.date_or_null("last_data", last.year != 0, last.year, last.month, last.day);
+    out.literal("stale", boolean(listed.stale));
     put(file, ",\n      \"empires\": [");
-    const NodeFigures figures = figures_of(node);
-    for (int e = 0; e < node.empire_count; ++e) {
+    for (int e = 0; e < listed.empire_count; ++e) {
         put(file, e == 0 ? "\n" : ",\n");
-        write_empire(file, node.empires[e], figures);
+        write_empire(file, data_of(night, node), listed.slots[e], listed.figures);
     }
-    put(file, node.empire_count > 0 ? "\n      ],\n" : "],\n");
-    write_totals_and_averages(file, figures);
+    put(file, listed.empire_count > 0 ? "\n      ],\n" : "],\n");
+    write_totals_and_averages(file, listed.figures);
     put(file, "    }");
 }
 
@@ -164,16 +173,17 @@ struct PlacedEmpire {
 LeaguePlaces g_places;
 PlacedEmpire g_empire_order[kMostLeagueEmpires];
 int g_node_order[kNodeTableSize];
+std::uint64_t g_node_worth[kNodeTableSize];
 int g_silent[kNodeTableSize];
 
 // A standings row's board: its data stale, as the node reports mark it, and whether it is this
 // board's own node.
-void board_marks(ObjectWriter& out, const SnapshotNode& node, std::int16_t home_node) {
-    out.literal("stale", boolean(node.stale));
-    out.literal("home", boolean(home_node != 0 && node.number == home_node));
+void board_marks(ObjectWriter& out, const Night& night, int node) {
+    out.literal("stale", boolean(night.nodes[node].stale));
+    out.literal("home", boolean(node == night.home));
 }
 
-void write_movement(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement) {
+void write_movement(OutputFile& file, const Night& tonight, const LeagueMovement* movement) {
     if (!movement) {
         put(file, "\"movement\": null,\n");
         return;
@@ -191,15 +201,14 @@ void write_movement(OutputFile& file, const LeagueSnapshot& tonight, const Leagu
     for (int i = 0; i < count; ++i) {
         put(file, i == 0 ? "{" : ", {");
         ObjectWriter board{file};
-        board.integer("node", tonight.nodes[g_silent[i]].number);
+        board.integer("node", listing_of(tonight, g_silent[i]).number);
         board.integer("nights", movement->silent_nights[g_silent[i]]);
         put(file, "}");
     }
     put(file, "]},\n");
 }
 
-void write_empire_standings(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
-                            std::int16_t home_node) {
+void write_empire_standings(OutputFile& file, const Night& tonight, const LeagueMovement* movement) {
     rank_league(tonight, g_places);
     int count = 0;
     for (int n = 0; n < tonight.node_count; ++n) {
@@ -212,16 +221,16 @@ void write_empire_standings(OutputFile& file, const LeagueSnapshot& tonight, con
     put(file, "    \"empires\": [");
     for (int i = 0; i < count; ++i) {
         const PlacedEmpire placed = g_empire_order[i];
-        const SnapshotNode& node = tonight.nodes[placed.node_index];
-        const SnapshotEmpire& empire = node.empires[placed.empire_index];
+        const PlanetRecord& planet = data_of(tonight, placed.node_index);
+        const int slot = tonight.nodes[placed.node_index].slots[placed.empire_index];
         put(file, i == 0 ? "\n      {" : ",\n      {");
         ObjectWriter out{file};
         out.integer("place", i + 1);
-        out.integer("node", node.number);
-        out.slot(empire.slot);
-        out.text("name", empire.name);
-        out.integer("net_worth", empire.net_worth);
-        board_marks(out, node, home_node);
+        out.integer("node", listing_of(tonight, placed.node_index).number);
+        out.slot(static_cast<char>('A' + slot));
+        out.text("name", league_text(planet.empire_name[slot], kEmpireNameCapacity));
+        out.integer("net_worth", planet.net_worth[slot]);
+        board_marks(out, tonight, placed.node_index);
         if (!movement) {
             out.literal("movement", "null");
         } else {
@@ -239,26 +248,28 @@ void write_empire_standings(OutputFile& file, const LeagueSnapshot& tonight, con
     put(file, count > 0 ? "\n    ],\n" : "],\n");
 }
 
-void write_node_standings(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
-                          std::int16_t home_node) {
-    for (int n = 0; n < tonight.node_count; ++n) g_node_order[n] = n;
+void write_node_standings(OutputFile& file, const Night& tonight, const LeagueMovement* movement) {
+    for (int n = 0; n < tonight.node_count; ++n) {
+        g_node_order[n] = n;
+        g_node_worth[n] = node_net_worth(tonight, n);
+    }
+    // Equal totals by node number, which is the listed order.
     std::sort(g_node_order, g_node_order + tonight.node_count, [&](int a, int b) {
-        const std::uint64_t worth_a = node_net_worth(tonight.nodes[a]);
-        const std::uint64_t worth_b = node_net_worth(tonight.nodes[b]);
-        if (worth_a != worth_b) return worth_a > worth_b;
-        return tonight.nodes[a].number < tonight.nodes[b].number;
+        if (g_node_worth[a] != g_node_worth[b]) return g_node_worth[a] > g_node_worth[b];
+        return a < b;
     });
     put(file, "    \"nodes\": [");
     for (int i = 0; i < tonight.node_count; ++i) {
-        const SnapshotNode& node = tonight.nodes[g_node_order[i]];
+        const int node = g_node_order[i];
+        const NodeRecord& listing = listing_of(tonight, node);
         put(file, i == 0 ? "\n      {" : ",\n      {");
         ObjectWriter out{file};
         out.integer("place", i + 1);
-        out.integer("node", node.number);
-        out.text("name", node.name);
-        out.integer("net_worth", static_cast<std::int64_t>(node_net_worth(node)));
-        out.literal("silent", !movement ? "null" : boolean(movement->silent[g_node_order[i]]));
-        board_marks(out, node, home_node);
+        out.integer("node", listing.number);
+        out.text("name", league_text(listing.name));
+        out.integer("net_worth", static_cast<std::int64_t>(g_node_worth[node]));
+        out.literal("silent", !movement ? "null" : boolean(movement->silent[node]));
+        board_marks(out, tonight, node);
         put(file, "}");
     }
     put(file, tonight.node_count > 0 ? "\n    ]\n" : "]\n");
@@ -288,8 +299,8 @@ void write_json_string(OutputFile& file, const char* text) {
     put(file, "\"");
 }
 
-void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
-                     std::int16_t home_node, const NightNews* news) {
+void write_json_feed(OutputFile& file, const Night& tonight, const LeagueMovement* movement, const NightNews* news) {
+    const std::int16_t home_node = tonight.home >= 0 ? listing_of(tonight, tonight.home).number : 0;
     // "YYYY-MM-DDTHH:MM:SS".
     char generated[2 * kIsoTextLongest + 2];
     std::size_t length = write_iso_date(generated, tonight.date.year, tonight.date.month, tonight.date.day);
@@ -306,13 +317,13 @@ void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const Leag
     put(file, ",\n  \"nodes\": [");
     for (int n = 0; n < tonight.node_count; ++n) {
         put(file, n == 0 ? "\n" : ",\n");
-        write_node(file, tonight.nodes[n]);
+        write_node(file, tonight, n);
     }
     put(file, tonight.node_count > 0 ? "\n  ],\n  " : "],\n  ");
     write_movement(file, tonight, movement);
     put(file, "  \"standings\": {\n");
-    write_empire_standings(file, tonight, movement, home_node);
-    write_node_standings(file, tonight, movement, home_node);
+    write_empire_standings(file, tonight, movement);
+    write_node_standings(file, tonight, movement);
     put(file, "  }");
     if (news) {
         put(file, ",\n  ");

@@ -6,7 +6,7 @@
 
 #include "history/league_movement.h"
 #include "history/league_news.h"
-#include "history/league_snapshot.h"
+#include "league/night.h"
 #include "platform/output_file.h"
 
 namespace quiven {
@@ -18,11 +18,11 @@ constexpr int kJsonFeedSchema = 2;
 // control byte (the bulletins show them as "?"); one that came anyway goes out as \u00XX.
 void write_json_string(OutputFile& file, const char* text);
 
-// Writes the whole document into file (created, not closed). home_node is the home node's
-// number, 0 when the host names none; movement is nullptr when the run keeps no history; news
+// Writes the whole document into file (created, not closed); the night's home node is marked.
+// movement is nullptr when the run keeps no history; news
 // is nullptr when the run tells no news, and the document then has no "news". The figures are
 // the node reports' own: shares and averages computed as the reports compute them.
-void write_json_feed(OutputFile& file, const LeagueSnapshot& tonight, const LeagueMovement* movement,
-                     std::int16_t home_node, const NightNews* news = nullptr);
+void write_json_feed(OutputFile& file, const Night& tonight, const LeagueMovement* movement,
+                     const NightNews* news = nullptr);
 
 }  // namespace quiven

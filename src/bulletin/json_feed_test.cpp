@@ -49,55 +49,72 @@ TEST(JsonStringTest, QuotesBackslashesAndControlBytesAreEscapedAndUtf8PassesAsIt
 }
 
 void set_text(char* field, std::size_t capacity, const char* text) {
-    std::strncpy(field, text, capacity - 1);
-    field[capacity - 1] = '\0';
+    std::size_t i = 0;
+    for (; i + 1 < capacity && text[i] != '\0'; ++i) field[i] = text[i];
+    field[i] = '\0';
 }
 
-SnapshotNode& add_node(LeagueSnapshot& league, std::int16_t number, const char* name) {
-    SnapshotNode& node = league.nodes[league.node_count++];
-    node = SnapshotNode{};
-    node.number = number;
-    set_text(node.name, sizeof node.name, name);
-    return node;
-}
+// A league as the run reads it: node list entries and planet records, league text in code
+// page 437.
+struct League {
+    std::unique_ptr<Night> night = std::make_unique<Night>();
 
-void add_empire(SnapshotNode& node, char slot, const char* name, std::uint32_t regions, std::uint32_t net_worth,
+    NodeRecord& add_node(std::int16_t number, const char* name) {
+        NodeRecord& node = night->table.entries[number - 1];
+        node.number = number;
+        set_text(node.name, sizeof node.name, name);
+        if (night->planets.whole_records < number) night->planets.whole_records = number;
+        return node;
+    }
+    PlanetRecord& data(std::int16_t number, std::uint16_t year, std::uint16_t month, std::uint16_t day) {
+        PlanetRecord& planet = night->planets.records[number - 1];
+        planet.year = year;
+        planet.month = month;
+        planet.day = day;
+        return planet;
+    }
+    // Lists the nodes for the date; home is the home node's number, 0 for none.
+    const Night& listed(CalendarDate date, int home = 0) {
+        night->date = date;
+        list_night_nodes(*night);
+        night->home = listed_index_of_entry(*night, home - 1);
+        return *night;
+    }
+};
+
+void add_empire(PlanetRecord& planet, char slot, const char* name, std::uint32_t regions, std::uint32_t net_worth,
                 std::uint32_t score) {
-    SnapshotEmpire& empire = node.empires[node.empire_count++];
-    empire.slot = slot;
-    set_text(empire.name, sizeof empire.name, name);
-    empire.regions = regions;
-    empire.net_worth = net_worth;
-    empire.score = score;
+    const int at = slot - 'A';
+    set_text(planet.empire_name[at], sizeof planet.empire_name[at], name);
+    planet.regions[at] = regions;
+    planet.net_worth[at] = net_worth;
+    planet.score[at] = score;
 }
 
 // Two boards: one with three empires, one that has sent nothing; the second board's empire
 // ties the first board's leader and is placed after it by node number.
-std::unique_ptr<LeagueSnapshot> small_league() {
-    auto league = std::make_unique<LeagueSnapshot>();
-    league->date = CalendarDate{2026, 12, 24};
-    league->time = SnapshotTime{23, 5, 9};
-    SnapshotNode& harbor = add_node(*league, 7, "Harbor \"Lights\"");
+std::unique_ptr<League> small_league(int home = 0) {
+    auto league = std::make_unique<League>();
+    NodeRecord& harbor = league->add_node(7, "Harbor \"Lights\"");
     set_text(harbor.city, sizeof harbor.city, "Riverton");
     set_text(harbor.state, sizeof harbor.state, "OH");
     set_text(harbor.address, sizeof harbor.address, "1:23/45");
-    harbor.last_data = DataDate{2026, 12, 20};
-    harbor.stale = true;
-    add_empire(harbor, 'A', "Zoë", 1, 1000, 10);
-    add_empire(harbor, 'C', "Crow", 1, 2500, 0);
-    add_empire(harbor, 'Y', "Last", 1, 3, 7);
-    SnapshotNode& quiet = add_node(*league, 9, "Quiet");
-    quiet.last_data = DataDate{0, 0, 0};
-    SnapshotNode& tie = add_node(*league, 12, "Tie");
-    tie.last_data = DataDate{2026, 12, 24};
-    add_empire(tie, 'B', "Even", 4, 2500, 1);
+    PlanetRecord& harbor_data = league->data(7, 2026, 12, 20);
+    add_empire(harbor_data, 'A', "Zo\x89", 1, 1000, 10);  // "Zoë" in code page 437
+    add_empire(harbor_data, 'C', "Crow", 1, 2500, 0);
+    add_empire(harbor_data, 'Y', "Last", 1, 3, 7);
+    league->add_node(9, "Quiet");
+    league->add_node(12, "Tie");
+    add_empire(league->data(12, 2026, 12, 24), 'B', "Even", 4, 2500, 1);
+    league->night->time = NightTime{23, 5, 9, 0};
+    league->listed(CalendarDate{2026, 12, 24}, home);
     return league;
 }
 
 TEST(JsonFeedTest, ASmallLeagueWithoutAHistoryIsWrittenOutWithTheReportsFiguresAndNoMovement) {
-    const auto league = small_league();
+    const auto league = small_league(12);
     MemoryFile memory;
-    write_json_feed(*memory.file, *league, nullptr, 12);
+    write_json_feed(*memory.file, *league->night, nullptr);
     const std::string expected = R"({
   "schema": 2,
   "generated": "2026-12-24T23:05:09",
@@ -166,7 +183,7 @@ TEST(JsonFeedTest, WithAHistoryEachEmpireHasItsMovementAndEachNodeWhetherItWasSi
     movement->silent[1] = true;
     movement->silent_nights[1] = 5;
     MemoryFile memory;
-    write_json_feed(*memory.file, *league, movement.get(), 0);
+    write_json_feed(*memory.file, *league->night, movement.get());
     const std::string json = without_carriage_returns(memory.bytes());
     for (const char* piece : {
              "\"home_node\": null,",
@@ -196,10 +213,9 @@ TEST(JsonFeedTest, AFirstNightWithAHistoryHasNoEarlierDateAndAnEmptyLeagueEmptyL
     auto movement = std::make_unique<LeagueMovement>();
     movement->has_earlier = false;
     movement->season_start = CalendarDate{2027, 1, 2};  // a first night starts the season
-    auto league = std::make_unique<LeagueSnapshot>();
-    league->date = CalendarDate{2027, 1, 2};
+    League league;
     MemoryFile memory;
-    write_json_feed(*memory.file, *league, movement.get(), 0);
+    write_json_feed(*memory.file, league.listed(CalendarDate{2027, 1, 2}), movement.get());
     EXPECT_EQ(without_carriage_returns(memory.bytes()), R"({
   "schema": 2,
   "generated": "2027-01-02T00:00:00",
@@ -215,13 +231,12 @@ TEST(JsonFeedTest, AFirstNightWithAHistoryHasNoEarlierDateAndAnEmptyLeagueEmptyL
 }
 
 TEST(JsonFeedTest, FiguresBeyondThirtyTwoBitsStayWholeIntegers) {
-    auto league = std::make_unique<LeagueSnapshot>();
-    league->date = CalendarDate{2026, 12, 24};
-    SnapshotNode& node = add_node(*league, 1, "Rich");
-    node.last_data = DataDate{2026, 12, 24};
-    for (char slot = 'A'; slot <= 'Y'; ++slot) add_empire(node, slot, "Max", 4294967295u, 4294967295u, 4294967295u);
+    League league;
+    league.add_node(1, "Rich");
+    PlanetRecord& rich = league.data(1, 2026, 12, 24);
+    for (char slot = 'A'; slot <= 'Y'; ++slot) add_empire(rich, slot, "Max", 4294967295u, 4294967295u, 4294967295u);
     MemoryFile memory;
-    write_json_feed(*memory.file, *league, nullptr, 0);
+    write_json_feed(*memory.file, league.listed(CalendarDate{2026, 12, 24}), nullptr);
     const std::string json = memory.bytes();
     EXPECT_NE(json.find("\"totals\": {\"players\": 25, \"regions\": 107374182375, \"net_worth\": 107374182375, "
                         "\"score\": 107374182375, \"net_worth_per_region\": 1}"),

@@ -232,11 +232,12 @@ NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const Run
 }
 
 NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context,
-                                         int entry) {
-    if (entry < 0 || entry >= kNodeTableSize) return NodeReportOutcome::no_planet_record;
-    const PlanetRecord* planet = planet_record(context.planet_file, entry);
+                                         int node) {
+    const Night& night = context.night;
+    if (node < 0 || node >= night.node_count) return NodeReportOutcome::no_planet_record;
+    const PlanetRecord* planet = record_of(night, node);
     if (!planet) return NodeReportOutcome::no_planet_record;
-    return write_report_body(file, pass, context.settings, context.nodes.entries[entry], *planet, context.today,
+    return write_report_body(file, pass, context.settings, listing_of(night, node), *planet, night.date,
                              context.slow_mode_pause);
 }
 

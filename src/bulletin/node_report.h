@@ -5,9 +5,9 @@
 
 #include "bulletin/output_pass.h"
 #include "bulletin/run_settings.h"
+#include "league/night.h"
 #include "league/node_figures.h"
 #include "league/node_table.h"
-#include "league/planet_file.h"
 #include "league/planet_record.h"
 #include "platform/calendar_date.h"
 #include "platform/output_file.h"
@@ -23,9 +23,7 @@ using SlowModePause = void (*)(int milliseconds);
 
 struct NodeReportContext {
     const RunSettings& settings;
-    const NodeTable& nodes;
-    const PlanetFile& planet_file;  // as read and decoded at the start of the run
-    CalendarDate today;
+    const Night& night;
     SlowModePause slow_mode_pause;  // nullptr: no pause
 };
 
@@ -39,9 +37,8 @@ NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const Run
                                     const NodeRecord& node, const PlanetRecord& planet, CalendarDate today,
                                     SlowModePause slow_mode_pause);
 
-// Takes the planet record of node table entry `entry` and writes the body for that node; nothing is written when
+// Writes the body of tonight's listed node (its index in night.nodes); nothing is written when
 // the planet file holds no whole record for the node (no_planet_record).
-NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context,
-                                         int entry);
+NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context, int node);
 
 }  // namespace quiven

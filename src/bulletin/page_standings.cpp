@@ -14,7 +14,6 @@ StandingsOrder g_order;
 // The page's standings: tonight's order, the board's own rows marked.
 struct PageStandings {
     const StandingsContext& c;
-    int home_number;  // 0 when the board is no node of the league
 };
 
 // Without a history a table holds tonight's places alone: no move, no change. The movers' tables
@@ -117,8 +116,8 @@ void figure_cells(TextSink& out, const StandingsFigures& figures, bool has_histo
 }
 
 // A stale board's rows say so in words, as its node report's caption does.
-void stale_mark(TextSink& out, const StandingsContext& c, int snapshot_node) {
-    if (c.snapshot.nodes[snapshot_node].stale) sink_append_literal(out, " (stale)");
+void stale_mark(TextSink& out, const StandingsContext& c, int node) {
+    if (c.night.nodes[node].stale) sink_append_literal(out, " (stale)");
 }
 
 // list_rank 0: the row's rank is its league place, with its move; otherwise its rank in its list,
@@ -126,10 +125,10 @@ void stale_mark(TextSink& out, const StandingsContext& c, int snapshot_node) {
 void empire_row(TextSink& out, const PageStandings& page, StandingsEmpire empire, int list_rank = 0) {
     const StandingsContext& c = page.c;
     StandingsFigures figures{};
-    if (!empire_figures(c, g_order, empire, figures)) return;
+    if (!empire_figures(c.night, empire, figures)) return;
     const EmpireMovement& moved = c.movement.empires[empire.node][empire.empire];
-    const NodeRecord& node = c.nodes.entries[g_order.entry[empire.node]];
-    const bool home = page.home_number != 0 && node.number == page.home_number;
+    const NodeRecord& node = listing_of(c.night, empire.node);
+    const bool home = empire.node == c.night.home;
     if (list_rank > 0) {
         place_cells(out, false, home, false, list_rank, list_rank);
         sink_append_literal(out, "<td>");
@@ -158,15 +157,15 @@ void top_empires(TextSink& out, const PageStandings& page) {
 
 void nodes_by_net_worth(TextSink& out, const PageStandings& page) {
     const StandingsContext& c = page.c;
-    if (c.snapshot.node_count == 0) return;
+    if (c.night.node_count == 0) return;
     table_start(out, page, "The nodes by total net worth", "Node name");
-    for (int place = 1; place <= c.snapshot.node_count; ++place) {
+    for (int place = 1; place <= c.night.node_count; ++place) {
         const int n = g_order.node[place - 1];
         const NodeMovement& moved = c.movement.nodes[n];
         StandingsFigures figures{};
-        node_figures(c, g_order, n, figures);
-        const NodeRecord& node = c.nodes.entries[g_order.entry[n]];
-        const bool home = page.home_number != 0 && node.number == page.home_number;
+        node_figures(c.night, n, figures);
+        const NodeRecord& node = listing_of(c.night, n);
+        const bool home = n == c.night.home;
         place_cells(out, c.has_history, home, moved.is_new, moved.place, moved.earlier_place);
         sink_append_literal(out, "<td class=x>");
         append_html_league_text(out, figures.name, figures.name_capacity);
@@ -210,18 +209,18 @@ void new_empires(TextSink& out, const PageStandings& page) {
 void silent_boards(TextSink& out, const StandingsContext& c) {
     sink_append_literal(out, "<h3>Boards gone silent</h3>\n");
     static int silent[kNodeTableSize];
-    const int count = silent_longest_first(c, silent);
+    const int count = silent_longest_first(c.night, c.movement, silent);
     const bool any = count > 0;
     if (any) sink_append_literal(out, "<ul>\n");
     for (int i = 0; i < count; ++i) {
         const int n = silent[i];
-        const NodeRecord& node = c.nodes.entries[g_order.entry[n]];
+        const NodeRecord& node = listing_of(c.night, n);
         sink_append_literal(out, "<li>");
         node_link_start(out, node.number);
         append_html_number(out, node.number);
         sink_append_literal(out, " ");
         append_html_league_text(out, node.name, sizeof node.name - 1);
-        const DataDate& last = c.snapshot.nodes[n].last_data;
+        const DataDate last = last_data_of(c.night, n);
         if (last.year == 0) {
             sink_append_literal(out, "</a>: no data sent");
         } else {
@@ -245,10 +244,10 @@ void silent_boards(TextSink& out, const StandingsContext& c) {
 
 }  // namespace
 
-void write_page_standings(TextSink& out, const StandingsContext& context, int home_number) {
+void write_page_standings(TextSink& out, const StandingsContext& context) {
     const std::size_t start = out.length;
     order_standings(context, g_order);
-    const PageStandings page{context, home_number};
+    const PageStandings page{context};
     sink_append_literal(out,
                         "<section id=\"standings\" aria-labelledby=\"h-standings\">\n"
                         "<h2 id=\"h-standings\">League standings</h2>\n");

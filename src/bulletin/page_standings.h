@@ -10,9 +10,9 @@ namespace quiven {
 
 // The section "League standings": the league's top empires, the nodes by total net worth and,
 // with a history, the night's biggest gainers and losers and the boards gone silent; without
-// one, tonight's places alone. The rows of the board's own node (home_number, 0 for none) are
+// one, tonight's places alone. The rows of the board's own node (night.home) are
 // marked. Written whole or not at all.
-void write_page_standings(TextSink& out, const StandingsContext& context, int home_number);
+void write_page_standings(TextSink& out, const StandingsContext& context);
 
 // Its rules in the page's style sheet: page_standings.css (kPageStandingsStyle).
 

@@ -51,15 +51,16 @@ struct TwoNodes {
         movement->silent[1] = true;
         movement->silent_nights[1] = 4;
     }
-    StandingsContext context(bool has_history) {
-        return {*nodes, *planet_file, {2026, 12, 25}, *snapshot, *movement, has_history, 0};
+    // home is the board's own node's number, 0 for none.
+    StandingsContext context(bool has_history, int home) {
+        return {testing::night_of(*nodes, planet_file.get(), {2026, 12, 25}, home - 1), *movement, has_history};
     }
 };
 
 std::string standings(TwoNodes& league, std::size_t capacity = 64 * 1024, bool has_history = true, int home = 0) {
     static char memory[64 * 1024];
     TextSink out = text_sink_over(memory, capacity);
-    write_page_standings(out, league.context(has_history), home);
+    write_page_standings(out, league.context(has_history, home));
     return out.overflowed ? "(overflowed)" + std::string(out.bytes, out.length) : std::string(out.bytes, out.length);
 }
 
@@ -129,7 +130,8 @@ TEST(PageStandingsTest, ALossUnderAThousandKeepsItsSignAndASilentBoardIsListed) 
 // A silent board's date as its record holds it, the day past any one byte, with no datetime.
 TEST(PageStandingsTest, ASilentBoardsDateOutOfRangeIsShownWhole) {
     TwoNodes league(true);
-    league.snapshot->nodes[0].last_data = DataDate{2001, 12, 10158};
+    league.planet_file->records[2].day = 10158;
+    league.planet_file->records[2].year = 2001;
     league.movement->silent[0] = true;
     league.movement->silent_nights[0] = 2;
     EXPECT_NE(standings(league).find("<li><a href=\"#node-3\">3 Harbor &quot;Lights&quot;</a>: last data 12/10158/01, "

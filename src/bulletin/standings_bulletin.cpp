@@ -146,7 +146,7 @@ template <const StandingsTemplate& t>
 // with the league place beside it.
 void write_empire_row(OutputFile& file, const StandingsContext& c, StandingsEmpire empire, int list_rank = 0) {
     StandingsFigures figures{};
-    if (!empire_figures(c, g_order, empire, figures)) return;
+    if (!empire_figures(c.night, empire, figures)) return;
     const EmpireMovement& moved = c.movement.empires[empire.node][empire.empire];
     if (list_rank > 0) {
         format_to(file, t.row_place, list_rank);
@@ -154,7 +154,7 @@ void write_empire_row(OutputFile& file, const StandingsContext& c, StandingsEmpi
     } else {
         write_place<t>(file, c.has_history, moved.is_new, moved.place, moved.earlier_place);
     }
-    write_figures<t>(file, figures, board_mark(c, g_order, empire.node));
+    write_figures<t>(file, figures, board_mark(c, empire.node));
     write_change<t>(file, c.has_history, moved.is_new, moved.net_worth_change);
 }
 
@@ -173,13 +173,13 @@ void write_nodes(OutputFile& file, const StandingsContext& c) {
     write_middle_rule(file, t.frame);
     format_to(file, t.section_heading, LineFreeText{"The Nodes by Total Net Worth"});
     write_headings<t>(file, "Node Name");
-    for (int place = 1; place <= c.snapshot.node_count; ++place) {
+    for (int place = 1; place <= c.night.node_count; ++place) {
         const int n = g_order.node[place - 1];
         const NodeMovement& moved = c.movement.nodes[n];
         StandingsFigures figures{};
-        node_figures(c, g_order, n, figures);
+        node_figures(c.night, n, figures);
         write_place<t>(file, c.has_history, moved.is_new, moved.place, moved.earlier_place);
-        write_figures<t>(file, figures, board_mark(c, g_order, n));
+        write_figures<t>(file, figures, board_mark(c, n));
         write_change<t>(file, c.has_history, moved.is_new, moved.net_worth_change);
     }
 }
@@ -236,12 +236,12 @@ void write_silent_boards(OutputFile& file, const StandingsContext& c) {
         return;
     }
     static int silent[kNodeTableSize];
-    const int count = silent_longest_first(c, silent);
+    const int count = silent_longest_first(c.night, c.movement, silent);
     for (int i = 0; i < count; ++i) {
         const int n = silent[i];
-        const int k = g_order.entry[n];
-        format_to(file, t.silent_board, c.nodes.entries[k].number, name_of(c.nodes.entries[k]));
-        const DataDate& last = c.snapshot.nodes[n].last_data;
+        const NodeRecord& board = listing_of(c.night, n);
+        format_to(file, t.silent_board, board.number, name_of(board));
+        const DataDate last = last_data_of(c.night, n);
         if (last.year == 0) {
             format_to(file, t.silent_without_data);
         } else {
@@ -278,7 +278,7 @@ void write_standings_in(OutputFile& file, const StandingsContext& c, const Night
     const int empire_count = g_order.empire_count;
     if constexpr (&t == &kAnsiStandings) format_to(file, file.utf8 ? kClearScreenInUtf8 : kClearScreen);
     format_to(file, t.title, LineFreeText{{t.frame.fill_source.text, kTitleFill}});
-    format_to(file, t.date, c.today.month, c.today.day, c.today.year % 100);
+    format_to(file, t.date, c.night.date.month, c.night.date.day, c.night.date.year % 100);
     if (news) write_news<t>(file, *news);
     if (!c.has_history) {
         format_to(file, t.note, LineFreeText{"Movement needs QuivenHistory: tonight's places only"});

@@ -71,6 +71,7 @@ struct SmallLeague {
     void with_boards(int board_count, const char* board_name, int empire_count, const char* empire_name,
                      NetWorth net_worth) {
         std::vector<TestNode> test_nodes;
+        for (NodeRecord& entry : nodes->entries) entry = NodeRecord{};  // these boards alone
         for (int k = 0; k < board_count; ++k) {
             const auto number = static_cast<std::int16_t>(k + 1);
             nodes->entries[k] = make_node(number, board_name);
@@ -115,7 +116,8 @@ struct SmallLeague {
     std::string bytes(OutputPass pass, bool utf8 = false, const NightNews* news = nullptr) {
         CapturedFile capture;
         capture.file->utf8 = utf8;
-        const StandingsContext context{*nodes, *planet_file, kChristmas, *snapshot, *movement, has_history, home_node};
+        const StandingsContext context{testing::night_of(*nodes, planet_file.get(), kChristmas, home_node - 1),
+                                       *movement, has_history};
         write_standings(*capture.file, pass, context, news);
         return capture.bytes();
     }
@@ -379,7 +381,8 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
     league.movement->nodes[5].net_worth_change = 99999999999LL;
     league.movement->nodes[4].net_worth_change = 100000000000LL;
     // A board's record may date itself anything; a history someone else made, too.
-    league.snapshot->nodes[1].last_data = DataDate{65535, 300, 99};
+    PlanetRecord& node_2 = league.planet_file->records[1];
+    node_2.year = 65535, node_2.month = 300, node_2.day = 99;
     league.movement->silent[1] = true;
     league.movement->silent_nights[1] = 123456;
     league.movement->earlier_date = CalendarDate{2026, 255, 200};

@@ -19,16 +19,12 @@ bool comes_before(const LeagueMovement& movement, int sign, StandingsEmpire a, S
 }  // namespace
 
 void order_standings(const StandingsContext& context, StandingsOrder& order) {
-    const LeagueSnapshot& snapshot = context.snapshot;
-    int n = 0;
-    for (int k = 0; k < kNodeTableSize && n < snapshot.node_count; ++k) {
-        if (context.nodes.entries[k].number != 0) order.entry[n++] = k;
-    }
+    const Night& night = context.night;
     order.empire_count = 0;
-    for (n = 0; n < snapshot.node_count; ++n) {
-        order.empire_count += snapshot.nodes[n].empire_count;
+    for (int n = 0; n < night.node_count; ++n) {
+        order.empire_count += night.nodes[n].empire_count;
         order.node[context.movement.nodes[n].place - 1] = n;
-        for (int e = 0; e < snapshot.nodes[n].empire_count; ++e) {
+        for (int e = 0; e < night.nodes[n].empire_count; ++e) {
             const int place = context.movement.empires[n][e].place;
             order.empire_node[place - 1] = n;
             order.empire_index[place - 1] = e;
@@ -36,14 +32,9 @@ void order_standings(const StandingsContext& context, StandingsOrder& order) {
     }
 }
 
-int silent_longest_first(const StandingsContext& context, int (&silent)[kNodeTableSize]) {
-    return silent_longest_first(context.snapshot, context.movement, silent);
-}
-
-int silent_longest_first(const LeagueSnapshot& snapshot, const LeagueMovement& movement,
-                         int (&silent)[kNodeTableSize]) {
+int silent_longest_first(const Night& night, const LeagueMovement& movement, int (&silent)[kNodeTableSize]) {
     int count = 0;
-    for (int n = 0; n < snapshot.node_count; ++n) {
+    for (int n = 0; n < night.node_count; ++n) {
         if (movement.silent[n]) silent[count++] = n;
     }
     // An insertion sort keeps equal silences in order and allocates nothing, as the page's pass
@@ -64,8 +55,8 @@ int pick_movers(const StandingsContext& context, int sign, StandingsEmpire (&mov
     int count = 0;
     for (; count < kStandingsGainersAndLosers; ++count) {
         StandingsEmpire best{-1, -1};
-        for (int n = 0; n < context.snapshot.node_count; ++n) {
-            for (int e = 0; e < context.snapshot.nodes[n].empire_count; ++e) {
+        for (int n = 0; n < context.night.node_count; ++n) {
+            for (int e = 0; e < context.night.nodes[n].empire_count; ++e) {
                 const EmpireMovement& moved = movement.empires[n][e];
                 if (moved.is_new || sign * moved.net_worth_change <= 0) continue;
                 const StandingsEmpire candidate{n, e};
@@ -93,9 +84,9 @@ int pick_new_empires(const StandingsContext& context, const StandingsOrder& orde
     return count;
 }
 
-char board_mark(const StandingsContext& context, const StandingsOrder& order, int snapshot_node) {
-    if (context.snapshot.nodes[snapshot_node].stale) return '!';
-    return order.entry[snapshot_node] + 1 == context.home_node ? '*' : ' ';
+char board_mark(const StandingsContext& context, int node) {
+    if (context.night.nodes[node].stale) return '!';
+    return node == context.night.home ? '*' : ' ';
 }
 
 PlaceMove place_move(bool has_history, bool is_new, int place, int earlier_place) {
@@ -116,26 +107,21 @@ ShownChange shown_change(bool has_history, bool is_new, std::int64_t change) {
     return {change > 0 ? "+0k" : change < 0 ? "-0k" : "0k", 0, 'k'};
 }
 
-bool empire_figures(const StandingsContext& context, const StandingsOrder& order, StandingsEmpire empire,
-                    StandingsFigures& figures) {
-    const int entry = order.entry[empire.node];
-    const PlanetRecord* planet = planet_record(context.planet_file, entry);
+bool empire_figures(const Night& night, StandingsEmpire empire, StandingsFigures& figures) {
+    const PlanetRecord* planet = record_of(night, empire.node);
     if (!planet) return false;
-    const int slot = context.snapshot.nodes[empire.node].empires[empire.empire].slot - 'A';
-    figures = StandingsFigures{planet->empire_name[slot], kEmpireNameCapacity, context.nodes.entries[entry].number,
+    const int slot = night.nodes[empire.node].slots[empire.empire];
+    figures = StandingsFigures{planet->empire_name[slot], kEmpireNameCapacity, listing_of(night, empire.node).number,
                                shown_empire_net_worth(planet->net_worth[slot]), 'k'};
     return true;
 }
 
-void node_figures(const StandingsContext& context, const StandingsOrder& order, int snapshot_node,
-                  StandingsFigures& figures) {
-    const int entry = order.entry[snapshot_node];
-    const NodeRecord& node = context.nodes.entries[entry];
-    const PlanetRecord* planet = planet_record(context.planet_file, entry);
+void node_figures(const Night& night, int node, StandingsFigures& figures) {
+    const NodeRecord& listing = listing_of(night, node);
     const ShownNetWorth total =
-        planet && planet->year != 0 ? shown_node_net_worth(node_sums(*planet)) : ShownNetWorth{0, false};
-    figures =
-        StandingsFigures{node.name, sizeof node.name - 1, node.number, total.amount, total.in_millions ? 'M' : 'k'};
+        night.nodes[node].has_data ? shown_node_net_worth(night.nodes[node].figures) : ShownNetWorth{0, false};
+    figures = StandingsFigures{listing.name, sizeof listing.name - 1, listing.number, total.amount,
+                               total.in_millions ? 'M' : 'k'};
 }
 
 }  // namespace quiven

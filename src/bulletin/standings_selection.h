@@ -6,11 +6,9 @@
 #include <cstdint>
 
 #include "history/league_movement.h"
-#include "history/league_snapshot.h"
+#include "league/night.h"
 #include "league/node_table.h"
-#include "league/planet_file.h"
 #include "league/planet_record.h"
-#include "platform/calendar_date.h"
 
 namespace quiven {
 
@@ -18,22 +16,17 @@ namespace quiven {
 constexpr int kStandingsTopEmpires = 25;
 constexpr int kStandingsGainersAndLosers = 5;
 
+// Tonight's league and its places; the movement figures count only when the run keeps a
+// history. Nodes go by their index in night.nodes, empires by their index among their node's
+// occupied slots, as the movement's do.
 struct StandingsContext {
-    const NodeTable& nodes;
-    const PlanetFile& planet_file;  // names and figures as the node reports print them
-    CalendarDate today;
-    // Tonight's league, its nodes the table's listed entries in order, and its places; the
-    // movement figures count only when the run keeps a history.
-    const LeagueSnapshot& snapshot;
+    const Night& night;
     const LeagueMovement& movement;
     bool has_history;
-    int home_node;  // the board's own node as its place in the node table (1 on), 0 for none
 };
 
-// Tonight's empires and nodes in standings order ([place - 1]), and each snapshot node's
-// entry in the node table.
+// Tonight's empires and nodes in standings order ([place - 1]).
 struct StandingsOrder {
-    int entry[kNodeTableSize];
     int empire_node[kMostLeagueEmpires];
     int empire_index[kMostLeagueEmpires];
     int empire_count;
@@ -41,7 +34,7 @@ struct StandingsOrder {
 };
 void order_standings(const StandingsContext& context, StandingsOrder& order);
 
-// An empire of tonight's snapshot: nodes[node].empires[empire].
+// An empire of tonight's league: the empire-th occupied slot of night.nodes[node].
 struct StandingsEmpire {
     int node;
     int empire;
@@ -58,12 +51,11 @@ int pick_new_empires(const StandingsContext& context, const StandingsOrder& orde
 
 // A row's mark: '!' for a board whose data is stale, as the node reports mark it, '*' for the
 // board's own node, ' ' otherwise (stale wins: it is the one the sysop must act on).
-char board_mark(const StandingsContext& context, const StandingsOrder& order, int snapshot_node);
+char board_mark(const StandingsContext& context, int node);
 
-// The silent boards, as indexes into tonight's snapshot: the longest silent first, equal
-// silences in the node list's order. Returns how many.
-int silent_longest_first(const StandingsContext& context, int (&silent)[kNodeTableSize]);
-int silent_longest_first(const LeagueSnapshot& snapshot, const LeagueMovement& movement, int (&silent)[kNodeTableSize]);
+// The silent boards, as indexes into night.nodes: the longest silent first, equal silences in
+// the node list's order. Returns how many.
+int silent_longest_first(const Night& night, const LeagueMovement& movement, int (&silent)[kNodeTableSize]);
 
 // How a row's place moved.
 enum class PlaceMove { unknown, new_here, up, down, same };  // unknown: no history
@@ -79,7 +71,7 @@ struct ShownChange {
 };
 ShownChange shown_change(bool has_history, bool is_new, std::int64_t change);
 
-// A row's name, node and net worth as the node reports print them, from the planet file (the
+// A row's name, node and net worth as the node reports print them, from tonight's records (the
 // empire's from its record, a node's from the node table). False when the node has no record.
 struct StandingsFigures {
     const char* name;
@@ -88,9 +80,7 @@ struct StandingsFigures {
     std::uint32_t net_worth;
     char unit;  // 'k' or, for a node's total, 'M'
 };
-bool empire_figures(const StandingsContext& context, const StandingsOrder& order, StandingsEmpire empire,
-                    StandingsFigures& figures);
-void node_figures(const StandingsContext& context, const StandingsOrder& order, int snapshot_node,
-                  StandingsFigures& figures);
+bool empire_figures(const Night& night, StandingsEmpire empire, StandingsFigures& figures);
+void node_figures(const Night& night, int node, StandingsFigures& figures);
 
 }  // namespace quiven

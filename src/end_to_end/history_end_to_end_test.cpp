@@ -825,6 +825,18 @@ TEST(HistoryCommandEndToEnd, ListsTheLatestNightAndTheSeasons) {
     EXPECT_EQ(node.back().substr(node.back().size() - 14), "           new");
 }
 
+// A listing standard output will not take (a full disk) fails the command, which says so.
+TEST(HistoryCommandEndToEnd, AListingThatCannotBeWrittenFailsTheCommand) {
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    const std::string command = "cd '" + league.path() + "' && '" + quiven_binary() + "' history -n 1 >/dev/full 2>'" +
+                                league.file("ERRORS") + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(league.read("ERRORS"), "quiven: Can't write the listing to standard output\n");
+}
+
 // Nights are listed by date, not by the order their rows were stored in: here a history whose
 // first stored night is dated after its second, as a night re-run with an earlier date leaves it
 // where it was kept so.

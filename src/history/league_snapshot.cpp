@@ -68,38 +68,46 @@ void store_league_text(const char* field, std::size_t width, char* out) {
     out[length] = '\0';
 }
 
-namespace {
-
-struct RankedEmpire {
-    std::uint32_t net_worth;
-    std::int16_t node_number;
-    char slot;
-    std::uint16_t node_index;
-    std::uint8_t empire_index;
-};
-
-// The one ranking buffer: no allocation while a run ranks its league.
-RankedEmpire g_ranked[kMostLeagueEmpires];
-
-}  // namespace
+void view_night(const Night& night, LeagueSnapshot& snapshot) {
+    snapshot.date = night.date;
+    snapshot.time = SnapshotTime{night.time.hour, night.time.minute, night.time.second};
+    snapshot.node_count = night.node_count;
+    for (int n = 0; n < night.node_count; ++n) {
+        const NightNode& listed = night.nodes[n];
+        const NodeRecord& record = listing_of(night, n);
+        SnapshotNode& node = snapshot.nodes[n];
+        node.number = record.number;
+        store_league_text(record.name, sizeof record.name - 1, node.name);
+        store_league_text(record.city, sizeof record.city - 1, node.city);
+        store_league_text(record.state, sizeof record.state - 1, node.state);
+        store_league_text(record.address, sizeof record.address - 1, node.address);
+        node.last_data = last_data_of(night, n);
+        node.stale = listed.stale;
+        node.empire_count = listed.empire_count;
+        for (int e = 0; e < listed.empire_count; ++e) {
+            const PlanetRecord& planet = data_of(night, n);
+            const int slot = listed.slots[e];
+            SnapshotEmpire& empire = node.empires[e];
+            empire.slot = static_cast<char>('A' + slot);
+            store_league_text(planet.empire_name[slot], kEmpireNameCapacity, empire.name);
+            empire.regions = planet.regions[slot];
+            empire.net_worth = planet.net_worth[slot];
+            empire.score = planet.score[slot];
+        }
+    }
+}
 
 void rank_league(const LeagueSnapshot& snapshot, LeaguePlaces& places) {
+    RankedEmpire* const ranked = league_ranking_buffer();
     int count = 0;
     for (int n = 0; n < snapshot.node_count; ++n) {
         const SnapshotNode& node = snapshot.nodes[n];
         for (int e = 0; e < node.empire_count; ++e) {
-            g_ranked[count++] = RankedEmpire{node.empires[e].net_worth, node.number, node.empires[e].slot,
-                                             static_cast<std::uint16_t>(n), static_cast<std::uint8_t>(e)};
+            ranked[count++] = RankedEmpire{node.empires[e].net_worth, node.number, node.empires[e].slot,
+                                           static_cast<std::uint16_t>(n), static_cast<std::uint8_t>(e)};
         }
     }
-    std::sort(g_ranked, g_ranked + count, [](const RankedEmpire& a, const RankedEmpire& b) {
-        if (a.net_worth != b.net_worth) return a.net_worth > b.net_worth;
-        if (a.node_number != b.node_number) return a.node_number < b.node_number;
-        return a.slot < b.slot;
-    });
-    for (int i = 0; i < count; ++i) {
-        places.place[g_ranked[i].node_index][g_ranked[i].empire_index] = static_cast<std::uint16_t>(i + 1);
-    }
+    place_ranked_empires(ranked, count, places);
 }
 
 }  // namespace quiven

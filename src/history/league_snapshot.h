@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "league/night.h"
 #include "league/node_table.h"
 #include "league/planet_record.h"
 #include "platform/calendar_date.h"
@@ -21,13 +22,6 @@ struct SnapshotEmpire {
     std::uint32_t regions;
     std::uint32_t net_worth;
     std::uint32_t score;
-};
-
-// A date as a planet record holds it, unchecked.
-struct DataDate {
-    std::uint16_t year;  // 0: no data
-    std::uint16_t month;
-    std::uint16_t day;
 };
 
 struct SnapshotNode {
@@ -48,15 +42,16 @@ struct SnapshotTime {
     int second;
 };
 
-// Empires of the whole league ranked, for places in the league standings.
-constexpr int kMostLeagueEmpires = kNodeTableSize * kEmpireSlots;
-
 struct LeagueSnapshot {
     CalendarDate date;  // the run's date: one snapshot per date
     SnapshotTime time;
     int node_count;
     SnapshotNode nodes[kNodeTableSize];  // in node number order
 };
+
+// Tonight's league as the history keeps it, made from the night: its listed nodes in order
+// (snapshot.nodes[n] is night.nodes[n]), their occupied slots, league text in UTF-8.
+void view_night(const Night& night, LeagueSnapshot& snapshot);
 
 // The index in snapshot.nodes of the node of that number (they are in number order), or -1.
 int node_index_of(const LeagueSnapshot& snapshot, int number);
@@ -76,12 +71,8 @@ CalendarDate iso_date_of(const char* text);
 // it, in UTF-8: control bytes as "?", bytes from 128 up as their code page 437 characters.
 void store_league_text(const char* field, std::size_t width, char* out);
 
-// Where each empire of the snapshot stands in the league standings: by net worth, highest
-// first, equal net worths by node number, then slot letter. place[n][e] belongs to
-// snapshot.nodes[n].empires[e]; 1 is the leader.
-struct LeaguePlaces {
-    std::uint16_t place[kNodeTableSize][kEmpireSlots];
-};
+// Where each empire of the snapshot stands in the league standings, as rank_league ranks
+// tonight's: place[n][e] belongs to snapshot.nodes[n].empires[e].
 void rank_league(const LeagueSnapshot& snapshot, LeaguePlaces& places);
 
 }  // namespace quiven

@@ -42,11 +42,18 @@ LocalClockTime system_clock_time() {
 }  // namespace
 
 LocalClockTime local_clock_time() {
-    const LocalClockTime now = system_clock_time();
-    if (!g_time_fixed) return now;
-    const CalendarDate today = local_date();
-    return LocalClockTime{today.year,      today.month,           today.day, g_fixed_time[0], g_fixed_time[1],
-                          g_fixed_time[2], now.utc_offset_minutes};
+    LocalClockTime now = system_clock_time();
+    if (g_date_fixed) {
+        now.year = g_fixed_date.year;
+        now.month = g_fixed_date.month;
+        now.day = g_fixed_date.day;
+    }
+    if (g_time_fixed) {
+        now.hour = g_fixed_time[0];
+        now.minute = g_fixed_time[1];
+        now.second = g_fixed_time[2];
+    }
+    return now;
 }
 
 CalendarDate local_date() {

@@ -20,8 +20,7 @@ struct LocalClockTime {
     int second;
     int utc_offset_minutes = 0;  // local time less UTC: -300 in New York in winter
 };
-// The local date and time of day; with a time fixed by a test, the local date (fixed or not)
-// at that time.
+// The local date and time of day, each as a test has fixed it, if it has.
 LocalClockTime local_clock_time();
 void set_local_time_of_day_for_tests(int hour, int minute, int second);  // hour below 0: the real time again
 

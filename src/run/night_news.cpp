@@ -12,7 +12,7 @@ NightNews g_feed_nights[kFeedNights];
 bool wants_news(const RunSettings& settings) { return settings.news_output || settings.feed_output(); }
 
 void start_news(RunState& run) {
-    news_without_history(run.today, run.news);
+    news_without_history(run.night.date, run.news);
     run.earlier_news_count = 0;
 }
 
@@ -35,10 +35,8 @@ void write_news_feed(OutputFile& file, const RunState& run) {
     store_league_text(run.host.bbs_name, strcspn(run.host.bbs_name, "\r\n"), name);
     store_league_text(run.host.network_address, strcspn(run.host.network_address, "\r\n"), address);
     const FeedBoard board{name, address, run.settings.page_address_as_written};
-    const LocalClockTime& at = run.started;
-    const FeedTime written{CalendarDate{static_cast<std::uint16_t>(at.year), static_cast<std::uint8_t>(at.month),
-                                        static_cast<std::uint8_t>(at.day)},
-                           SnapshotTime{at.hour, at.minute, at.second}, at.utc_offset_minutes};
+    const NightTime& at = run.night.time;
+    const FeedTime written{run.night.date, SnapshotTime{at.hour, at.minute, at.second}, at.utc_offset_minutes};
     g_feed_nights[0] = run.news;
     for (int i = 0; i < run.earlier_news_count; ++i) g_feed_nights[i + 1] = run.earlier_news[i];
     write_atom_feed(file, board, written, g_feed_nights, run.earlier_news_count + 1);

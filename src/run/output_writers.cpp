@@ -14,7 +14,6 @@
 #include "platform/screen.h"
 #include "platform/standard_error.h"
 #include "run/night_news.h"
-#include "run/tonights_snapshot.h"
 
 namespace quiven {
 
@@ -65,7 +64,7 @@ WriteResult write_own_file(RunState& run, Output output, bool utf8, Body body) {
 // Tonight's league as the history, the standings and the JSON document take it, read once.
 void take_snapshot_once(RunState& run) {
     if (run.snapshot_taken) return;
-    take_tonights_snapshot(run, run.snapshot);
+    view_night(run.night, run.snapshot);
     run.snapshot_taken = true;
 }
 
@@ -90,18 +89,15 @@ WriteResult write_bulletin(RunState& run, Console& console, Output bulletin) {
         run, settings.output(created_by).file_name_as_written,
         [&](OutputFile& file) { return open_bulletin_file(file, pass, settings); },
         [&](OutputFile& file) {
-            write_index_section(file, pass, settings, run.nodes);
+            const Night& night = run.night;
+            write_index_section(file, pass, settings, night);
             write_pass_heading(console, pass == OutputPass::ansi ? "ANSI" : "TEXT");
             run.current_pass = pass;
-            const NodeReportContext context{settings, run.nodes, run.planet_file, run.today,
-                                            run.slow_mode ? pause_with_screen_shown : nullptr};
-            bool first_node = true;
-            for (int entry = 0; entry < kNodeTableSize; ++entry) {
-                const NodeRecord& node = run.nodes.entries[entry];
-                if (node.number == 0) continue;
-                write_node_log_line(console, entry, node.name, first_node, has_target_tag(node.name));
-                first_node = false;
-                if (write_node_report(file, pass, context, entry) == NodeReportOutcome::no_data) {
+            const NodeReportContext context{settings, night, run.slow_mode ? pause_with_screen_shown : nullptr};
+            for (int n = 0; n < night.node_count; ++n) {
+                const NodeRecord& node = listing_of(night, n);
+                write_node_log_line(console, night.nodes[n].entry, node.name, n == 0, has_target_tag(node.name));
+                if (write_node_report(file, pass, context, n) == NodeReportOutcome::no_data) {
                     ++run.counters.zero_recon_count;
                 }
                 advance_gauge(console, run.gauge);
@@ -122,13 +118,11 @@ WriteResult write_web_page(RunState& run, Console& console, Output page) {
     take_snapshot_once(run);
     if (!run.movement_known) movement_without_history(run.snapshot, run.movement);
     const WriteResult result = write_own_file(run, page, false, [&](OutputFile& file) {
-        const NodeReportContext context{run.settings, run.nodes, run.planet_file, run.today, nullptr};
-        const StandingsContext standings{run.nodes,    run.planet_file,    run.today,    run.snapshot,
-                                         run.movement, run.movement_known, run.home_node};
-        const HtmlPageParts parts{standings, run.movement_known ? &run.trends : nullptr, run.started.hour,
-                                  run.started.minute};
+        const NodeReportContext context{run.settings, run.night, nullptr};
+        const StandingsContext standings{run.night, run.movement, run.movement_known};
+        const HtmlPageParts parts{standings, run.movement_known ? &run.trends : nullptr};
         nodes_without_data = write_html_page(file, run.section_memory, context, run.host.bbs_name,
-                                             sizeof run.host.bbs_name - 1, run.home_node, &parts, told_news(run));
+                                             sizeof run.host.bbs_name - 1, &parts, told_news(run));
     });
     if (result.outcome == WriteOutcome::written && writes_no_bulletin(run.settings)) {
         run.counters.zero_recon_count += nodes_without_data;
@@ -189,10 +183,8 @@ WriteResult write_history(RunState& run, Console&, Output history_output) {
 
 // Last: no log line or gauge step of its own, like the page.
 WriteResult write_json_document(RunState& run, Console&, Output document) {
-    take_snapshot_once(run);
-    const std::int16_t home_node = run.home_node == 0 ? 0 : run.nodes.entries[run.home_node - 1].number;
     return write_own_file(run, document, false, [&](OutputFile& file) {
-        write_json_feed(file, run.snapshot, run.movement_known ? &run.movement : nullptr, home_node, told_news(run));
+        write_json_feed(file, run.night, run.movement_known ? &run.movement : nullptr, told_news(run));
     });
 }
 
@@ -204,8 +196,7 @@ WriteResult write_standings_bulletin(RunState& run, Console& console, Output sta
     if (!has_history) movement_without_history(run.snapshot, run.movement);
     const OutputPass pass = pass_of(standings);
     const WriteResult result = write_own_file(run, standings, run.settings.utf8_bulletins, [&](OutputFile& file) {
-        const StandingsContext context{run.nodes,    run.planet_file, run.today,    run.snapshot,
-                                       run.movement, has_history,     run.home_node};
+        const StandingsContext context{run.night, run.movement, has_history};
         write_standings(file, pass, context, told_news(run));
     });
     if (result.outcome != WriteOutcome::written) return result;

@@ -35,11 +35,10 @@ void append(TextSink& line, const char* text) { append(line, text, std::strlen(t
 // "YYYY-MM-DD HH:MM:SS" of the run's start, as every log line of the run begins, into text of
 // kStartLongest bytes; its length.
 constexpr std::size_t kStartLongest = 2 * kIsoTextLongest + 1;
-std::size_t write_start(const LocalClockTime& at, char* text) {
-    std::size_t length = write_iso_date(text, static_cast<unsigned>(at.year), static_cast<unsigned>(at.month),
-                                        static_cast<unsigned>(at.day));
+std::size_t write_start(const Night& night, char* text) {
+    std::size_t length = write_iso_date(text, night.date.year, night.date.month, night.date.day);
     text[length++] = ' ';
-    return length + write_iso_time(text + length, at.hour, at.minute, at.second);
+    return length + write_iso_time(text + length, night.time.hour, night.time.minute, night.time.second);
 }
 
 // A count in decimal digits.
@@ -71,7 +70,7 @@ void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacit
     line_bytes[0] = '\0';
     TextSink line = text_sink_over(line_bytes, capacity - 1);
     char start[kStartLongest];
-    append(line, start, write_start(run.started, start));
+    append(line, start, write_start(run.night, start));
     append(line, " quiven:");
     const bool failed = run.failure_message[0] != '\0';
     if (failed) {
@@ -102,7 +101,7 @@ void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacit
 
 void prepare_dated_lines(const RunState& run) {
     char dated_start[kStartLongest + 2];
-    const std::size_t length = write_start(run.started, dated_start);
+    const std::size_t length = write_start(run.night, dated_start);
     dated_start[length] = ' ';
     dated_start[length + 1] = '\0';
     set_signal_log_line_start(dated_start);

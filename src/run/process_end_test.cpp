@@ -24,7 +24,8 @@ std::string log_line_of(const RunState& run) {
 // its leading zero.
 std::unique_ptr<RunState> run_started_on_the_14th_of_march() {
     auto run = std::make_unique<RunState>();
-    run->started = LocalClockTime{2025, 3, 14, 4, 7, 9};
+    run->night.date = CalendarDate{2025, 3, 14};
+    run->night.time = NightTime{4, 7, 9, 0};
     return run;
 }
 

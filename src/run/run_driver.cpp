@@ -22,6 +22,15 @@ namespace quiven {
 
 namespace {
 
+// The run's date and time of day, from one reading of the clock: a run that starts just before
+// midnight is of one date throughout, its log line's and its bulletins' alike.
+void read_run_clock(Night& night) {
+    const LocalClockTime now = local_clock_time();
+    night.date = CalendarDate{static_cast<std::uint16_t>(now.year), static_cast<std::uint8_t>(now.month),
+                              static_cast<std::uint8_t>(now.day)};
+    night.time = NightTime{now.hour, now.minute, now.second, now.utc_offset_minutes};
+}
+
 // Paints the error box for message and keeps the message, and the error number of the system
 // call that failed (0 for none), for the end of the process, with message_as_written (a file
 // named as RESOURCE.DAT spells it; null when it is message) for standard error and the log
@@ -179,7 +188,7 @@ int prepare_run(RunState& run, Console& console) {
     run.written_count = 0;
     run.snapshot_taken = false;
     run.movement_known = false;
-    run.started = local_clock_time();
+    read_run_clock(run.night);
     prepare_dated_lines(run);
     console_clear(console);
     run.counters.zero_recon_count = 0;
@@ -199,22 +208,23 @@ int prepare_run(RunState& run, Console& console) {
     if (!run.checking_setup) warn_of_unknown_setting_words(run.unknown_setting_words);
     if (unreadable) return fatal_error(run, console, unreadable, false);
     if (const char* refusal = settings_refusal(run.settings)) return fatal_error(run, console, refusal, false);
-    run.today = local_date();
     if (wants_news(run.settings)) start_news(run);
-    outcome = read_node_list(run.nodes, run.counters.node_count, error_number);
+    outcome = read_node_list(run.night.table, run.counters.node_count, error_number);
     if (outcome != InputOutcome::read) return fatal_input_error(run, console, outcome, "BRNODES.DAT", error_number);
-    outcome = read_planet_file(run.planet_file, error_number);
+    outcome = read_planet_file(run.night.planets, error_number);
     if (outcome != InputOutcome::read) {
         return fatal_input_error(run, console, outcome, "DATA\\PLANET.BRE", error_number);
     }
+    list_night_nodes(run.night);
     outcome = read_host_identity(run.host, error_number);
     if (outcome != InputOutcome::read) return fatal_input_error(run, console, outcome, "BBS.CFG", error_number);
     if (matches_target_marks(run.host)) run.slow_mode = true;
 
     draw_status_screen(console);
     show_parameter_marks(console, parameter_marks(run.settings));
-    run.home_node = find_home_node(run.host, run.nodes);
-    show_league_setup(console, run.home_node, run.counters.node_count);
+    const int home_entry = find_home_node(run.host, run.night.table) - 1;
+    run.night.home = listed_index_of_entry(run.night, home_entry);
+    show_league_setup(console, home_entry + 1, run.counters.node_count);
     enter_log_window(console);
     screen_refresh();
 

@@ -14,11 +14,8 @@
 #include "history/league_news.h"
 #include "history/league_snapshot.h"
 #include "history/net_worth_trend.h"
-#include "league/node_table.h"
-#include "league/planet_file.h"
-#include "league/planet_record.h"
+#include "league/night.h"
 #include "platform/calendar_date.h"
-#include "platform/local_date.h"
 #include "platform/output_file.h"
 #include "run/host_identity.h"
 #include "run/run_counters.h"
@@ -48,16 +45,14 @@ struct RunState {
     RunSettings settings;
     UnknownSettingWords unknown_setting_words;  // words of RESOURCE.DAT that look like keys and are none
     bool checking_setup;                        // quiven --check: prepare_run alone, said on standard output
-    NodeTable nodes;
+    // Tonight's league, its date and time, read once in prepare_run; every output reads it.
+    Night night;
     RunCounters counters;
     ProgressGauge gauge;
     HostIdentity host;
-    PlanetFile planet_file;     // read once, before the first pass
     OutputFile bulletin_file;   // each bulletin in turn, then the web page
     OutputFile section_memory;  // a node's ANSI section for the web page
     OutputPass current_pass;
-    CalendarDate today;
-    std::uint16_t home_node;
     bool slow_mode;
     // The message of the fatal error that ended the run, as its box shows it (names in
     // capitals); empty after a complete run.
@@ -70,7 +65,6 @@ struct RunState {
     // Or the words of a library that gave its reason as text (SQLite's for the history);
     // empty when failure_error_number says it.
     char failure_reason_words[kFailureMessageCapacity];
-    LocalClockTime started;
     WrittenBulletin written[kMostWrittenFiles];
     int written_count;
     LeagueSnapshot snapshot;  // tonight's league, for the history, the standings and the JSON document

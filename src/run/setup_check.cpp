@@ -165,9 +165,10 @@ void carry_out_setup_check(RunState& run, Console& console) {
     } else {
         // %llu, which every C library's printf knows (Windows' own lacks %zu).
         std::printf("Inputs: BRNODES.DAT (%d nodes), DATA\\PLANET.BRE (%llu records), BBS.CFG (",
-                    run.counters.node_count, static_cast<unsigned long long>(run.planet_file.size / kPlanetRecordSize));
-        if (run.home_node != 0) {
-            std::printf("this board is node %d)\n", run.home_node);
+                    run.counters.node_count,
+                    static_cast<unsigned long long>(run.night.planets.size / kPlanetRecordSize));
+        if (run.night.home >= 0) {
+            std::printf("this board is node %d)\n", run.night.nodes[run.night.home].entry + 1);
         } else {
             std::puts("no node has its address)");
         }
