@@ -32,7 +32,8 @@ namespace quiven::fuzzing {
 constexpr std::size_t kLeagueHeaderSize = 5;
 
 struct FuzzLeague {
-    RunState run;  // the settings, node list, planet file, date and tonight's snapshot
+    RunState run;             // the settings and tonight's night
+    LeagueSnapshot snapshot;  // the night as the history views it, for the made-up movement and news
     LeagueMovement movement;
     NetWorthTrends trends;
     NightNews news;
@@ -77,7 +78,7 @@ void tame_field(char (&field)[N], TameByte tame) {
 }
 
 inline void make_movement(FuzzLeague& league, bool has_earlier) {
-    const LeagueSnapshot& tonight = league.run.snapshot;
+    const LeagueSnapshot& tonight = league.snapshot;
     LeagueMovement& movement = league.movement;
     movement_without_history(tonight, movement);
     if (!has_earlier) return;
@@ -128,14 +129,14 @@ inline void make_night_news(FuzzLeague& league) {
         return;
     }
     NewsFacts facts{};
-    news_facts_of(league.run.snapshot, league.movement, facts);
-    make_news(league.run.snapshot, league.movement, facts, league.news);
+    news_facts_of(league.snapshot, league.movement, facts);
+    make_news(league.snapshot, league.movement, facts, league.news);
 }
 
 // Each node's trend: as many nights as its net worth's last digit and one, the totals climbing
 // by its earlier total's steps.
 inline void make_trends(FuzzLeague& league) {
-    const LeagueSnapshot& tonight = league.run.snapshot;
+    const LeagueSnapshot& tonight = league.snapshot;
     for (int n = 0; n < tonight.node_count; ++n) {
         NodeTrend& trend = league.trends.nodes[n];
         const std::int64_t total = league.movement.nodes[n].total_net_worth;
@@ -193,7 +194,7 @@ inline bool take_league(const std::uint8_t* data, std::size_t size, FuzzLeague& 
     league.home_node = (options >> 4) <= league.listed ? options >> 4 : 0;
     list_night_nodes(run.night);
     run.night.home = league.home_node - 1;  // every entry up to the listed ones is listed
-    view_night(run.night, run.snapshot);
+    view_night(run.night, league.snapshot);
     make_movement(league, league.has_history && (options & 4) != 0);
     make_trends(league);
     make_night_news(league);

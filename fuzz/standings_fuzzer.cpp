@@ -181,7 +181,7 @@ void check_figures(std::string_view text, FuzzLeague& league) {
 
     const std::vector<Row> top = table_rows(lines, "The League's Top 25 Empires");
     int empires = 0;
-    for (int n = 0; n < run.snapshot.node_count; ++n) empires += run.snapshot.nodes[n].empire_count;
+    for (int n = 0; n < run.night.node_count; ++n) empires += run.night.nodes[n].empire_count;
     if (top.size() != static_cast<std::size_t>(empires < kStandingsTopEmpires ? empires : kStandingsTopEmpires)) fail();
     std::uint32_t last_shown = UINT32_MAX;
     for (const Row& row : top) {

@@ -279,4 +279,9 @@ bool store_snapshot(HistoryDatabase& history, const LeagueSnapshot& snapshot, Le
     return stored;
 }
 
+bool store_night(HistoryDatabase& history, const Night& night, LeagueMovement& movement, StoredNight& stored,
+                 HistoryFailure& failure) {
+    return store_snapshot(history, view_of_tonight(night), movement, stored, failure);
+}
+
 }  // namespace quiven

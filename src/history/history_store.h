@@ -28,6 +28,10 @@ struct StoredNight {
 bool store_snapshot(HistoryDatabase& history, const LeagueSnapshot& snapshot, LeagueMovement& movement,
                     StoredNight& stored, HistoryFailure& failure);
 
+// The same for tonight's night, its view made here.
+bool store_night(HistoryDatabase& history, const Night& night, LeagueMovement& movement, StoredNight& stored,
+                 HistoryFailure& failure);
+
 // Inside a write transaction of the current schema: the night's rows, with the silence and
 // season the movement found, replacing a snapshot of the same date.
 bool write_night(HistoryDatabase& history, const LeagueSnapshot& snapshot, const LeagueMovement& movement);

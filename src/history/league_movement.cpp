@@ -105,15 +105,31 @@ void move_nodes(const LeagueSnapshot& tonight, const EarlierNodes& earlier, Leag
     }
 }
 
+// A league's nodes and empires as the movement reads them: tonight's night, or a night as the
+// history holds it (whose nodes and empires are indexed alike).
+int empire_count_of(const LeagueSnapshot& league, int node) { return league.nodes[node].empire_count; }
+int empire_count_of(const Night& league, int node) { return league.nodes[node].empire_count; }
+std::int16_t number_of(const LeagueSnapshot& league, int node) { return league.nodes[node].number; }
+std::int16_t number_of(const Night& league, int node) { return listing_of(league, node).number; }
+std::uint32_t net_worth_of(const LeagueSnapshot& league, int node, int empire) {
+    return league.nodes[node].empires[empire].net_worth;
+}
+std::uint32_t net_worth_of(const Night& league, int node, int empire) {
+    return data_of(league, node).net_worth[league.nodes[node].slots[empire]];
+}
+bool has_sent_data(const LeagueSnapshot& league, int node) { return league.nodes[node].last_data.year != 0; }
+bool has_sent_data(const Night& league, int node) { return league.nodes[node].has_data; }
+
 // Tonight's node places, every node new until the earlier snapshot says otherwise.
-void rank_tonights_nodes(const LeagueSnapshot& tonight, LeagueMovement& movement) {
+template <typename League>
+void rank_tonights_nodes(const League& tonight, LeagueMovement& movement) {
     static std::int16_t number[kNodeTableSize];
     static std::int64_t total[kNodeTableSize];
     static std::uint16_t place[kNodeTableSize];
     for (int n = 0; n < tonight.node_count; ++n) {
-        number[n] = tonight.nodes[n].number;
+        number[n] = number_of(tonight, n);
         total[n] = 0;
-        for (int e = 0; e < tonight.nodes[n].empire_count; ++e) total[n] += tonight.nodes[n].empires[e].net_worth;
+        for (int e = 0; e < empire_count_of(tonight, n); ++e) total[n] += net_worth_of(tonight, n, e);
     }
     rank_nodes(tonight.node_count, number, total, place);
     for (int n = 0; n < tonight.node_count; ++n) movement.nodes[n] = NodeMovement{true, place[n], 0, total[n], 0};
@@ -182,9 +198,10 @@ int move_empires(const LeagueSnapshot& tonight, LeagueMovement& movement) {
 }
 
 // Every empire and node new, at tonight's places.
-void forget_earlier(const LeagueSnapshot& tonight, LeagueMovement& movement) {
+template <typename League>
+void forget_earlier(const League& tonight, LeagueMovement& movement) {
     for (int n = 0; n < tonight.node_count; ++n) {
-        for (int e = 0; e < tonight.nodes[n].empire_count; ++e) {
+        for (int e = 0; e < empire_count_of(tonight, n); ++e) {
             movement.empires[n][e] = EmpireMovement{true, g_places.place[n][e], 0, 0};
         }
         const NodeMovement tonights = movement.nodes[n];
@@ -253,23 +270,31 @@ bool look_up(HistoryDatabase& history, const LeagueSnapshot& tonight, bool befor
     return true;
 }
 
-}  // namespace
-
-void movement_without_history(const LeagueSnapshot& tonight, LeagueMovement& movement) {
+// Tonight's places with nothing to compare them with.
+template <typename League>
+void start_movement(const League& tonight, LeagueMovement& movement) {
     rank_league(tonight, g_places);
     movement.has_earlier = false;
     movement.earlier_date = CalendarDate{0, 0, 0};
     movement.new_season = false;
     movement.season_start = tonight.date;
     for (int n = 0; n < tonight.node_count; ++n) {
-        movement.silent[n] = tonight.nodes[n].last_data.year == 0;
+        movement.silent[n] = !has_sent_data(tonight, n);
         movement.silent_nights[n] = movement.silent[n] ? 1 : 0;
         movement.earlier_silent_nights[n] = 0;
-        for (int e = 0; e < tonight.nodes[n].empire_count; ++e) movement.identity[n][e] = 0;
+        for (int e = 0; e < empire_count_of(tonight, n); ++e) movement.identity[n][e] = 0;
     }
     rank_tonights_nodes(tonight, movement);
     forget_earlier(tonight, movement);
 }
+
+}  // namespace
+
+void movement_without_history(const LeagueSnapshot& tonight, LeagueMovement& movement) {
+    start_movement(tonight, movement);
+}
+
+void movement_without_history(const Night& tonight, LeagueMovement& movement) { start_movement(tonight, movement); }
 
 bool look_up_movement(HistoryDatabase& history, const LeagueSnapshot& tonight, LeagueMovement& movement,
                       HistoryFailure& failure) {

@@ -56,6 +56,7 @@ extern const char* const kMovementQueries[4];
 // Tonight's places with nothing to compare them with: every empire and node new, a node silent
 // only when it has never sent data.
 void movement_without_history(const LeagueSnapshot& tonight, LeagueMovement& movement);
+void movement_without_history(const Night& tonight, LeagueMovement& movement);
 
 // The earlier snapshot is the latest stored of another date than tonight's: the night before
 // tonight's, or the latest of all when tonight's date is before it (a night that is then not

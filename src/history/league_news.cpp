@@ -210,4 +210,11 @@ void news_without_history(CalendarDate date, NightNews& news) {
     news.item_count = 0;
 }
 
+void make_tonights_news(const Night& night, const LeagueMovement& movement, NightNews& news) {
+    const LeagueSnapshot& tonight = view_of_tonight(night);
+    NewsFacts facts{};
+    news_facts_of(tonight, movement, facts);
+    make_news(tonight, movement, facts, news);
+}
+
 }  // namespace quiven

@@ -84,6 +84,9 @@ void news_facts_of(const LeagueSnapshot& tonight, const LeagueMovement& movement
 // The night's items, in kind order. The movement must be tonight's, looked up for snapshot.
 void make_news(const LeagueSnapshot& tonight, const LeagueMovement& movement, const NewsFacts& facts, NightNews& news);
 
+// Tonight's items, from the night and its movement.
+void make_tonights_news(const Night& night, const LeagueMovement& movement, NightNews& news);
+
 // The news of a run without a history: its outputs say that the news needs one.
 void news_without_history(CalendarDate date, NightNews& news);
 

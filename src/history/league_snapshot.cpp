@@ -97,6 +97,12 @@ void view_night(const Night& night, LeagueSnapshot& snapshot) {
     }
 }
 
+const LeagueSnapshot& view_of_tonight(const Night& night) {
+    static LeagueSnapshot tonight;
+    view_night(night, tonight);
+    return tonight;
+}
+
 void rank_league(const LeagueSnapshot& snapshot, LeaguePlaces& places) {
     RankedEmpire* const ranked = league_ranking_buffer();
     int count = 0;

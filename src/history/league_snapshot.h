@@ -53,6 +53,10 @@ struct LeagueSnapshot {
 // (snapshot.nodes[n] is night.nodes[n]), their occupied slots, league text in UTF-8.
 void view_night(const Night& night, LeagueSnapshot& snapshot);
 
+// The same into the history's one view of tonight, which it returns: the history steps of a run
+// make it where they store or tell tonight, and nothing outside the history keeps it.
+const LeagueSnapshot& view_of_tonight(const Night& night);
+
 // The index in snapshot.nodes of the node of that number (they are in number order), or -1.
 int node_index_of(const LeagueSnapshot& snapshot, int number);
 

@@ -13,7 +13,7 @@ const char* const kTrendQueries[2] = {
 
 namespace {
 
-struct Night {
+struct TrendNight {
     sqlite3_int64 id;
     CalendarDate date;
 };
@@ -21,7 +21,7 @@ struct Night {
 // The latest nights, newest first.
 struct LatestNights {
     int count;
-    Night night[kTrendNights];
+    TrendNight night[kTrendNights];
 };
 LatestNights g_nights;
 
@@ -39,22 +39,25 @@ bool read_latest_nights(sqlite3* connection, const TrendNights& span, LatestNigh
     int step;
     while ((step = sqlite3_step(latest)) == SQLITE_ROW && nights.count < kTrendNights) {
         nights.night[nights.count++] =
-            Night{sqlite3_column_int64(latest, 0),
-                  iso_date_of(reinterpret_cast<const char*>(sqlite3_column_text(latest, 1)))};
+            TrendNight{sqlite3_column_int64(latest, 0),
+                       iso_date_of(reinterpret_cast<const char*>(sqlite3_column_text(latest, 1)))};
     }
     return step == SQLITE_ROW || step == SQLITE_DONE;
 }
 
+int index_of_number(const Night& tonight, int number) { return listed_index_of_entry(tonight, number - 1); }
+int index_of_number(const LeagueSnapshot& tonight, int number) { return node_index_of(tonight, number); }
+
 // Oldest night first, so that each node's points come in the order of the nights.
-bool read_totals(sqlite3* connection, const LeagueSnapshot& tonight, const LatestNights& nights,
-                 NetWorthTrends& trends) {
+template <typename League>
+bool read_totals(sqlite3* connection, const League& tonight, const LatestNights& nights, NetWorthTrends& trends) {
     PreparedStatement totals;
     if (sqlite3_prepare_v2(connection, kTrendQueries[1], -1, &totals.handle, nullptr) != SQLITE_OK) return false;
     for (int i = nights.count - 1; i >= 0; --i) {
         sqlite3_bind_int64(totals, 1, nights.night[i].id);
         int step;
         while ((step = sqlite3_step(totals)) == SQLITE_ROW) {
-            const int n = node_index_of(tonight, sqlite3_column_int(totals, 0));
+            const int n = index_of_number(tonight, sqlite3_column_int(totals, 0));
             if (n < 0) continue;
             NodeTrend& trend = trends.nodes[n];
             trend.date[trend.count] = nights.night[i].date;
@@ -67,14 +70,25 @@ bool read_totals(sqlite3* connection, const LeagueSnapshot& tonight, const Lates
     return true;
 }
 
-}  // namespace
-
-bool look_up_trends(HistoryDatabase& history, const LeagueSnapshot& tonight, const TrendNights& span,
-                    NetWorthTrends& trends, HistoryFailure& failure) {
+template <typename League>
+bool look_up(HistoryDatabase& history, const League& tonight, const TrendNights& span, NetWorthTrends& trends,
+             HistoryFailure& failure) {
     for (int n = 0; n < tonight.node_count; ++n) trends.nodes[n].count = 0;
     return (read_latest_nights(history.connection, span, g_nights) &&
             read_totals(history.connection, tonight, g_nights, trends)) ||
            history_failed(history, failure);
+}
+
+}  // namespace
+
+bool look_up_trends(HistoryDatabase& history, const Night& tonight, const TrendNights& span, NetWorthTrends& trends,
+                    HistoryFailure& failure) {
+    return look_up(history, tonight, span, trends, failure);
+}
+
+bool look_up_trends(HistoryDatabase& history, const LeagueSnapshot& tonight, const TrendNights& span,
+                    NetWorthTrends& trends, HistoryFailure& failure) {
+    return look_up(history, tonight, span, trends, failure);
 }
 
 }  // namespace quiven

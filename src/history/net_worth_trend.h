@@ -6,6 +6,7 @@
 
 #include "history/history_database.h"
 #include "history/league_snapshot.h"
+#include "league/night.h"
 #include "platform/calendar_date.h"
 
 namespace quiven {
@@ -22,7 +23,7 @@ struct NodeTrend {
 };
 
 struct NetWorthTrends {
-    NodeTrend nodes[kNodeTableSize];  // [n] for tonight's snapshot.nodes[n]
+    NodeTrend nodes[kNodeTableSize];  // [n] for tonight's night.nodes[n]
 };
 
 // The lookups: the latest snapshots of a season up to a date, and each node's total in one of
@@ -38,6 +39,9 @@ struct TrendNights {
 
 // Reads the trends of tonight's nodes from the latest kTrendNights snapshots of the span. One
 // query per night, each by key, so that the time taken does not grow with the nights stored.
+bool look_up_trends(HistoryDatabase& history, const Night& tonight, const TrendNights& span, NetWorthTrends& trends,
+                    HistoryFailure& failure);
+// The same for a night as the history holds it.
 bool look_up_trends(HistoryDatabase& history, const LeagueSnapshot& tonight, const TrendNights& span,
                     NetWorthTrends& trends, HistoryFailure& failure);
 

@@ -27,8 +27,9 @@ OutputPass pass_of(Output bulletin) {
 // A file in its target's place, for the log line: also one whose directory then failed to
 // reach the disk.
 void note_written(RunState& run, const char* name_as_written) {
-    if (run.written_count < kMostWrittenFiles) {
-        run.written[run.written_count++] = WrittenBulletin{name_as_written, run.bulletin_file.written_bytes};
+    if (run.progress.written_count < kMostWrittenFiles) {
+        run.progress.written[run.progress.written_count++] =
+            WrittenBulletin{name_as_written, run.progress.bulletin_file.written_bytes};
     }
 }
 
@@ -38,7 +39,7 @@ constexpr WriteResult kWritten{WriteOutcome::written, 0, nullptr};
 // all of it was written), and a file that replaced its target is noted under noted_name.
 template <typename Open, typename Body, typename Close>
 WriteResult write_file(RunState& run, const char* noted_name, Open open, Body body, Close close) {
-    OutputFile& file = run.bulletin_file;
+    OutputFile& file = run.progress.bulletin_file;
     if (!open(file)) return {WriteOutcome::cannot_open, file.error_number, nullptr};
     body(file);
     const bool closed = close(file);
@@ -59,13 +60,6 @@ WriteResult write_own_file(RunState& run, Output output, bool utf8, Body body) {
             return true;
         },
         body, [](OutputFile& file) { return output_close(file, true); });
-}
-
-// Tonight's league as the history, the standings and the JSON document take it, read once.
-void take_snapshot_once(RunState& run) {
-    if (run.snapshot_taken) return;
-    view_night(run.night, run.snapshot);
-    run.snapshot_taken = true;
 }
 
 // The slow mode's pause: the screen shows the gauge first, and a signal that breaks the
@@ -92,15 +86,15 @@ WriteResult write_bulletin(RunState& run, Console& console, Output bulletin) {
             const Night& night = run.night;
             write_index_section(file, pass, settings, night);
             write_pass_heading(console, pass == OutputPass::ansi ? "ANSI" : "TEXT");
-            run.current_pass = pass;
-            const NodeReportContext context{settings, night, run.slow_mode ? pause_with_screen_shown : nullptr};
+            run.progress.current_pass = pass;
+            const NodeReportContext context{settings, night, run.setup.slow_mode ? pause_with_screen_shown : nullptr};
             for (int n = 0; n < night.node_count; ++n) {
                 const NodeRecord& node = listing_of(night, n);
                 write_node_log_line(console, night.nodes[n].entry, node.name, n == 0, has_target_tag(node.name));
                 if (write_node_report(file, pass, context, n) == NodeReportOutcome::no_data) {
-                    ++run.counters.zero_recon_count;
+                    ++run.progress.counters.zero_recon_count;
                 }
-                advance_gauge(console, run.gauge);
+                advance_gauge(console, run.progress.gauge);
                 screen_refresh();
             }
         },
@@ -115,18 +109,17 @@ WriteResult write_web_page(RunState& run, Console& console, Output page) {
     int nodes_without_data = 0;
     // The standings always; their movement and the charts once the history step has looked
     // tonight's movement and trends up.
-    take_snapshot_once(run);
-    if (!run.movement_known) movement_without_history(run.snapshot, run.movement);
+    if (!run.history.movement_known) movement_without_history(run.night, run.history.movement);
     const WriteResult result = write_own_file(run, page, false, [&](OutputFile& file) {
         const NodeReportContext context{run.settings, run.night, nullptr};
-        const StandingsContext standings{run.night, run.movement, run.movement_known};
-        const HtmlPageParts parts{standings, run.movement_known ? &run.trends : nullptr};
-        nodes_without_data = write_html_page(file, run.section_memory, context, run.host.bbs_name,
-                                             sizeof run.host.bbs_name - 1, &parts, told_news(run));
+        const StandingsContext standings{run.night, run.history.movement, run.history.movement_known};
+        const HtmlPageParts parts{standings, run.history.movement_known ? &run.history.trends : nullptr};
+        nodes_without_data = write_html_page(file, run.progress.section_memory, context, run.setup.host.bbs_name,
+                                             sizeof run.setup.host.bbs_name - 1, &parts, told_news(run));
     });
     if (result.outcome == WriteOutcome::written && writes_no_bulletin(run.settings)) {
-        run.counters.zero_recon_count += nodes_without_data;
-        advance_gauge(console, run.gauge);
+        run.progress.counters.zero_recon_count += nodes_without_data;
+        advance_gauge(console, run.progress.gauge);
     }
     return result;
 }
@@ -134,25 +127,25 @@ WriteResult write_web_page(RunState& run, Console& console, Output page) {
 // What the history says of tonight, for the log line ("night 2027-01-03, 365 nights"), and on
 // standard error why a night was not stored.
 void note_history(RunState& run, const char* name) {
-    const StoredNight& stored = run.stored_night;
+    const StoredNight& stored = run.history.stored_night;
     char why[kHistoryNoteCapacity - 32] = "";
     if (stored.kept == NightKept::no_empire) {
         std::snprintf(why, sizeof why, "tonight not stored: no empire in the league");
     } else if (stored.kept == NightKept::before_latest) {
         std::snprintf(why, sizeof why,
                       "tonight not stored: %04u-%02u-%02u is before the latest night stored, %04u-%02u-%02u",
-                      run.snapshot.date.year, run.snapshot.date.month, run.snapshot.date.day, stored.latest.year,
+                      run.night.date.year, run.night.date.month, run.night.date.day, stored.latest.year,
                       stored.latest.month, stored.latest.day);
     }
     if (why[0] != '\0') {
         write_standard_error_line(name, ": ", why);
-        std::snprintf(run.history_note, sizeof run.history_note, "%s; %lld nights", why, stored.nights);
+        std::snprintf(run.history.note, sizeof run.history.note, "%s; %lld nights", why, stored.nights);
     } else {
-        std::snprintf(run.history_note, sizeof run.history_note, "night %04u-%02u-%02u, %lld nights",
-                      run.snapshot.date.year, run.snapshot.date.month, run.snapshot.date.day, stored.nights);
+        std::snprintf(run.history.note, sizeof run.history.note, "night %04u-%02u-%02u, %lld nights",
+                      run.night.date.year, run.night.date.month, run.night.date.day, stored.nights);
     }
-    if (run.written_count < kMostWrittenFiles) {
-        run.written[run.written_count++] = WrittenBulletin{name, 0, run.history_note};
+    if (run.progress.written_count < kMostWrittenFiles) {
+        run.progress.written[run.progress.written_count++] = WrittenBulletin{name, 0, run.history.note};
     }
 }
 
@@ -160,49 +153,47 @@ void note_history(RunState& run, const char* name) {
 // The movement is looked up in the store's transaction, against the latest night of another
 // date; the page's trends end with the latest night stored, tonight's unless it was refused.
 WriteResult write_history(RunState& run, Console&, Output history_output) {
-    take_snapshot_once(run);
     const RunSettings& settings = run.settings;
     const char* name = settings.output(history_output).file_name_as_written;
     HistoryDatabase history{};
-    HistoryFailure& failure = run.history_failure;
+    HistoryFailure& failure = run.history.failure;
     failure = HistoryFailure{};
-    run.history_stored = open_history(name, HistoryAccess::read_write, history, failure) &&
-                         store_snapshot(history, run.snapshot, run.movement, run.stored_night, failure);
-    const TrendNights span{run.movement.season_start, run.stored_night.latest};
+    run.history.stored = open_history(name, HistoryAccess::read_write, history, failure) &&
+                         store_night(history, run.night, run.history.movement, run.history.stored_night, failure);
+    const TrendNights span{run.history.movement.season_start, run.history.stored_night.latest};
     const bool looked_up =
-        run.history_stored &&
-        (!settings.html_output() || look_up_trends(history, run.snapshot, span, run.trends, failure)) &&
+        run.history.stored &&
+        (!settings.html_output() || look_up_trends(history, run.night, span, run.history.trends, failure)) &&
         (!wants_news(settings) || look_up_news(run, history, failure));
     close_history(history);
-    run.movement_known = looked_up;
-    if (run.history_stored) note_history(run, name);
+    run.history.movement_known = looked_up;
+    if (run.history.stored) note_history(run, name);
     if (looked_up) return kWritten;
-    return {run.history_stored ? WriteOutcome::cannot_read : WriteOutcome::cannot_write, failure.error_number,
+    return {run.history.stored ? WriteOutcome::cannot_read : WriteOutcome::cannot_write, failure.error_number,
             failure.reason};
 }
 
 // Last: no log line or gauge step of its own, like the page.
 WriteResult write_json_document(RunState& run, Console&, Output document) {
     return write_own_file(run, document, false, [&](OutputFile& file) {
-        write_json_feed(file, run.night, run.movement_known ? &run.movement : nullptr, told_news(run));
+        write_json_feed(file, run.night, run.history.movement_known ? &run.history.movement : nullptr, told_news(run));
     });
 }
 
 // The movement is measured against the latest earlier night; without a history the standings
 // show tonight's places alone.
 WriteResult write_standings_bulletin(RunState& run, Console& console, Output standings) {
-    take_snapshot_once(run);
-    const bool has_history = run.movement_known;
-    if (!has_history) movement_without_history(run.snapshot, run.movement);
+    const bool has_history = run.history.movement_known;
+    if (!has_history) movement_without_history(run.night, run.history.movement);
     const OutputPass pass = pass_of(standings);
     const WriteResult result = write_own_file(run, standings, run.settings.utf8_bulletins, [&](OutputFile& file) {
-        const StandingsContext context{run.night, run.movement, has_history};
+        const StandingsContext context{run.night, run.history.movement, has_history};
         write_standings(file, pass, context, told_news(run));
     });
     if (result.outcome != WriteOutcome::written) return result;
     const bool last = pass == OutputPass::text || !writes_output(run.settings, Output::standings_text);
     write_standings_log_line(console, run.settings.output(standings).file_name_as_written, last);
-    advance_gauge(console, run.gauge);
+    advance_gauge(console, run.progress.gauge);
     screen_refresh();
     return result;
 }
@@ -211,8 +202,7 @@ WriteResult write_standings_bulletin(RunState& run, Console& console, Output sta
 WriteResult write_news_feed_file(RunState& run, Console&, Output feed) {
     // A history that failed tonight told no news: yesterday's feed stays as it was, its nights
     // still true, and the history's failure ends the run.
-    if (run.settings.history_output() && !run.movement_known) return kWritten;
-    take_snapshot_once(run);
+    if (run.settings.history_output() && !run.history.movement_known) return kWritten;
     return write_own_file(run, feed, false, [&](OutputFile& file) { write_news_feed(file, run); });
 }
 

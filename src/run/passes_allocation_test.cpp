@@ -119,20 +119,21 @@ TEST_P(PassesAllocateNothingTest, OnAFullLeague) {
     auto run = std::make_unique<RunState>();
     {
         WorkingDirectory inside(directory.path());
-        ASSERT_EQ(prepare_run(*run, process_console()), 0) << run->failure_message;
-        ASSERT_EQ(run->slow_mode, c.slow_board);
+        ASSERT_EQ(prepare_run(*run, process_console()), 0) << run->progress.failure.message;
+        ASSERT_EQ(run->setup.slow_mode, c.slow_board);
         bool passed = false;
         EXPECT_EQ(allocations_during([&] { passed = run_passes(*run, process_console()); }), 0);
-        EXPECT_TRUE(passed) << run->failure_message;
+        EXPECT_TRUE(passed) << run->progress.failure.message;
     }
     screen_finish();
     std::fclose(terminal);
     set_local_date_for_tests(nullptr);
     set_instant_pauses_for_tests(false);
     // The passes did their whole work: every file in place, one gauge step per node and pass.
-    EXPECT_EQ(run->written_count, c.files);
-    for (int i = 0; i < run->written_count; ++i) EXPECT_GT(run->written[i].bytes, 100000u) << run->written[i].name;
-    EXPECT_EQ(run->gauge.steps, 1.0f + static_cast<float>(run->gauge.total));
+    EXPECT_EQ(run->progress.written_count, c.files);
+    for (int i = 0; i < run->progress.written_count; ++i)
+        EXPECT_GT(run->progress.written[i].bytes, 100000u) << run->progress.written[i].name;
+    EXPECT_EQ(run->progress.gauge.steps, 1.0f + static_cast<float>(run->progress.gauge.total));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,21 +167,21 @@ TEST(PassesAllocateNothingTest, ThePageWithTheHistorysStandingsAndCharts) {
     for (const CalendarDate today : {CalendarDate{2026, 12, 21}, CalendarDate{2026, 12, 22}}) {
         set_local_date_for_tests(&today);
         WorkingDirectory inside(directory.path());
-        ASSERT_EQ(prepare_run(*run, process_console()), 0) << run->failure_message;
+        ASSERT_EQ(prepare_run(*run, process_console()), 0) << run->progress.failure.message;
         EXPECT_EQ(allocations_during([&] { EXPECT_TRUE(run_passes(*run, process_console())); }), 0);
-        ASSERT_TRUE(run_history_step(*run, process_console())) << run->failure_message;
-        ASSERT_TRUE(run->movement_known);
+        ASSERT_TRUE(run_history_step(*run, process_console())) << run->progress.failure.message;
+        ASSERT_TRUE(run->history.movement_known);
         EXPECT_EQ(allocations_during([&] { EXPECT_TRUE(run_html_pass(*run, process_console())); }), 0);
     }
     screen_finish();
     std::fclose(terminal);
     set_local_date_for_tests(nullptr);
-    EXPECT_EQ(run->trends.nodes[0].count, 2);
-    ASSERT_EQ(run->written_count, 4);
-    EXPECT_STREQ(run->written[2].name, "QUIVEN.DB");
-    EXPECT_STREQ(run->written[2].note, "night 2026-12-22, 2 nights");
-    EXPECT_STREQ(run->written[3].name, "QUIVEN.HTM");
-    EXPECT_GT(run->written[3].bytes, 100000u);
+    EXPECT_EQ(run->history.trends.nodes[0].count, 2);
+    ASSERT_EQ(run->progress.written_count, 4);
+    EXPECT_STREQ(run->progress.written[2].name, "QUIVEN.DB");
+    EXPECT_STREQ(run->progress.written[2].note, "night 2026-12-22, 2 nights");
+    EXPECT_STREQ(run->progress.written[3].name, "QUIVEN.HTM");
+    EXPECT_GT(run->progress.written[3].bytes, 100000u);
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ void append_shown(TextSink& line, const char* text) {
 // Why the run failed, in words: a library's own, or the system's for its error number;
 // nullptr when nothing failed underneath.
 const char* reason_of_failure(const RunState& run) {
-    if (run.failure_reason_words[0] != '\0') return run.failure_reason_words;
-    return run.failure_error_number != 0 ? failure_reason_text(run.failure_error_number) : nullptr;
+    if (run.progress.failure.reason_words[0] != '\0') return run.progress.failure.reason_words;
+    return run.progress.failure.error_number != 0 ? failure_reason_text(run.progress.failure.error_number) : nullptr;
 }
 
 }  // namespace
@@ -72,29 +72,29 @@ void compose_log_line(const RunState& run, char* line_bytes, std::size_t capacit
     char start[kStartLongest];
     append(line, start, write_start(run.night, start));
     append(line, " quiven:");
-    const bool failed = run.failure_message[0] != '\0';
+    const bool failed = run.progress.failure.message[0] != '\0';
     if (failed) {
         append(line, " stopped: ");
-        append_shown(line, run.failure_message_as_written);
+        append_shown(line, run.progress.failure.message_as_written);
         if (const char* reason = reason_of_failure(run)) {
             append(line, ": ");
             append_shown(line, reason);
         }
         // What is in place all the same: the bulletins before the failure, or the one whose
         // directory could not be flushed after it replaced yesterday's.
-        if (run.written_count > 0) append(line, ";");
+        if (run.progress.written_count > 0) append(line, ";");
     }
-    if (!failed || run.written_count > 0) append(line, " wrote");
-    for (int i = 0; i < run.written_count; ++i) {
+    if (!failed || run.progress.written_count > 0) append(line, " wrote");
+    for (int i = 0; i < run.progress.written_count; ++i) {
         append(line, i == 0 ? " " : ", ");
-        append_shown(line, run.written[i].name);
+        append_shown(line, run.progress.written[i].name);
         append(line, " (");
-        if (run.written[i].note) {
-            append(line, run.written[i].note);
+        if (run.progress.written[i].note) {
+            append(line, run.progress.written[i].note);
             append(line, ")");
             continue;
         }
-        append_count(line, run.written[i].bytes);
+        append_count(line, run.progress.written[i].bytes);
         append(line, " bytes)");
     }
 }
@@ -114,12 +114,12 @@ void end_process_after_run(int status, const RunState& run) {
     // A terminal shrunk since the last paint is found here, so that it is known whether the
     // error box will be seen.
     screen_refresh_now();
-    const bool failed = run.failure_message[0] != '\0';
+    const bool failed = run.progress.failure.message[0] != '\0';
     // In a log that holds both streams the dated log line says it once.
     const bool said_by_the_log_line = standard_output_and_error_are_one_file();
     if (failed && !said_by_the_log_line && (!screen_is_painting() || !standard_error_is_a_terminal())) {
         const char* reason = reason_of_failure(run);
-        write_standard_error_line("quiven: ", run.failure_message_as_written, reason ? ": " : nullptr, reason);
+        write_standard_error_line("quiven: ", run.progress.failure.message_as_written, reason ? ": " : nullptr, reason);
     }
     static char log_line[kLogLineCapacity];
     compose_log_line(run, log_line, sizeof log_line);

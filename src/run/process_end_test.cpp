@@ -31,10 +31,10 @@ std::unique_ptr<RunState> run_started_on_the_14th_of_march() {
 
 TEST(LogLineTest, ACompleteRunGivesItsStartAndEveryFileWrittenWithItsSize) {
     const auto run = run_started_on_the_14th_of_march();
-    run->written[0] = WrittenBulletin{"BRSCORES.ANS", 81234};
-    run->written[1] = WrittenBulletin{"Scores.txt", 40321};
-    run->written[2] = WrittenBulletin{"/var/www/Scores.htm", 0};
-    run->written_count = 3;
+    run->progress.written[0] = WrittenBulletin{"BRSCORES.ANS", 81234};
+    run->progress.written[1] = WrittenBulletin{"Scores.txt", 40321};
+    run->progress.written[2] = WrittenBulletin{"/var/www/Scores.htm", 0};
+    run->progress.written_count = 3;
     EXPECT_EQ(log_line_of(*run),
               "2025-03-14 04:07:09 quiven: wrote BRSCORES.ANS (81234 bytes), Scores.txt (40321 bytes), "
               "/var/www/Scores.htm (0 bytes)");
@@ -56,21 +56,21 @@ std::string words_for_no_such_file() { return std::strerror(ENOENT); }
 
 TEST(LogLineTest, AStoppedRunGivesTheMessageAsWrittenAndTheSystemsReason) {
     const auto run = run_started_on_the_14th_of_march();
-    std::snprintf(run->failure_message, sizeof run->failure_message, "Can't open /TMP/X/SCORES.HTM");
-    std::snprintf(run->failure_message_as_written, sizeof run->failure_message_as_written,
+    std::snprintf(run->progress.failure.message, sizeof run->progress.failure.message, "Can't open /TMP/X/SCORES.HTM");
+    std::snprintf(run->progress.failure.message_as_written, sizeof run->progress.failure.message_as_written,
                   "Can't open /tmp/x/Scores.htm");
-    run->failure_error_number = kNoSuchFile;
+    run->progress.failure.error_number = kNoSuchFile;
     EXPECT_EQ(log_line_of(*run),
               "2025-03-14 04:07:09 quiven: stopped: Can't open /tmp/x/Scores.htm: " + words_for_no_such_file());
-    run->failure_error_number = 0;  // a refusal of the settings: no system call failed
+    run->progress.failure.error_number = 0;  // a refusal of the settings: no system call failed
     EXPECT_EQ(log_line_of(*run), "2025-03-14 04:07:09 quiven: stopped: Can't open /tmp/x/Scores.htm");
 }
 
 TEST(LogLineTest, NamesAreUtf8WhateverBytesRESOURCEDATGaveThem) {
     const auto run = run_started_on_the_14th_of_march();
-    run->written[0] = WrittenBulletin{"R\xC3\xA9sum\xC3\xA9.ans", 12};
-    run->written[1] = WrittenBulletin{"N\x82ME\x1b.TXT", 34};
-    run->written_count = 2;
+    run->progress.written[0] = WrittenBulletin{"R\xC3\xA9sum\xC3\xA9.ans", 12};
+    run->progress.written[1] = WrittenBulletin{"N\x82ME\x1b.TXT", 34};
+    run->progress.written_count = 2;
     EXPECT_EQ(log_line_of(*run), "2025-03-14 04:07:09 quiven: wrote Résumé.ans (12 bytes), NéME?.TXT (34 bytes)");
 }
 
@@ -79,9 +79,9 @@ TEST(LogLineTest, TheLongestLineFitsWhole) {
     static char names[kMostWrittenFiles][kFileNameCapacity + 1];
     for (int i = 0; i < kMostWrittenFiles; ++i) {
         std::memset(names[i], '\xDB', kFileNameCapacity);  // a full block: three bytes in UTF-8
-        run->written[i] = WrittenBulletin{names[i], 18446744073709551615ULL};
+        run->progress.written[i] = WrittenBulletin{names[i], 18446744073709551615ULL};
     }
-    run->written_count = kMostWrittenFiles;
+    run->progress.written_count = kMostWrittenFiles;
     const std::string line = log_line_of(*run);
     EXPECT_EQ(line.substr(line.size() - std::strlen(" (18446744073709551615 bytes)")), " (18446744073709551615 bytes)");
 }

@@ -38,11 +38,11 @@ void read_run_clock(Night& night) {
 int fatal_error(RunState& run, Console& console, const char* message, bool clear_body, int error_number = 0,
                 const char* message_as_written = nullptr) {
     paint_error_box(console, message, clear_body);
-    std::snprintf(run.failure_message, sizeof run.failure_message, "%s", message);
-    std::snprintf(run.failure_message_as_written, sizeof run.failure_message_as_written, "%s",
+    std::snprintf(run.progress.failure.message, sizeof run.progress.failure.message, "%s", message);
+    std::snprintf(run.progress.failure.message_as_written, sizeof run.progress.failure.message_as_written, "%s",
                   message_as_written ? message_as_written : message);
-    run.failure_error_number = error_number;
-    run.failure_reason_words[0] = '\0';
+    run.progress.failure.error_number = error_number;
+    run.progress.failure.reason_words[0] = '\0';
     return 1;
 }
 
@@ -87,7 +87,7 @@ int gauge_total(const RunState& run) {
                 break;
             case GaugeSteps::one_per_node:
                 // In int: twice a large node count must not wrap round to a negative total.
-                total += run.counters.node_count;
+                total += run.progress.counters.node_count;
                 break;
             case GaugeSteps::one:
                 ++total;
@@ -137,7 +137,8 @@ bool report_output_failure(RunState& run, Console& console, Output output, const
     fatal_file_error(run, console, failure_prefix(result.outcome), setting.file_name, setting.file_name_as_written, "",
                      row.error_box_clears_log, result.error_number);
     if (result.reason_words) {
-        std::snprintf(run.failure_reason_words, sizeof run.failure_reason_words, "%s", result.reason_words);
+        std::snprintf(run.progress.failure.reason_words, sizeof run.progress.failure.reason_words, "%s",
+                      result.reason_words);
     }
     return false;
 }
@@ -181,17 +182,16 @@ void warn_of_unknown_setting_words(const UnknownSettingWords& unknown) {
 }  // namespace
 
 int prepare_run(RunState& run, Console& console) {
-    run.failure_message[0] = '\0';
-    run.failure_message_as_written[0] = '\0';
-    run.failure_error_number = 0;
-    run.failure_reason_words[0] = '\0';
-    run.written_count = 0;
-    run.snapshot_taken = false;
-    run.movement_known = false;
+    run.progress.failure.message[0] = '\0';
+    run.progress.failure.message_as_written[0] = '\0';
+    run.progress.failure.error_number = 0;
+    run.progress.failure.reason_words[0] = '\0';
+    run.progress.written_count = 0;
+    run.history.movement_known = false;
     read_run_clock(run.night);
     prepare_dated_lines(run);
     console_clear(console);
-    run.counters.zero_recon_count = 0;
+    run.progress.counters.zero_recon_count = 0;
     console_set_cursor_visible(console, false);
     draw_banner(console);
     screen_refresh();
@@ -200,31 +200,31 @@ int prepare_run(RunState& run, Console& console) {
     // reads took in, whatever happens to the files meanwhile.
     int error_number = 0;
     const char* unreadable = nullptr;
-    InputOutcome outcome = read_settings(run.settings, error_number, unreadable, &run.unknown_setting_words);
+    InputOutcome outcome = read_settings(run.settings, error_number, unreadable, &run.setup.unknown_setting_words);
     // Settings that exist but cannot be read would quietly be the defaults.
     if (outcome == InputOutcome::cannot_open || outcome == InputOutcome::cannot_read) {
         return fatal_input_error(run, console, InputOutcome::cannot_read, "RESOURCE.DAT", error_number);
     }
-    if (!run.checking_setup) warn_of_unknown_setting_words(run.unknown_setting_words);
+    if (!run.setup.checking_setup) warn_of_unknown_setting_words(run.setup.unknown_setting_words);
     if (unreadable) return fatal_error(run, console, unreadable, false);
     if (const char* refusal = settings_refusal(run.settings)) return fatal_error(run, console, refusal, false);
     if (wants_news(run.settings)) start_news(run);
-    outcome = read_node_list(run.night.table, run.counters.node_count, error_number);
+    outcome = read_node_list(run.night.table, run.progress.counters.node_count, error_number);
     if (outcome != InputOutcome::read) return fatal_input_error(run, console, outcome, "BRNODES.DAT", error_number);
     outcome = read_planet_file(run.night.planets, error_number);
     if (outcome != InputOutcome::read) {
         return fatal_input_error(run, console, outcome, "DATA\\PLANET.BRE", error_number);
     }
     list_night_nodes(run.night);
-    outcome = read_host_identity(run.host, error_number);
+    outcome = read_host_identity(run.setup.host, error_number);
     if (outcome != InputOutcome::read) return fatal_input_error(run, console, outcome, "BBS.CFG", error_number);
-    if (matches_target_marks(run.host)) run.slow_mode = true;
+    if (matches_target_marks(run.setup.host)) run.setup.slow_mode = true;
 
     draw_status_screen(console);
     show_parameter_marks(console, parameter_marks(run.settings));
-    const int home_entry = find_home_node(run.host, run.night.table) - 1;
+    const int home_entry = find_home_node(run.setup.host, run.night.table) - 1;
     run.night.home = listed_index_of_entry(run.night, home_entry);
-    show_league_setup(console, home_entry + 1, run.counters.node_count);
+    show_league_setup(console, home_entry + 1, run.progress.counters.node_count);
     enter_log_window(console);
     screen_refresh();
 
@@ -239,20 +239,21 @@ int prepare_run(RunState& run, Console& console) {
 }
 
 bool run_passes(RunState& run, Console& console) {
-    run.gauge.total = gauge_total(run);
+    run.progress.gauge.total = gauge_total(run);
     int place = 0;
     return write_outputs(run, console, place, true);
 }
 
 int run_quiven(RunState& run, Console& console) {
     if (const int status = prepare_run(run, console)) return status;
-    run.gauge.total = gauge_total(run);
+    run.progress.gauge.total = gauge_total(run);
     // The passes allocate nothing; the outputs after them (the history first) may.
     int place = 0;
     if (!write_outputs(run, console, place, true) || !write_outputs(run, console, place, false)) return 1;
     write_run_complete(console);
     const bool both_passes = run.settings.ansi_output() && run.settings.text_output();
-    show_zero_recon(console, both_passes ? run.counters.zero_recon_count / 2 : run.counters.zero_recon_count);
+    show_zero_recon(console,
+                    both_passes ? run.progress.counters.zero_recon_count / 2 : run.progress.counters.zero_recon_count);
     console_move_cursor(console, 1, 24);
     console_set_cursor_visible(console, true);
     return 0;

@@ -10,7 +10,7 @@ namespace quiven {
 
 // The whole run: prepare_run, run_passes and the completion line. Returns the exit status: 0
 // after a complete run, 1 after the first fatal condition, whose error box is then on the
-// console and whose message is in run.failure_message.
+// console and whose message is in run.progress.failure.message.
 int run_quiven(RunState& run, Console& console);
 
 // Clears the screen, reads every input, paints the status screen and refuses an output over an

@@ -76,7 +76,7 @@ protected:
     Outcome run_in(const ScratchDirectory& directory) {
         WorkingDirectory inside(directory.path());
         const int status = run_quiven(*run, process_console());
-        return Outcome{status, run->failure_message[0] == '\0'};
+        return Outcome{status, run->progress.failure.message[0] == '\0'};
     }
 
     Console& console() { return process_console(); }
@@ -129,9 +129,9 @@ TEST_F(RunDriverTest, TheStandingsAreStepsOfTheGaugeAndLinesOfTheLog) {
     write_league(directory.path(),
                  small_league({"QUIVENTEXT TRUE", "QuivenStandings TRUE", "QuivenStandText \"League.txt\""}));
     const Outcome outcome = run_in(directory);
-    ASSERT_TRUE(outcome.completed) << run->failure_message;
-    EXPECT_EQ(run->gauge.total, 3 * 2 + 2);
-    EXPECT_EQ(run->gauge.steps, 3 * 2 + 2 + 1);
+    ASSERT_TRUE(outcome.completed) << run->progress.failure.message;
+    EXPECT_EQ(run->progress.gauge.total, 3 * 2 + 2);
+    EXPECT_EQ(run->progress.gauge.steps, 3 * 2 + 2 + 1);
     EXPECT_EQ(at(console(), 13, 8, 4), "100%");
     EXPECT_NE(directory.read("STANDINGS.ANS").find("League Standings"), std::string::npos);
     EXPECT_NE(directory.read("League.txt").find("+-[ League Standings ]"), std::string::npos);
@@ -209,7 +209,7 @@ TEST_P(RunFailureTest, ReportsTheFirstFailureInRunOrder) {
     const Outcome outcome = run_in(directory);
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_STREQ(run->failure_message, c.message);
+    EXPECT_STREQ(run->progress.failure.message, c.message);
     const std::string message = c.message;
     const int start = 39 - static_cast<int>(message.size()) / 2;
     EXPECT_EQ(at(console(), start, 12, static_cast<int>(message.size())), message);

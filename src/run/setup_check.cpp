@@ -51,7 +51,7 @@ void print_reason(const char* words, int error_number) {
 // file beside it, every check of its path done, and removing it again.
 bool check_output(RunState& run, const char* kind, const char* name) {
     print_output_heading(kind, name);
-    OutputFile& file = run.bulletin_file;
+    OutputFile& file = run.progress.bulletin_file;
     const bool created = output_create(file, name);
     const int error = file.error_number;
     output_discard(file);
@@ -148,24 +148,24 @@ void carry_out_setup_check(RunState& run, Console& console) {
     std::printf("quiven %s checks the setup in ", kReleaseVersion);
     print_shown(g_directory);
     std::puts("");
-    run.checking_setup = true;
+    run.setup.checking_setup = true;
     const int stopped = prepare_run(run, console);
     int problems = 0;
     std::puts(run.settings.defaults_used ? "RESOURCE.DAT: not there, so the defaults stand" : "RESOURCE.DAT: read");
-    problems += report_unknown_setting_words(run.unknown_setting_words);
+    problems += report_unknown_setting_words(run.setup.unknown_setting_words);
     if (stopped) {
         std::fputs("A night would stop: ", stdout);
-        print_shown(run.failure_message_as_written);
-        if (run.failure_reason_words[0] || run.failure_error_number) {
+        print_shown(run.progress.failure.message_as_written);
+        if (run.progress.failure.reason_words[0] || run.progress.failure.error_number) {
             std::fputs(": ", stdout);
-            print_reason(run.failure_reason_words, run.failure_error_number);
+            print_reason(run.progress.failure.reason_words, run.progress.failure.error_number);
         }
         std::puts("");
         ++problems;
     } else {
         // %llu, which every C library's printf knows (Windows' own lacks %zu).
         std::printf("Inputs: BRNODES.DAT (%d nodes), DATA\\PLANET.BRE (%llu records), BBS.CFG (",
-                    run.counters.node_count,
+                    run.progress.counters.node_count,
                     static_cast<unsigned long long>(run.night.planets.size / kPlanetRecordSize));
         if (run.night.home >= 0) {
             std::printf("this board is node %d)\n", run.night.nodes[run.night.home].entry + 1);
