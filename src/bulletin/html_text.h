@@ -54,9 +54,10 @@ struct HtmlWriter {
     void league_text(const char* field, std::size_t capacity);
     void iso_date(int year, int month, int day);
     // <time datetime="2026-12-20">12/20/26</time>: the date as the bulletins write it, for a
-    // machine in ISO 8601; the page's heading gives the whole year. A board's record
-    // may hold any figures for its date: they show as the bulletins print them (month and day
-    // at least two digits, 12/10158/01), and a date no calendar has gets no datetime.
+    // machine in ISO 8601; the page's heading gives the whole year. A board's record may hold
+    // any figures for its date: they show whole (month and day at least two digits, 12/10158/01;
+    // a node bulletin, held to its columns, shows a part past two digits as 99), and a date no
+    // calendar has gets no datetime.
     void time_element(int year, int month, int day, YearDigits year_digits);
 };
 

@@ -132,16 +132,20 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
         format_to(file, t.place_left_out,
                   fill_run(t.frame.fill_source, header_filler + static_cast<long>(city.text.size()) + 8));
     }
-    // Two digits of the year keep the header 79 columns wide after 1999.
+    // Two digits of the year keep the header 79 columns wide after 1999. A month or day past two
+    // digits, which only a bogus record holds, shows as 99: the header keeps its width, and the
+    // date shown is still none that a calendar has.
     // Each format named where it is used, so that the compiler folds it.
+    const unsigned month = planet.month < 100 ? planet.month : 99;
+    const unsigned day = planet.day < 100 ? planet.day : 99;
     char date[kMonthDayYearLongest];
     if (is_stale_date(planet, today)) {
-        const std::size_t length = write_month_day_year(date, planet.year, planet.month, planet.day,
-                                                        YearDigits::last_two, t.stale_date_separator);
+        const std::size_t length =
+            write_month_day_year(date, planet.year, month, day, YearDigits::last_two, t.stale_date_separator);
         format_to(file, t.stale_date, LineFreeText{{date, length}});
     } else {
-        const std::size_t length = write_month_day_year(date, planet.year, planet.month, planet.day,
-                                                        YearDigits::last_two, t.current_date_separator);
+        const std::size_t length =
+            write_month_day_year(date, planet.year, month, day, YearDigits::last_two, t.current_date_separator);
         format_to(file, t.current_date, LineFreeText{{date, length}});
     }
 }

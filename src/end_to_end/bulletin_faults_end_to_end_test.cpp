@@ -167,9 +167,12 @@ TEST(BulletinWriteFaultTest, AFailingPageWriteKeepsYesterdaysPage) {
         league.write("RESOURCE.DAT", league.read("RESOURCE.DAT") + "QuivenHtml \"SCORES.HTM\"\r\n");
         league.write("SCORES.HTM", old_page);
     };
+    // The page shows the run's time: every run here is made at one, so that a run across a
+    // minute's turn writes the same page.
+    const std::string time_of_day = "QUIVEN_TIME=21:30:00";
     ScratchDirectory complete;
     set_up_league_with_page(complete);
-    ASSERT_EQ(run_program(quiven_binary(), complete.path()).exit_status, 0);
+    ASSERT_EQ(run_program(fault_injection_binary(), complete.path(), {time_of_day}).exit_status, 0);
     const std::string page = complete.read("SCORES.HTM");
     ASSERT_GT(page.size(), kOutputBufferSize) << "the page takes more than one write";
 
@@ -179,7 +182,8 @@ TEST(BulletinWriteFaultTest, AFailingPageWriteKeepsYesterdaysPage) {
         ScratchDirectory league;
         set_up_league_with_page(league);
         const std::set<std::string> before = entries_of(league.path());
-        const ProgramResult result = run_with_fault(league, "write:" + std::to_string(write));
+        const ProgramResult result = run_program(fault_injection_binary(), league.path(),
+                                                 {time_of_day, "QUIVEN_FAULT=write:" + std::to_string(write)});
         if (result.exit_status == 0) {
             EXPECT_TRUE(league.read("SCORES.HTM") == page) << "a fault past the last write changes nothing";
             break;
