@@ -4,11 +4,12 @@
 // Input: byte 0 the file (modulo kFiles: 0 a history of Quiven's schema, 1 to 8 that schema
 // changed as another program might leave it, 9 the input's bytes after the header as the
 // file), byte 1 the query (bit 0 CSV, bit 1 an empire's nights, else the node's), byte 2 the
-// node (0: any, for an empire), then the empire's name as a value (below), then rows to the
-// end: a byte choosing the table (modulo 5: snapshots, boards, nodes, empires, empire_nights),
-// then a value for each of its columns in order. A value is a byte choosing its type (modulo 6: an 8-byte integer,
-// text, a blob, an 8-byte real, null, a one-byte integer) and its bytes; a text or blob is a
-// length byte (modulo 64) and that many bytes. A row the schema refuses is left out.
+// node (0: any, for an empire), then the empire's name (a length byte modulo 64 and that many
+// bytes), then rows to the end: a byte choosing the table (modulo 5: snapshots, boards, nodes,
+// empires, empire_nights), then a value for each of its columns in order. A value is a byte
+// choosing its type (modulo 6: an 8-byte integer, text, a blob, an 8-byte real, null, a one-byte
+// integer) and its bytes; a text or blob is a length byte (modulo 64) and that many bytes. A row
+// the schema refuses is left out.
 //
 // Properties: nothing the command prints holds a control character (below 32, DEL, U+0080 to
 // U+009F) but its line ends, and it is valid UTF-8; a changed schema is refused, whatever

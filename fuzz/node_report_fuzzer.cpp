@@ -8,8 +8,8 @@
 // Property: no control byte of the league's texts reaches the bulletin. The section written
 // from the input must equal, byte for byte, the one written from the same league whose node
 // fields and empire names hold "?" in place of every control byte; so no byte below 32 or
-// DEL comes from those texts, and no field changes its width.
-#include <fcntl.h>
+// DEL comes from those texts, and no field changes its width. And the report's title line is
+// at most 79 columns, whatever the node's texts and the record's date.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,19 +24,6 @@
 namespace {
 
 constexpr std::size_t kHeaderSize = 5;
-
-quiven::OutputFile& null_sink() {
-    static quiven::OutputFile* file = [] {
-        // A bulletin is only ever a regular file; the fuzzer's output goes nowhere, through
-        // an output file that holds /dev/null's descriptor.
-        static quiven::OutputFile sink{};
-        sink.descriptor = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (sink.descriptor < 0) __builtin_trap();
-        sink.open = true;
-        return &sink;
-    }();
-    return *file;
-}
 
 template <std::size_t N>
 void fill_field(char (&field)[N], const std::uint8_t* bytes, std::size_t available) {
@@ -75,8 +62,24 @@ void tame_empire_names(std::vector<std::uint8_t>& planet_file) {
     }
 }
 
-// One node's section in both passes, as the bulletin buffer holds it before it goes out.
-// A section is a few kilobytes: far from the buffer's size, so nothing is flushed mid-way.
+// A report's title line is at most 79 columns, whatever the node's texts and the record's
+// date: in the text pass a byte is a column, the line end takes none. (Its figure rows widen
+// with figures past their columns, as the report has always printed them.)
+void check_title_widths(std::string_view text) {
+    constexpr std::size_t kColumns = 79;
+    constexpr std::string_view kTitleStart = "+-[ ";
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.front() == '\f') line.remove_prefix(1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.substr(0, kTitleStart.size()) == kTitleStart && line.size() > kColumns) __builtin_trap();
+        start = end + 1;
+    }
+}
+
+// One node's section in both passes, written in memory as the bulletin's buffer holds it.
 // False when the planet file cannot be taken in.
 bool write_section(std::vector<char>& written, const quiven::RunSettings& settings, const quiven::NodeTable& nodes,
                    const std::uint8_t* planet_bytes, std::size_t planet_size, int k, quiven::CalendarDate today,
@@ -93,17 +96,16 @@ bool write_section(std::vector<char>& written, const quiven::RunSettings& settin
     // The pause itself is the run's business; the report only has to call it.
     const SlowModePause no_wait = [](int) {};
     NodeReportContext context{settings, night, slow_mode ? no_wait : nullptr};
-    OutputFile& sink = null_sink();
+    static OutputFile sink;
     for (OutputPass pass : {OutputPass::ansi, OutputPass::text}) {
-        if (!output_buffered(sink).empty()) __builtin_trap();
+        output_start_in_memory(sink);
         write_index_section(sink, pass, settings, night);
         write_node_report(sink, pass, context, listed_index_of_entry(night, k));
+        if (sink.failed) __builtin_trap();  // a section is a few kilobytes, far below the buffer's size
         const std::string_view section = output_buffered(sink);
-        if (section.size() > kOutputBufferSize / 2) __builtin_trap();
+        if (pass == OutputPass::text) check_title_widths(section);
         written.insert(written.end(), section.begin(), section.end());
-        output_flush(sink);
     }
-    if (sink.failed) __builtin_trap();
     return true;
 }
 

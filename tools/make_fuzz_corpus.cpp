@@ -139,6 +139,12 @@ void node_report_seeds(const std::string& directory) {
     }
     extremes.filler = 0xFF;
     write_seed(directory, target, "extreme_figures", report_input(0xF3, 0, 0, 0, encode_planet_record(extremes)));
+    // A record's date that no calendar has, its month and day past two digits.
+    FixturePlanet odd_date = full;
+    odd_date.month = 300;
+    odd_date.day = 10158;
+    write_seed(directory, target, "date_out_of_range",
+               report_input(0x00, 2026, 12, 21, encode_planet_record(odd_date)));
 
     FixturePlanet abdicated;
     abdicated.year = 2026;
@@ -245,10 +251,12 @@ std::string empire_night_row(int snapshot, int empire, std::int64_t net_worth, i
            small_integer(place);
 }
 
-// The file, the query, the node and the empire's name, then the rows.
+// The file, the query, the node and the empire's name (its length byte and bytes, no type),
+// then the rows.
 std::string history_input(int file, int query, int node, const std::string& empire, const std::string& rows) {
-    return std::string{static_cast<char>(file), static_cast<char>(query), static_cast<char>(node)} + text(empire) +
-           rows;
+    return std::string{static_cast<char>(file), static_cast<char>(query), static_cast<char>(node),
+                       static_cast<char>(empire.size())} +
+           empire + rows;
 }
 
 void history_reader_seeds(const std::string& directory) {

@@ -121,7 +121,7 @@ void node_table(Writer& writer, const NodeRecord& node, const HtmlSectionFacts& 
         writer.literal("<table class=y><caption>");
     node_title(writer, node);
     writer.literal(": data of ");
-    writer.time_element(planet.year, planet.month, planet.day, Writer::two_digit_year);
+    writer.time_element(planet.year, planet.month, planet.day, YearDigits::last_two);
     if (facts.stale) writer.literal(" (stale: more than two days old)");
     AnsiAttributes colours;
     if (picture) {
@@ -223,7 +223,7 @@ void write_html_page_start(TextSink& out, const HtmlPageStart& start) {
     // The first stop of the keyboard: past the standings, which can be a long way down.
     writer.literal("<p class=skip><a href=\"#nodes\">Skip to the index of nodes</a></p>\n<main>\n<h1 id=\"top\">");
     title();
-    writer.time_element(today.year, today.month, today.day, Writer::four_digit_year);
+    writer.time_element(today.year, today.month, today.day, YearDigits::whole);
     writer.literal(", run at <time datetime=\"");
     writer.two_digits(start.hour);
     writer.literal(":");

@@ -84,21 +84,15 @@ bool is_calendar_date(int year, int month, int day) {
     return day <= last;
 }
 
-void HtmlWriter::time_element(int year, int month, int day, YearDigits digits) {
+void HtmlWriter::time_element(int year, int month, int day, YearDigits year_digits) {
     const bool real = is_calendar_date(year, month, day);
     if (real) {
         literal("<time datetime=\"");
         iso_date(year, month, day);
         literal("\">");
     }
-    at_least_two_digits(month);
-    literal("/");
-    at_least_two_digits(day);
-    literal("/");
-    if (digits == two_digit_year)
-        two_digits(year % 100);
-    else
-        number(year);
+    next += write_month_day_year(next, static_cast<unsigned>(year), static_cast<unsigned>(month),
+                                 static_cast<unsigned>(day), year_digits);
     if (real) literal("</time>");
 }
 
@@ -128,7 +122,7 @@ void append_html_date(TextSink& out, CalendarDate date) { append_html_date(out, 
 void append_html_date(TextSink& out, int year, int month, int day) {
     HtmlWriter writer{};
     if (!begin_html_piece(out, 64, writer)) return;
-    writer.time_element(year, month, day, HtmlWriter::two_digit_year);
+    writer.time_element(year, month, day, YearDigits::last_two);
     sink_commit(out, writer.next);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/calendar_date.h"
+#include "platform/iso_date.h"
 #include "platform/text_sink.h"
 
 namespace quiven {
@@ -44,10 +45,6 @@ struct HtmlWriter {
     void number(int value);
     void grouped(std::uint32_t value);
     void tenths(double value);
-    void at_least_two_digits(int value) {
-        if (value >= 0 && value < 10) *next++ = '0';
-        number(value);
-    }
     void two_digits(int value) {
         *next++ = static_cast<char>('0' + value / 10 % 10);
         *next++ = static_cast<char>('0' + value % 10);
@@ -57,11 +54,11 @@ struct HtmlWriter {
     void league_text(const char* field, std::size_t capacity);
     void iso_date(int year, int month, int day);
     // <time datetime="2026-12-20">12/20/26</time>: the date as the bulletins write it, for a
-    // machine in ISO 8601; the page's heading gives the year in four digits. A board's record
-    // may hold any figures for its date: they show as the bulletins print them (month and day
-    // at least two digits, 12/10158/01), and a date no calendar has gets no datetime.
-    enum YearDigits { two_digit_year, four_digit_year };
-    void time_element(int year, int month, int day, YearDigits digits);
+    // machine in ISO 8601; the page's heading gives the whole year. A board's record may hold
+    // any figures for its date: they show whole (month and day at least two digits, 12/10158/01;
+    // a node bulletin, held to its columns, shows a part past two digits as 99), and a date no
+    // calendar has gets no datetime.
+    void time_element(int year, int month, int day, YearDigits year_digits);
 };
 
 // Starts a piece of at most room bytes; false, with overflowed set and nothing written, when

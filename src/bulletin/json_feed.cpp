@@ -15,20 +15,19 @@ namespace {
 
 void put(OutputFile& file, const char* text) { output_write(file, text, std::strlen(text)); }
 
-constexpr CompiledFormat kInteger = compile_format("%d");
-constexpr CompiledFormat kShare = compile_format("%.3f");
-
-void put_integer(OutputFile& file, std::int64_t value) { format_to(file, kInteger, static_cast<long long>(value)); }
-
+// A member's separator (which may break the line), then its quoted name, and a value where it
+// is a number or a word.
+constexpr CompiledFormat kKey = compile_format("%s\"%s\": ");
+constexpr CompiledFormat kIntegerMember = compile_format("%s\"%s\": %d");
 // Three decimals: the bulletins print one, so the document never rounds otherwise than they.
-void put_share(OutputFile& file, double value) { format_to(file, kShare, value); }
+constexpr CompiledFormat kShareMember = compile_format("%s\"%s\": %.3f");
+constexpr CompiledFormat kWordMember = compile_format("%s\"%s\": %s");
+constexpr CompiledFormat kQuoted = compile_format("\"%s\"");
 
 // As the record holds it, unchecked: "YYYY-MM-DD" for any real date.
 void put_date(OutputFile& file, unsigned year, unsigned month, unsigned day) {
     char text[kIsoTextLongest];
-    put(file, "\"");
-    output_write(file, text, write_iso_date(text, year, month, day));
-    put(file, "\"");
+    format_to(file, kQuoted, LineFreeText{{text, write_iso_date(text, year, month, day)}});
 }
 
 // The members of one object, each after the one before it: ", " between them on a line, or
@@ -38,35 +37,31 @@ struct ObjectWriter {
     const char* separator = "";
 
     void key(const char* name) {
-        put(file, separator);
+        format_to(file, kKey, separator, LineFreeText{name});
         separator = ", ";
-        put(file, "\"");
-        put(file, name);
-        put(file, "\": ");
     }
     void line_break(const char* indent_after_comma) { separator = indent_after_comma; }
     void integer(const char* name, std::int64_t value) {
-        key(name);
-        put_integer(file, value);
+        format_to(file, kIntegerMember, separator, LineFreeText{name}, static_cast<long long>(value));
+        separator = ", ";
     }
     void integer_or_null(const char* name, bool known, std::int64_t value) {
-        key(name);
         if (known)
-            put_integer(file, value);
+            integer(name, value);
         else
-            put(file, "null");
+            literal(name, "null");
     }
     void share(const char* name, double value) {
-        key(name);
-        put_share(file, value);
+        format_to(file, kShareMember, separator, LineFreeText{name}, value);
+        separator = ", ";
     }
     void text(const char* name, const char* value) {
         key(name);
         write_json_string(file, value);
     }
     void literal(const char* name, const char* value) {
-        key(name);
-        put(file, value);
+        format_to(file, kWordMember, separator, LineFreeText{name}, LineFreeText{value});
+        separator = ", ";
     }
     void slot(char letter) {
         const char value[2] = {letter, '\0'};
@@ -278,25 +273,34 @@ void write_node_standings(OutputFile& file, const Night& tonight, const LeagueMo
 }  // namespace
 
 void write_json_string(OutputFile& file, const char* text) {
-    put(file, "\"");
-    const char* run = text;
-    for (const char* c = text;; ++c) {
+    // Escaped into a block, which goes out whenever it fills: a name goes out in one write.
+    char block[256];
+    std::size_t used = 0;
+    const auto add = [&](const char* bytes, std::size_t length) {
+        if (used + length > sizeof block) {
+            output_write(file, block, used);
+            used = 0;
+        }
+        std::memcpy(block + used, bytes, length);
+        used += length;
+    };
+    add("\"", 1);
+    for (const char* c = text; *c != '\0'; ++c) {
         const unsigned char byte = static_cast<unsigned char>(*c);
-        if (byte != '\0' && byte != '"' && byte != '\\' && byte >= 0x20) continue;
-        output_write(file, run, static_cast<std::size_t>(c - run));
-        if (byte == '\0') break;
         if (byte == '"' || byte == '\\') {
             const char escaped[2] = {'\\', static_cast<char>(byte)};
-            output_write(file, escaped, 2);
-        } else {
+            add(escaped, 2);
+        } else if (byte < 0x20) {
             // A control byte as "\u00XX", in lower-case hexadecimal.
             const char* const hex = "0123456789abcdef";
             const char escaped[6] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 15]};
-            output_write(file, escaped, 6);
+            add(escaped, 6);
+        } else {
+            add(c, 1);
         }
-        run = c + 1;
     }
-    put(file, "\"");
+    add("\"", 1);
+    output_write(file, block, used);
 }
 
 void write_json_feed(OutputFile& file, const Night& tonight, const LeagueMovement* movement, const NightNews* news) {

@@ -42,12 +42,8 @@ void shown_total(TextSink& out, std::int64_t total) {
 
 void date_as_the_bulletins_write_it(TextSink& out, const CalendarDate& date) {
     HtmlWriter writer{};
-    if (!begin_html_piece(out, 16, writer)) return;
-    writer.two_digits(date.month);
-    writer.literal("/");
-    writer.two_digits(date.day);
-    writer.literal("/");
-    writer.two_digits(date.year % 100);
+    if (!begin_html_piece(out, kMonthDayYearLongest, writer)) return;
+    writer.next += write_month_day_year(writer.next, date.year, date.month, date.day, YearDigits::last_two);
     sink_commit(out, writer.next);
 }
 

@@ -8,6 +8,7 @@
 #include "bulletin/report_frame.h"
 #include "league/node_figures.h"
 #include "league/planet_file.h"
+#include "platform/iso_date.h"
 
 namespace quiven {
 namespace {
@@ -26,7 +27,9 @@ struct ReportTemplate {
     CompiledFormat place;
     CompiledFormat place_left_out;
     CompiledFormat stale_date;
+    std::string_view stale_date_separator;  // between the date's figures
     CompiledFormat current_date;
+    std::string_view current_date_separator;
     CompiledFormat headings;
     CompiledFormat empire_letter_name_regions;
     CompiledFormat empire_net_worth;
@@ -56,10 +59,10 @@ constexpr ReportTemplate report_template(OutputPass pass) {
     t.title = format("\x1b[0;1;34m\xD5\xCD[ \x1b[36m%0.30s \x1b[0;36m#%d \x1b[1;34m]", "+-[ %0.30s #%d ]");
     t.place = format("%s[ \x1b[36m%s, \x1b[0;36m%s \x1b[1;34m]%s[", "%s[ %s, %s ]%s[");
     t.place_left_out = format("%s[", "%s[");
-    t.stale_date = format(" \x1b[5;31m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;5;31m/\x1b[1m%02d\x1b[0;1;34m ]\xCD\xB8\n",
-                          " %02d/%02d/%02d ]-+\n");
-    t.current_date = format(" \x1b[36m%02d\x1b[0;36m/\x1b[1m%02d\x1b[0;36m/\x1b[1m%02d\x1b[34m ]\xCD\xB8\n",
-                            " %02d/%02d/%02d ]-+\n");
+    t.stale_date = format(" \x1b[5;31m%s\x1b[0;1;34m ]\xCD\xB8\n", " %s ]-+\n");
+    t.stale_date_separator = pass == OutputPass::ansi ? "\x1b[0;5;31m/\x1b[1m" : "/";
+    t.current_date = format(" \x1b[36m%s\x1b[34m ]\xCD\xB8\n", " %s ]-+\n");
+    t.current_date_separator = pass == OutputPass::ansi ? "\x1b[0;36m/\x1b[1m" : "/";
     t.headings = format(
         "\x1b[1;34m\xB3  \x1b[37m#  Empire Name                    Regions    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  "
         "\x1b[1;37mNetWorth    \x1b[0;35m(\x1b[1m%c\x1b[0;35m)  \x1b[1;37m%s \x1b[34m\xB3\n",
@@ -129,12 +132,22 @@ void write_header(OutputFile& file, const NodeRecord& node, const PlanetRecord& 
         format_to(file, t.place_left_out,
                   fill_run(t.frame.fill_source, header_filler + static_cast<long>(city.text.size()) + 8));
     }
-    // Two digits of the year keep the header 79 columns wide after 1999.
+    // Two digits of the year keep the header 79 columns wide after 1999. A month or day past two
+    // digits, which only a bogus record holds, shows as 99: the header keeps its width, and the
+    // date shown is still none that a calendar has.
     // Each format named where it is used, so that the compiler folds it.
-    if (is_stale_date(planet, today))
-        format_to(file, t.stale_date, planet.month, planet.day, planet.year % 100);
-    else
-        format_to(file, t.current_date, planet.month, planet.day, planet.year % 100);
+    const unsigned month = planet.month < 100 ? planet.month : 99;
+    const unsigned day = planet.day < 100 ? planet.day : 99;
+    char date[kMonthDayYearLongest];
+    if (is_stale_date(planet, today)) {
+        const std::size_t length =
+            write_month_day_year(date, planet.year, month, day, YearDigits::last_two, t.stale_date_separator);
+        format_to(file, t.stale_date, LineFreeText{{date, length}});
+    } else {
+        const std::size_t length =
+            write_month_day_year(date, planet.year, month, day, YearDigits::last_two, t.current_date_separator);
+        format_to(file, t.current_date, LineFreeText{{date, length}});
+    }
 }
 
 template <const ReportTemplate& t>

@@ -163,18 +163,25 @@ TEST(NodeReport, DateIsStaleWhenMoreThanTwoDaysOld) {
     }
 }
 
-TEST(NodeReport, YearPrintsAsTwoDigitsInEveryCentury) {
+// The year as its last two digits; a record's month or day past two digits as 99, never a
+// date of the calendar, so the header stays 79 columns.
+TEST(NodeReport, DatePrintsAsTwoDigitsEachPart) {
     const struct {
-        std::uint16_t year;
+        std::uint16_t year, month, day;
         const char* shown;
-    } cases[] = {{1994, "94"}, {1999, "99"}, {2000, "00"}, {2001, "01"}, {2026, "26"}};
+    } cases[] = {{1994, 10, 14, "10/14/94"}, {1999, 10, 14, "10/14/99"},    {2000, 10, 14, "10/14/00"},
+                 {2001, 10, 14, "10/14/01"}, {2026, 10, 14, "10/14/26"},    {2026, 99, 100, "99/99/26"},
+                 {2026, 112, 5, "99/05/26"}, {2026, 12, 10158, "12/99/26"}, {65535, 65535, 65535, "99/99/35"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
         Report report;
         report.planet.year = c.year;
+        report.planet.month = c.month;
+        report.planet.day = c.day;
         report.today = {c.year, 10, 14};
         const std::string header = report.line(0);
-        EXPECT_EQ(header.size(), 79u) << c.year;
-        EXPECT_EQ(header.substr(header.size() - 14), std::string("[ 10/14/") + c.shown + " ]-+") << c.year;
+        EXPECT_EQ(header.size(), 79u);
+        EXPECT_EQ(header.substr(header.size() - 14), std::string("[ ") + c.shown + " ]-+");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "bulletin/news_sentences.h"
 #include "bulletin/node_report.h"
 #include "bulletin/report_frame.h"
+#include "platform/iso_date.h"
 
 namespace quiven {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 struct StandingsTemplate {
     CompiledFormat title;
     CompiledFormat date;
+    std::string_view date_separator;  // between the date's figures
     CompiledFormat section_heading;
     CompiledFormat note;
     CompiledFormat movement_since;
@@ -44,12 +46,12 @@ constexpr StandingsTemplate standings_template(OutputPass pass) {
     const auto format = [pass](const char* ansi, const char* text) { return pass_format(pass, ansi, text); };
     StandingsTemplate t{};
     t.title = format("\x1b[0;1;34m\xD5\xCD[ \x1b[36mLeague Standings \x1b[34m]%s", "+-[ League Standings ]%s");
-    t.date = format("[ \x1b[36m%02d\x1b[0;36m/\x1b[1m%02d\x1b[0;36m/\x1b[1m%02d\x1b[34m ]\xCD\xB8\n",
-                    "[ %02d/%02d/%02d ]-+\n");
+    t.date = format("[ \x1b[36m%s\x1b[34m ]\xCD\xB8\n", "[ %s ]-+\n");
+    t.date_separator = pass == OutputPass::ansi ? "\x1b[0;36m/\x1b[1m" : "/";
     t.section_heading = format("\x1b[1;34m\xB3 \x1b[33m%-75s \x1b[34m\xB3\n", "| %-75s |\n");
     t.note = format("\x1b[1;34m\xB3 \x1b[0;36m%-75s \x1b[1;34m\xB3\n", "| %-75s |\n");
-    t.movement_since = format("\x1b[1;34m\xB3 \x1b[0;36mMovement since %02d/%02d/%02d%52s \x1b[1;34m\xB3\n",
-                              "| Movement since %02d/%02d/%02d%52s |\n");
+    t.movement_since =
+        format("\x1b[1;34m\xB3 \x1b[0;36mMovement since %-60s \x1b[1;34m\xB3\n", "| Movement since %-60s |\n");
     t.headings = format("\x1b[1;34m\xB3 \x1b[37m%5s  %-5s %-31s %4s %12s %12s \x1b[34m\xB3\n",
                         "| %5s  %-5s %-31s %4s %12s %12s |\n");
     t.row_place = format("\x1b[1;34m\xB3 \x1b[33m%5d  ", "| %5d  ");
@@ -67,8 +69,9 @@ constexpr StandingsTemplate standings_template(OutputPass pass) {
     t.change_word = format("\x1b[0;35m%12s \x1b[1;34m\xB3\n", "%12s |\n");
     t.more_new = format("\x1b[1;34m\xB3 \x1b[0;36mand %6d more new empires%48s \x1b[1;34m\xB3\n",
                         "| and %6d more new empires%48s |\n");
-    t.silent_board = format("\x1b[1;34m\xB3 \x1b[0;36m%5d  \x1b[1;36m%-31.31s ", "| %5d  %-31.31s ");
-    t.silent_since = format("\x1b[0;36mLast data %02d/%02d/%02d ", "Last data %02d/%02d/%02d ");
+    // The board's name, then spaces to fill its column.
+    t.silent_board = format("\x1b[1;34m\xB3 \x1b[0;36m%5d  \x1b[1;36m%s%s ", "| %5d  %s%s ");
+    t.silent_since = format("\x1b[0;36mLast data %s ", "Last data %s ");
     t.silent_without_data = format("\x1b[0;36mNo data sent       ", "No data sent       ");
     t.silent_nights[0] = format("silent %3d night  \x1b[1;34m\xB3\n", "silent %3d night  |\n");
     t.silent_nights[1] = format("silent %3d nights \x1b[1;34m\xB3\n", "silent %3d nights |\n");
@@ -82,8 +85,15 @@ constexpr StandingsTemplate kTextStandings = standings_template(OutputPass::text
 // A note line's text: the box's 79 columns less its sides and their spaces.
 constexpr std::size_t kNewsColumns = 75;
 
-// "+-[ League Standings ]" and "[ MM/DD/YY ]-+" leave this much of the title rule to fill.
+// "+-[ League Standings ]" and "[ MM/DD/YY ]-+" leave this much of the title rule to fill (the
+// run's date is the clock's, a calendar date).
 constexpr std::size_t kTitleFill = kRuleWidth - 22 - 14;
+
+// A silent board's row: its name's column, as wide as a date of MM/DD/YY leaves it.
+constexpr std::size_t kSilentNameColumns = 31;
+constexpr std::size_t kShortDate = 8;
+constexpr char kSpaces[] = "                               ";
+static_assert(sizeof kSpaces - 1 == kSilentNameColumns, "a whole name column of spaces");
 
 StandingsOrder g_order;
 
@@ -240,12 +250,21 @@ void write_silent_boards(OutputFile& file, const StandingsContext& c) {
     for (int i = 0; i < count; ++i) {
         const int n = silent[i];
         const NodeRecord& board = listing_of(c.night, n);
-        format_to(file, t.silent_board, board.number, name_of(board));
         const DataDate last = last_data_of(c.night, n);
+        char date[kMonthDayYearLongest];
+        const std::size_t date_length =
+            last.year == 0 ? 0 : write_month_day_year(date, last.year, last.month, last.day, YearDigits::last_two);
+        // A date longer than MM/DD/YY (a record's figures, printed whole) takes its room from the
+        // name, so that the row keeps its 79 columns.
+        const std::size_t name_columns = kSilentNameColumns - (std::max(date_length, kShortDate) - kShortDate);
+        std::string_view name = name_of(board).text;
+        name = name.substr(0, std::min(name.size(), name_columns));
+        format_to(file, t.silent_board, board.number, LeagueText{name},
+                  LineFreeText{{kSpaces, name_columns - name.size()}});
         if (last.year == 0) {
             format_to(file, t.silent_without_data);
         } else {
-            format_to(file, t.silent_since, last.month % 100, last.day % 100, last.year % 100);
+            format_to(file, t.silent_since, LineFreeText{{date, date_length}});
         }
         const int nights = std::min(std::max(c.movement.silent_nights[n], 0), 999);
         format_to(file, t.silent_nights[nights == 1 ? 0 : 1], nights);
@@ -278,7 +297,10 @@ void write_standings_in(OutputFile& file, const StandingsContext& c, const Night
     const int empire_count = g_order.empire_count;
     if constexpr (&t == &kAnsiStandings) format_to(file, file.utf8 ? kClearScreenInUtf8 : kClearScreen);
     format_to(file, t.title, LineFreeText{{t.frame.fill_source.text, kTitleFill}});
-    format_to(file, t.date, c.night.date.month, c.night.date.day, c.night.date.year % 100);
+    char today[kMonthDayYearLongest];
+    format_to(file, t.date,
+              LineFreeText{{today, write_month_day_year(today, c.night.date.year, c.night.date.month, c.night.date.day,
+                                                        YearDigits::last_two, t.date_separator)}});
     if (news) write_news<t>(file, *news);
     if (!c.has_history) {
         format_to(file, t.note, LineFreeText{"Movement needs QuivenHistory: tonight's places only"});
@@ -286,7 +308,10 @@ void write_standings_in(OutputFile& file, const StandingsContext& c, const Night
         format_to(file, t.note, LineFreeText{"New season: every empire is new"});
     } else if (c.movement.has_earlier) {
         const CalendarDate& earlier = c.movement.earlier_date;
-        format_to(file, t.movement_since, earlier.month % 100, earlier.day % 100, earlier.year % 100, LineFreeText{""});
+        char date[kMonthDayYearLongest];
+        format_to(file, t.movement_since,
+                  LineFreeText{{date, write_month_day_year(date, earlier.year, earlier.month, earlier.day,
+                                                           YearDigits::last_two)}});
     } else {
         format_to(file, t.note, LineFreeText{"First night in the history: every empire is new"});
     }

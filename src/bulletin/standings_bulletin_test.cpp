@@ -385,6 +385,10 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
     node_2.year = 65535, node_2.month = 300, node_2.day = 99;
     league.movement->silent[1] = true;
     league.movement->silent_nights[1] = 123456;
+    PlanetRecord& node_3 = league.planet_file->records[2];
+    node_3.year = 65535, node_3.month = 65535, node_3.day = 65535;  // the widest a record holds
+    league.movement->silent[2] = true;
+    league.movement->silent_nights[2] = 1;
     league.movement->earlier_date = CalendarDate{2026, 255, 200};
     for (const OutputPass pass : {OutputPass::text, OutputPass::ansi}) {
         const std::string bytes = league.bytes(pass);
@@ -417,9 +421,13 @@ TEST(StandingsBulletin, LongTablesAreCutAndEveryLineKeepsItsWidth) {
             gainers_and_losers,
             (std::vector<std::string>{"    +14,000k", "    +13,000k", "    +12,000k", "    +11,000k", "    +10,000k",
                                       " -4,294,967k", "    -14,000k", "    -13,000k", "    -12,000k", "    -11,000k"}));
+        // The dates as the node bulletins print them, whole; the longer one takes its room from
+        // the board's name.
         if (pass == OutputPass::text) {
-            EXPECT_NE(bytes.find("| Movement since 55/00/26"), std::string::npos);
-            EXPECT_NE(bytes.find("Longer Tha  Last data 00/99/35"), std::string::npos);
+            EXPECT_NE(bytes.find("| Movement since 255/200/26 "), std::string::npos);
+            EXPECT_NE(bytes.find("Longer Tha Last data 300/99/35 silent 999 nights |"), std::string::npos);
+            EXPECT_NE(bytes.find("|     3  A Board With A Name Longe Last data 65535/65535/35 silent   1 night  |"),
+                      std::string::npos);
         }
         // Nodes 1, 6 and 5, in that order: they are the richest.
         ASSERT_GE(node_changes.size(), 3u);

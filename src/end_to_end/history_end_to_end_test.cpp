@@ -642,6 +642,57 @@ TEST(HistoryFaultEndToEnd, AWriterThatLetsGoIsWaitedFor) {
     EXPECT_EQ(nights(league).size(), kYesterday.size() * 2);
 }
 
+// The order that makes a night survive a power cut, seen in the run's own system calls: the
+// journal reaches the disk before the database is written over, the database reaches the disk
+// before the journal is deleted (which commits the night).
+TEST(HistoryFlushOrderTest, JournalThenDatabaseThenTheJournalDeleted) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    ScratchDirectory league;
+    set_up_with_yesterday(league);
+    ScratchDirectory traces;
+    testing::RunArrangements arrangements;
+    arrangements.arguments = {"-qq",
+                              "-y",
+                              "-e",
+                              "trace=fsync,fdatasync,pwrite64,unlink,unlinkat",
+                              "-e",
+                              "signal=none",
+                              "-o",
+                              traces.file("trace"),
+                              "-E",
+                              "QUIVEN_DATE=2026-12-22",
+                              "-E",
+                              "ASAN_OPTIONS=detect_leaks=0",
+                              fault_injection_binary()};
+    const ProgramResult result = testing::run_program_arranged("/usr/bin/strace", league.path(), arrangements);
+    if (result.exit_status != 0 && contains(result.standard_error, "PTRACE")) {
+        GTEST_SKIP() << "this machine does not let strace trace: " << result.standard_error;
+    }
+    ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    const std::vector<std::string> calls = split_lines(traces.read("trace"));
+    const std::string database = std::filesystem::canonical(league.path()).string() + "/QUIVEN.DB";
+    const auto on = [](const std::string& call, const std::string& file) { return contains(call, "<" + file + ">"); };
+    // Where each step comes first and last: calls.size() where it never does.
+    std::size_t journal_flush = calls.size(), database_write = calls.size(), database_flush = calls.size();
+    std::size_t journal_deleted = calls.size();
+    for (std::size_t at = 0; at < calls.size(); ++at) {
+        const std::string& call = calls[at];
+        const bool flush = call.rfind("fsync(", 0) == 0 || call.rfind("fdatasync(", 0) == 0;
+        if (flush && on(call, database + "-journal") && journal_flush == calls.size()) journal_flush = at;
+        if (call.rfind("pwrite64(", 0) == 0 && on(call, database) && database_write == calls.size())
+            database_write = at;
+        if (flush && on(call, database)) database_flush = at;
+        if (call.rfind("unlink", 0) == 0 && contains(call, "QUIVEN.DB-journal\"")) journal_deleted = at;
+    }
+    ASSERT_LT(journal_flush, calls.size()) << "no flush of the journal";
+    ASSERT_LT(database_flush, calls.size()) << "no flush of the database";
+    ASSERT_LT(journal_deleted, calls.size()) << "the journal was not deleted";
+    EXPECT_LT(journal_flush, database_write) << "the database was written over before its journal was on disk";
+    EXPECT_LT(database_write, database_flush);
+    EXPECT_LT(database_flush, journal_deleted) << "the night was committed before the database was on disk";
+    EXPECT_EQ(nights(league).size(), 2 * kYesterday.size());
+}
+
 // A night with no empire in the league (a failed transfer), or dated before the latest stored
 // night (a clock gone wrong), is not stored: the run writes its files as usual, says why in one
 // line, and measures movement against the latest night stored.

@@ -253,6 +253,95 @@ TEST(PageStandingsEndToEnd, NightsInARowShowTheStandingsBulletinsRowsAndEachNode
     EXPECT_FALSE(contains(page, "\x01"));
 }
 
+// A game reset starts a season: from that night on, each node's chart draws the season's nights
+// alone.
+TEST(PageStandingsEndToEnd, TheChartsShowTheCurrentSeasonOnly) {
+    ScratchDirectory league;
+    for (const int day : {20, 21}) {
+        write_league(league.path(), small_league(day, 800000));
+        ASSERT_EQ(run_on(league, "2026-12-" + std::to_string(day)).exit_status, 0);
+    }
+    // Every empire is new on the 22nd: a reset game.
+    for (const int day : {22, 23}) {
+        League reset = small_league(day, 700000);
+        for (auto& [number, planet] : reset.planets) {
+            for (testing::FixtureEmpire& empire : planet.slots) empire.name = "Reborn " + empire.name;
+        }
+        write_league(league.path(), reset);
+        ASSERT_EQ(run_on(league, "2026-12-" + std::to_string(day)).exit_status, 0);
+        const std::string page = league.read("QUIVEN.HTM");
+        SCOPED_TRACE(day);
+        if (day == 22) {
+            EXPECT_TRUE(contains(standings_of(page), "New season: every empire is new")) << standings_of(page);
+            EXPECT_EQ(chart_of(page, 1).words,
+                      "Total net worth over 1 night: 1,650k on 12/22/26. The scale runs from 0 at the foot to 1,650k "
+                      "at the top.");
+        } else {
+            EXPECT_EQ(chart_of(page, 1).points.size(), 2u);
+            EXPECT_TRUE(contains(chart_of(page, 1).words, "Total net worth over 2 nights: 1,650k on 12/22/26 at first"))
+                << chart_of(page, 1).words;
+        }
+    }
+}
+
+// Nodes 4, 2 and 7 in the node list's order; nodes 4 and 2 hold one empire each of equal net
+// worth, so that their totals and their changes are equal.
+League tied_league(int day, std::uint32_t tied_net_worth, std::uint32_t cedar_net_worth) {
+    League league;
+    league.nodes = {testing::FixtureNode{4, "Fourth Board", "1:261/4", "Ames", "IA", "5551212"},
+                    testing::FixtureNode{2, "Second Board", "1:261/2", "Ames", "IA", "5551212"},
+                    testing::FixtureNode{7, "Seventh Board", "1:261/7", "Ames", "IA", "5551212"}};
+    const auto dated = [day](const std::vector<testing::FixtureEmpire>& empires) {
+        return testing::dated_planet(2026, 12, static_cast<std::uint16_t>(day), empires);
+    };
+    league.planets[4] = dated({{"Alder", 100, 10, tied_net_worth}});
+    league.planets[2] = dated({{"Birch", 100, 10, tied_net_worth}});
+    league.planets[7] = dated({{"Cedar", 100, 10, cedar_net_worth}, {"Dogwood", 100, 10, 300000}});
+    league.host.network_address = "1:261/2";
+    league.has_resource_dat = true;
+    league.resource_lines = kAllOn;
+    league.resource_lines.push_back("QuivenJson TRUE");
+    return league;
+}
+
+// Column column of each row of a table.
+std::vector<std::string> column_of(const Table& rows, std::size_t column) {
+    std::vector<std::string> cells;
+    for (const Row& row : rows) cells.push_back(row.at(column));
+    return cells;
+}
+
+// Equal totals and equal changes go by node number in the node standings, and equal changes
+// by league place among the gainers, alike in the standings bulletin, the page and the JSON.
+TEST(PageStandingsEndToEnd, TiesGoTheSameWayInTheBulletinThePageAndTheJson) {
+    ScratchDirectory league;
+    write_league(league.path(), tied_league(21, 1000000, 500000));
+    ASSERT_EQ(run_on(league, "2026-12-21").exit_status, 0);
+    write_league(league.path(), tied_league(22, 1200000, 600000));
+    ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
+    const std::string bulletin = league.read("STANDINGS.TXT");
+    expect_page_standings_are_the_bulletins(league.read("QUIVEN.HTM"), bulletin);
+    auto tables = bulletin_tables(bulletin);
+    const Table& nodes = tables["The Nodes by Total Net Worth"];
+    EXPECT_EQ(column_of(nodes, 3), (std::vector<std::string>{"2", "4", "7"}));
+    EXPECT_EQ(column_of(nodes, 5), (std::vector<std::string>{"+200k", "+200k", "+100k"}));
+    EXPECT_EQ(column_of(nodes, 4), (std::vector<std::string>{"1,200k", "1,200k", "900k"}));
+    const Table& gainers = tables["The Night's Biggest Gainers"];
+    EXPECT_EQ(column_of(gainers, 2), (std::vector<std::string>{"Birch", "Alder", "Cedar"}));
+    EXPECT_EQ(column_of(gainers, 5), (std::vector<std::string>{"+200k", "+200k", "+100k"}));
+    EXPECT_EQ(column_of(tables["The League's Top 25 Empires"], 2),
+              (std::vector<std::string>{"Birch", "Alder", "Cedar", "Dogwood"}));
+
+    // The JSON's node standings, in their order.
+    const std::string json = league.read("QUIVEN.JSON");
+    std::vector<std::string> json_nodes;
+    const std::regex node_place(R"(\{"place": [0-9]+, "node": ([0-9]+), "name": )");
+    for (auto at = std::sregex_iterator(json.begin(), json.end(), node_place); at != std::sregex_iterator(); ++at) {
+        json_nodes.push_back((*at)[1]);
+    }
+    EXPECT_EQ(json_nodes, column_of(nodes, 3));
+}
+
 // A history that cannot be written costs the run, not tonight's page: the page is the one a
 // run without a history writes (tonight's places, no chart), in its place before the run ends
 // with the history's failure.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "league/planet_record.h"
 #include "testing/league_fixture.h"
 #include "testing/program_runner.h"
 #include "testing/scratch_directory.h"
@@ -143,6 +144,28 @@ TEST(StandingsEndToEnd, TheFiguresAreTheTextBulletins) {
         EXPECT_EQ(columns(line_with(standings, node.name))[4], trimmed(totals.substr(51, 10)));
     }
     EXPECT_EQ(columns(line_with(standings, "River Bend"))[4], "12,300M");
+}
+
+// A record dated 0 is a node that has sent no data, whatever figures it holds: the bulletin says
+// so, and the standings and the JSON count none of its empires.
+TEST(StandingsEndToEnd, ARecordDatedZeroHoldsNoEmpireWhateverItsFigures) {
+    ScratchDirectory league;
+    League undated = small_league(22, 2000000, {"QuivenText TRUE", "QuivenStandings TRUE", "QuivenJson TRUE"});
+    std::vector<FixtureEmpire> ghosts;
+    for (char slot = 'A'; slot < 'A' + kEmpireSlots; ++slot)
+        ghosts.push_back(FixtureEmpire{std::string("Ghost ") + slot, 1, 100, 9000000, -1});
+    undated.planets[5] = testing::dated_planet(0, 12, 22, ghosts);
+    write_league(league.path(), undated);
+    ASSERT_EQ(run_on(league, "2026-12-22").exit_status, 0);
+    const std::string bulletin = league.read("QUIVEN.TXT");
+    EXPECT_TRUE(contains(bulletin, "We haven't detected any intelligent life on River Bend yet!"));
+    EXPECT_FALSE(contains(bulletin, "Ghost"));
+    const std::string standings = league.read("STANDINGS.TXT");
+    EXPECT_FALSE(contains(standings, "Ghost"));
+    EXPECT_EQ(columns(line_with(standings, "River Bend")), (Columns{"3", "--", "River Bend", "5", "0k", "no history"}));
+    const std::string json = league.read("QUIVEN.JSON");
+    EXPECT_FALSE(contains(json, "Ghost"));
+    EXPECT_TRUE(contains(json, "{\"place\": 3, \"node\": 5, \"name\": \"River Bend\", \"net_worth\": 0,")) << json;
 }
 
 TEST(StandingsEndToEnd, WithoutAHistoryAndInUtf8WithNamesOfOnesOwn) {

@@ -41,12 +41,6 @@ bool prepare_old(sqlite3* connection, OldNightStatements& s) {
                               -1, &s.empires.handle, nullptr) == SQLITE_OK;
 }
 
-template <std::size_t size>
-void copy_text(sqlite3_stmt* row, int column, char (&out)[size]) {
-    const unsigned char* text = sqlite3_column_text(row, column);
-    std::snprintf(out, size, "%s", text ? reinterpret_cast<const char*>(text) : "");
-}
-
 DataDate data_date_of(const unsigned char* text) {
     unsigned year = 0, month = 0, day = 0;
     if (text) std::sscanf(reinterpret_cast<const char*>(text), "%u-%u-%u", &year, &month, &day);
@@ -60,10 +54,10 @@ bool read_old_nodes(sqlite3_stmt* nodes, LeagueSnapshot& night) {
     while ((step = sqlite3_step(nodes)) == SQLITE_ROW && night.node_count < kNodeTableSize) {
         SnapshotNode& node = night.nodes[night.node_count++];
         node.number = static_cast<std::int16_t>(sqlite3_column_int(nodes, 0));
-        copy_text(nodes, 1, node.name);
-        copy_text(nodes, 2, node.city);
-        copy_text(nodes, 3, node.state);
-        copy_text(nodes, 4, node.address);
+        copy_column_text(nodes, 1, node.name);
+        copy_column_text(nodes, 2, node.city);
+        copy_column_text(nodes, 3, node.state);
+        copy_column_text(nodes, 4, node.address);
         node.last_data = data_date_of(sqlite3_column_text(nodes, 5));
         node.stale = sqlite3_column_int(nodes, 6) != 0;
         node.empire_count = 0;
@@ -85,7 +79,7 @@ bool read_old_empires(sqlite3_stmt* empires, LeagueSnapshot& night) {
         SnapshotEmpire& empire = node.empires[node.empire_count++];
         const unsigned char* slot = sqlite3_column_text(empires, 1);
         empire.slot = slot ? static_cast<char>(slot[0]) : '?';
-        copy_text(empires, 2, empire.name);
+        copy_column_text(empires, 2, empire.name);
         empire.regions = static_cast<std::uint32_t>(sqlite3_column_int64(empires, 3));
         empire.net_worth = static_cast<std::uint32_t>(sqlite3_column_int64(empires, 4));
         empire.score = static_cast<std::uint32_t>(sqlite3_column_int64(empires, 5));

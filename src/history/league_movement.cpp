@@ -83,9 +83,7 @@ bool read_earlier_nodes(LookupStatements& s, EarlierNodes& earlier) {
         const int i = earlier.count++;
         earlier.number[i] = static_cast<std::int16_t>(sqlite3_column_int(s.node_totals, 0));
         earlier.total[i] = sqlite3_column_int64(s.node_totals, 1);
-        const unsigned char* last_data = sqlite3_column_text(s.node_totals, 2);
-        std::snprintf(earlier.last_data[i], sizeof earlier.last_data[i], "%s",
-                      last_data ? reinterpret_cast<const char*>(last_data) : "");
+        copy_column_text(s.node_totals, 2, earlier.last_data[i]);
         earlier.silent_nights[i] = sqlite3_column_int(s.node_totals, 3);
     }
     if (step != SQLITE_ROW && step != SQLITE_DONE) return false;
@@ -167,8 +165,7 @@ bool read_earlier_empires(sqlite3_stmt* empires, const LeagueSnapshot& tonight) 
         const unsigned char* slot = sqlite3_column_text(empires, 1);
         if (n < 0 || !slot || slot[0] < 'A' || slot[0] >= 'A' + kEmpireSlots) continue;
         EarlierEmpire& earlier = g_earlier_empires[n][slot[0] - 'A'];
-        const unsigned char* name = sqlite3_column_text(empires, 2);
-        std::snprintf(earlier.name, sizeof earlier.name, "%s", name ? reinterpret_cast<const char*>(name) : "");
+        copy_column_text(empires, 2, earlier.name);
         earlier.id = sqlite3_column_int64(empires, 3);
         earlier.place = static_cast<std::uint16_t>(sqlite3_column_int(empires, 4));
         earlier.net_worth = sqlite3_column_int64(empires, 5);

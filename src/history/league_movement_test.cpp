@@ -200,6 +200,23 @@ TEST_F(LeagueMovementTest, SilenceCountsTheNightsSinceTheDataLastChanged) {
     }
 }
 
+// A date of last data is stored and compared whole, however many digits a record's figures
+// give it: a change in its last digit is new data, the same date again is not.
+TEST_F(LeagueMovementTest, TheWholeDateOfLastDataIsStoredAndCompared) {
+    const std::uint16_t last_day[] = {65534, 65535, 65535};
+    const bool silent_tonight[] = {false, false, true};
+    for (int night = 0; night < 3; ++night) {
+        SCOPED_TRACE(night);
+        const auto tonight =
+            make_snapshot(CalendarDate{2026, 12, static_cast<std::uint8_t>(night + 1)},
+                          {TestNode{1, DataDate{65535, 65535, last_day[night]}, {{'A', "Alpha", 10}}}});
+        store_and_look_up(*tonight);
+        EXPECT_EQ(movement->silent[0], silent_tonight[night]);
+    }
+    EXPECT_EQ(testing::query_rows(directory.file("QUIVEN.DB"), "SELECT last_data FROM nodes ORDER BY snapshot_id"),
+              (std::vector<std::string>{"65535-65535-65534", "65535-65535-65535", "65535-65535-65535"}));
+}
+
 // A night on which every empire is new, or the league holds less than a tenth of the net worth
 // it held the night before, starts a season: nothing is measured across it, and the nights
 // after it belong to it.

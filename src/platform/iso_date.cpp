@@ -1,5 +1,8 @@
 #include "platform/iso_date.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quiven {
 namespace {
 
@@ -40,6 +43,18 @@ std::size_t write_iso_time(char* text, int hour, int minute, int second) {
     out = put_signed_figure(out, minute, 2);
     *out++ = ':';
     out = put_signed_figure(out, second, 2);
+    return static_cast<std::size_t>(out - text);
+}
+
+std::size_t write_month_day_year(char* text, unsigned year, unsigned month, unsigned day, YearDigits year_digits,
+                                 std::string_view separator) {
+    const std::size_t separator_length = std::min(separator.size(), kDateSeparatorLongest);
+    char* out = put_figure(text, month, 2);
+    std::memcpy(out, separator.data(), separator_length);
+    out = put_figure(out + separator_length, day, 2);
+    std::memcpy(out, separator.data(), separator_length);
+    out += separator_length;
+    out = year_digits == YearDigits::last_two ? put_figure(out, year % 100, 2) : put_figure(out, year, 1);
     return static_cast<std::size_t>(out - text);
 }
 

@@ -32,5 +32,34 @@ TEST(IsoDate, FiguresTakeAtLeastTheirDigits) {
     EXPECT_EQ(time_of_day(-5, -12, INT_MIN), "-5:-12:-2147483648");
 }
 
+// As the bulletins print a date: the month and the day whole in at least two digits, the
+// year's last two or all of it, the separator between the figures.
+TEST(MonthDayYear, FiguresAsTheBulletinsPrintThem) {
+    const struct {
+        unsigned year, month, day;
+        YearDigits year_digits;
+        const char* separator;
+        const char* written;
+    } cases[] = {
+        {2026, 12, 21, YearDigits::last_two, "/", "12/21/26"},
+        {2007, 1, 2, YearDigits::last_two, "/", "01/02/07"},
+        {2000, 0, 0, YearDigits::last_two, "/", "00/00/00"},
+        {2001, 12, 10158, YearDigits::last_two, "/", "12/10158/01"},
+        {65535, 65535, 65535, YearDigits::last_two, "/", "65535/65535/35"},
+        {2026, 12, 21, YearDigits::whole, "/", "12/21/2026"},
+        {7, 3, 4, YearDigits::whole, "/", "03/04/7"},
+        {2026, 9, 5, YearDigits::last_two, "\x1b[0;36m/\x1b[1m", "09\x1b[0;36m/\x1b[1m05\x1b[0;36m/\x1b[1m26"},
+    };
+    for (const auto& c : cases) {
+        char text[kMonthDayYearLongest];
+        EXPECT_EQ(std::string(text, write_month_day_year(text, c.year, c.month, c.day, c.year_digits, c.separator)),
+                  c.written);
+    }
+    char longest[kMonthDayYearLongest];
+    const std::string separator(kDateSeparatorLongest, '/');
+    EXPECT_EQ(write_month_day_year(longest, UINT_MAX, UINT_MAX, UINT_MAX, YearDigits::whole, separator),
+              kMonthDayYearLongest);
+}
+
 }  // namespace
 }  // namespace quiven

@@ -128,21 +128,21 @@ WriteResult write_web_page(RunState& run, Console& console, Output page) {
 // standard error why a night was not stored.
 void note_history(RunState& run, const char* name) {
     const StoredNight& stored = run.history.stored_night;
+    char tonight[kIsoTextCapacity];
+    char latest[kIsoTextCapacity];
+    format_iso_date(run.night.date.year, run.night.date.month, run.night.date.day, tonight);
+    format_iso_date(stored.latest.year, stored.latest.month, stored.latest.day, latest);
     char why[kHistoryNoteCapacity - 32] = "";
     if (stored.kept == NightKept::no_empire) {
         std::snprintf(why, sizeof why, "tonight not stored: no empire in the league");
     } else if (stored.kept == NightKept::before_latest) {
-        std::snprintf(why, sizeof why,
-                      "tonight not stored: %04u-%02u-%02u is before the latest night stored, %04u-%02u-%02u",
-                      run.night.date.year, run.night.date.month, run.night.date.day, stored.latest.year,
-                      stored.latest.month, stored.latest.day);
+        std::snprintf(why, sizeof why, "tonight not stored: %s is before the latest night stored, %s", tonight, latest);
     }
     if (why[0] != '\0') {
         write_standard_error_line(name, ": ", why);
         std::snprintf(run.history.note, sizeof run.history.note, "%s; %lld nights", why, stored.nights);
     } else {
-        std::snprintf(run.history.note, sizeof run.history.note, "night %04u-%02u-%02u, %lld nights",
-                      run.night.date.year, run.night.date.month, run.night.date.day, stored.nights);
+        std::snprintf(run.history.note, sizeof run.history.note, "night %s, %lld nights", tonight, stored.nights);
     }
     if (run.progress.written_count < kMostWrittenFiles) {
         run.progress.written[run.progress.written_count++] = WrittenBulletin{name, 0, run.history.note};
