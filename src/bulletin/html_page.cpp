@@ -271,8 +271,7 @@ void write_html_index_end(TextSink& out) { sink_append_literal(out, "</ul>\n</de
 void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section,
                              const HtmlSectionFacts& facts, const NodeTrend* trend, const ChartNights* nights) {
     Writer writer{};
-    NodeFigures figures{};
-    if (facts.planet && facts.planet->year != 0) figures = node_sums(*facts.planet);
+    const NodeFigures& figures = facts.figures;
     const bool table = figures.players > 0;
     BoxParts picture;
     const bool cut = table && cut_box(ansi_section, static_cast<int>(figures.players), picture);

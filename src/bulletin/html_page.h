@@ -9,6 +9,7 @@
 
 #include "bulletin/net_worth_chart.h"
 #include "history/net_worth_trend.h"
+#include "league/node_figures.h"
 #include "league/node_table.h"
 #include "league/planet_record.h"
 #include "platform/calendar_date.h"
@@ -56,6 +57,7 @@ struct HtmlSectionFacts {
     bool home;                   // this board's node
     bool score_column;           // the last column: score, or net worth per region
     const char* last_column_heading;
+    NodeFigures figures;  // the night's sums over the record's slots; zero without data
 };
 // With the node's trend from the history, its chart over the league's nights follows the table.
 void write_html_node_section(TextSink& out, const NodeRecord& node, std::string_view ansi_section,

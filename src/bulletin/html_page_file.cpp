@@ -83,8 +83,12 @@ int write_html_page(OutputFile& page, OutputFile& section_memory, const NodeRepo
             return nodes_without_data;
         }
         const std::string_view section = output_buffered(section_memory);
-        const HtmlSectionFacts facts{record_of(night, n), night.nodes[n].stale, n == night.home,
-                                     context.settings.score_column, context.settings.last_column_heading};
+        const HtmlSectionFacts facts{record_of(night, n),
+                                     night.nodes[n].stale,
+                                     n == night.home,
+                                     context.settings.score_column,
+                                     context.settings.last_column_heading,
+                                     night.nodes[n].figures};
         written = put_piece(page, [&](TextSink& out) {
             write_html_node_section(out, listing_of(night, n), section, facts, trend, &nights);
         });

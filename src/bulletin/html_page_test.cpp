@@ -23,7 +23,8 @@ NodeRecord node_named(int number, const char* name) {
 std::string pieces_of_a_page(const NodeRecord& node, const std::string& section) {
     return testing::text_written_by([&](TextSink& out) {
         write_html_index_entry(out, node, false);
-        write_html_node_section(out, node, section, HtmlSectionFacts{nullptr, false, false, false, "Net/Reg"});
+        write_html_node_section(out, node, section,
+                                HtmlSectionFacts{nullptr, false, false, false, "Net/Reg", NodeFigures{}});
     });
 }
 
@@ -49,7 +50,7 @@ TEST(HtmlPageTest, APieceThatDoesNotFitIsLeftOutAndMarksTheBufferIncomplete) {
     const std::size_t before = out.length;
     ASSERT_FALSE(out.overflowed);
     write_html_node_section(out, node_named(1, "One"), std::string(100, 'x'),
-                            HtmlSectionFacts{nullptr, false, false, false, "Net/Reg"});
+                            HtmlSectionFacts{nullptr, false, false, false, "Net/Reg", NodeFigures{}});
     EXPECT_TRUE(out.overflowed);
     EXPECT_EQ(out.length, before);
     write_html_page_start(out, HtmlPageStart{{2026, 1, 2}, 23, 5, "Board", 5, nullptr, {}});
@@ -151,7 +152,7 @@ TEST(HtmlPageTest, ThePictureBesideATableTakesNoColoursClass) {
     write_html_page_start(out, HtmlPageStart{{2026, 1, 2}, 23, 5, "Board", 5, nullptr, {}});
     const PlanetRecord planet = planet_with_one_empire(0);
     write_html_node_section(out, node_named(1, "One"), "\x1b[33mbox\r\n",
-                            HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
+                            HtmlSectionFacts{&planet, false, false, false, "Net/Reg", node_sums(planet)});
     ASSERT_FALSE(out.overflowed);
     const std::string page(out.bytes, out.length);
     std::smatch match;
@@ -179,7 +180,7 @@ TEST(HtmlPageTest, ABoxsRowsAreItsTablesAndItsOtherLinesPicturesAroundIt) {
         "\x1b[2Jtitle\r\nheadings\r\nrule\r\n\x1b[1;34m| <B> row\r\nrule\r\naverages\r\ntotals\r\nbottom\x1b[0m\r\n";
     const std::string section = testing::text_written_by([&](TextSink& out) {
         write_html_node_section(out, node_named(1, "One"), box,
-                                HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
+                                HtmlSectionFacts{&planet, false, false, false, "Net/Reg", node_sums(planet)});
     });
     EXPECT_EQ(section.find("&lt;B&gt; row"), std::string::npos) << section;
     const std::size_t caption = section.find("<table class=y><caption>1 One: data of ");
@@ -202,14 +203,14 @@ TEST(HtmlPageTest, ABoxsRowsAreItsTablesAndItsOtherLinesPicturesAroundIt) {
     const std::string with_reset = testing::text_written_by([&](TextSink& out) {
         write_html_node_section(out, node_named(1, "One"),
                                 "t\r\nh\r\nr\r\n\x1b[1;31mA\x1b[0;36mB\x1b[1m\r\nrule\r\na\r\nt\r\nb\r\n",
-                                HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
+                                HtmlSectionFacts{&planet, false, false, false, "Net/Reg", node_sums(planet)});
     });
     EXPECT_NE(with_reset.find("</table><pre class=\"z\" aria-hidden=\"true\"><i class=o>rule\n</i>"), std::string::npos)
         << with_reset;
     // A section of any other shape is shown whole beside the table.
     const std::string other = testing::text_written_by([&](TextSink& out) {
         write_html_node_section(out, node_named(1, "One"), "title\r\nrow\r\n",
-                                HtmlSectionFacts{&planet, false, false, false, "Net/Reg"});
+                                HtmlSectionFacts{&planet, false, false, false, "Net/Reg", node_sums(planet)});
     });
     EXPECT_NE(other.find("<pre class=\"z\" aria-hidden=\"true\">title\nrow\n</pre><table><caption>"), std::string::npos)
         << other;

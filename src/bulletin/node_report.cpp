@@ -158,7 +158,8 @@ void clear_screen_in_bulletin_format(OutputFile& file, const RunSettings& settin
 // One body per template, so that every format is a constant where it is used.
 template <const ReportTemplate& t>
 NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, const NodeRecord& node,
-                                const PlanetRecord& planet, CalendarDate today, SlowModePause slow_mode_pause) {
+                                const PlanetRecord& planet, const NodeFigures& figures, CalendarDate today,
+                                SlowModePause slow_mode_pause) {
     const LeagueText name = league_field(node.name, sizeof node.name - 1);
 
     if (planet.year == 0) {
@@ -167,7 +168,6 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
         return NodeReportOutcome::no_data;
     }
 
-    const NodeFigures figures = node_sums(planet);
     const double players = figures.players;
     const double total_regions = figures.total_regions;
     const double total_net_worth = figures.total_net_worth;
@@ -231,13 +231,23 @@ NodeReportOutcome write_body_in(OutputFile& file, const RunSettings& settings, c
 
 }  // namespace
 
+namespace {
+
+NodeReportOutcome write_body_with(OutputFile& file, OutputPass pass, const RunSettings& settings,
+                                  const NodeRecord& node, const PlanetRecord& planet, const NodeFigures& figures,
+                                  CalendarDate today, SlowModePause slow_mode_pause) {
+    if (pass == OutputPass::ansi) {
+        return write_body_in<kAnsiTemplate>(file, settings, node, planet, figures, today, slow_mode_pause);
+    }
+    return write_body_in<kTextTemplate>(file, settings, node, planet, figures, today, slow_mode_pause);
+}
+
+}  // namespace
+
 NodeReportOutcome write_report_body(OutputFile& file, OutputPass pass, const RunSettings& settings,
                                     const NodeRecord& node, const PlanetRecord& planet, CalendarDate today,
                                     SlowModePause slow_mode_pause) {
-    if (pass == OutputPass::ansi) {
-        return write_body_in<kAnsiTemplate>(file, settings, node, planet, today, slow_mode_pause);
-    }
-    return write_body_in<kTextTemplate>(file, settings, node, planet, today, slow_mode_pause);
+    return write_body_with(file, pass, settings, node, planet, node_sums(planet), today, slow_mode_pause);
 }
 
 NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, const NodeReportContext& context,
@@ -246,8 +256,9 @@ NodeReportOutcome write_node_report_body(OutputFile& file, OutputPass pass, cons
     if (node < 0 || node >= night.node_count) return NodeReportOutcome::no_planet_record;
     const PlanetRecord* planet = record_of(night, node);
     if (!planet) return NodeReportOutcome::no_planet_record;
-    return write_report_body(file, pass, context.settings, listing_of(night, node), *planet, night.date,
-                             context.slow_mode_pause);
+    // The night's figures, summed once when it was read.
+    return write_body_with(file, pass, context.settings, listing_of(night, node), *planet, night.nodes[node].figures,
+                           night.date, context.slow_mode_pause);
 }
 
 }  // namespace quiven
