@@ -23,17 +23,10 @@ void keep_as_fits(const char* text, std::size_t length, char (&out)[kIsoTextCapa
 }  // namespace
 
 int node_index_of(const LeagueSnapshot& snapshot, int number) {
-    int low = 0, high = snapshot.node_count - 1;
-    while (low <= high) {
-        const int middle = (low + high) / 2;
-        const int found = snapshot.nodes[middle].number;
-        if (found == number) return middle;
-        if (found < number)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return -1;
+    const SnapshotNode* const end = snapshot.nodes + snapshot.node_count;
+    const SnapshotNode* const found = std::lower_bound(
+        snapshot.nodes, end, number, [](const SnapshotNode& node, int wanted) { return node.number < wanted; });
+    return found != end && found->number == number ? static_cast<int>(found - snapshot.nodes) : -1;
 }
 
 void format_iso_date(unsigned year, unsigned month, unsigned day, char (&out)[kIsoTextCapacity]) {

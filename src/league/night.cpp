@@ -25,17 +25,10 @@ void list_night_nodes(Night& night) {
 }
 
 int listed_index_of_entry(const Night& night, int entry) {
-    int low = 0, high = night.node_count - 1;
-    while (low <= high) {
-        const int middle = (low + high) / 2;
-        const int found = night.nodes[middle].entry;
-        if (found == entry) return middle;
-        if (found < entry)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return -1;
+    const NightNode* const end = night.nodes + night.node_count;
+    const NightNode* const found = std::lower_bound(
+        night.nodes, end, entry, [](const NightNode& node, int wanted) { return node.entry < wanted; });
+    return found != end && found->entry == entry ? static_cast<int>(found - night.nodes) : -1;
 }
 
 namespace {
